@@ -1,0 +1,16 @@
+#pragma once
+
+// The game's own words, in UTF-8. The window shows them as they stand and the
+// rating file stores them; nothing here is ever translated.
+namespace plimtok::texts {
+
+inline constexpr const char* LostMessage = "Вы проиграли";
+inline constexpr const char* WonMessage = "Вы победили!!";
+inline constexpr const char* EasierLevelText = "Нажмите ок, чтоб облегчить";
+inline constexpr const char* EasierLevelCaption = "Вы не набрали 200 очков";
+inline constexpr const char* SaveResultText = "Сохранить результат?";
+inline constexpr const char* FinalVictoryCaption = "Победа!!!";
+inline constexpr const char* PassMarkNotPassed = "не прошел,";
+inline constexpr const char* PassMarkPassed = "Прошел!";
+
+} // namespace plimtok::texts
