@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds PLIMTOK and starts it in the player's game
+# folder (~/.local/share/plimtok), which holds the pictures and "Rating.dat".
+set -euo pipefail
+cd "$(dirname "$0")"
+
+tools/install-deps.sh run
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_TESTS=OFF >/dev/null
+cmake --build build-release --target plimtok -j"$(nproc)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "PLIMTOK needs a display and none was found: run it from a desktop session, or under a virtual display with: xvfb-run ./run.sh" >&2
+    exit 1
+fi
+
+PLIMTOK_PICTURES="$PWD/assets" PLIMTOK_BINARY="$PWD/build-release/app/plimtok" \
+    exec packaging/plimtok-launcher "$@"

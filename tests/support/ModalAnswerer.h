@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+namespace plimtok::test {
+
+// Answers the modal boxes and dialogs a test opens, from a script, so no
+// test ever hangs on one. Every box it sees is written down with its caption
+// and text. A box with no answer left in the script is closed with Cancel and
+// written down as unexpected.
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+  public:
+    struct Seen {
+        QString caption;
+        QString text;
+    };
+    using Answer = std::function<void(QWidget* modal)>;
+
+    ModalAnswerer();
+
+    // Clicks the button of a message box, or of a dialog by its name.
+    static Answer click(const QString& buttonObjectNameOrText);
+    static Answer ok();
+    static Answer cancel();
+    // Closes the box by its window's close box.
+    static Answer closeWindow();
+    // Types `name` into the name dialog and accepts it.
+    static Answer typeName(const QString& name);
+
+    ModalAnswerer& then(Answer answer);
+
+    std::vector<Seen> seen;
+    QStringList unexpected;
+    // Runs while a box is open, before it is answered (e.g. to wait or look).
+    std::function<void(QWidget* modal)> onOpen;
+
+    bool scriptDone() const { return answers_.empty(); }
+
+  private:
+    void poll();
+
+    QTimer timer_;
+    std::deque<Answer> answers_;
+};
+
+} // namespace plimtok::test

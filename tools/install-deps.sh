@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian packages PLIMTOK needs, and only those that are missing.
+#   tools/install-deps.sh run    what building and playing need
+#   tools/install-deps.sh test   that, plus what the tests, benchmarks and fuzzers need
+set -euo pipefail
+
+run_packages=(
+    g++ cmake make pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    fonts-dejavu-core   # Cyrillic glyphs for the Russian texts on a bare machine
+)
+test_packages=(
+    xvfb xauth xdotool x11-utils   # the real-window test and screenshots
+    clang libclang-rt-14-dev       # libFuzzer and the sanitizers' runtime
+    libbenchmark-dev               # Google Benchmark
+    locales                        # the rating file's date in other locales
+    desktop-file-utils appstream   # validating the desktop entry and metainfo
+    dpkg-dev file                  # CPack's Debian package and its dependencies
+    valgrind
+)
+
+wanted=("${run_packages[@]}")
+if [ "${1:-run}" = test ]; then
+    wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+        as_root=(sudo)
+    else
+        echo "These Debian packages are missing; install them as root: ${missing[*]}" >&2
+        exit 1
+    fi
+else
+    as_root=()
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

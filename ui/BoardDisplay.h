@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ExplosionLayer.h"
+#include "FramePictures.h"
+#include "GameState.h"
+#include "PictureSet.h"
+#include "PictureView.h"
+
+#include <QLineEdit>
+
+namespace plimtok {
+
+// What the player sees of the game: the board painted cell by cell from the
+// picture files, the four status fields, the title picture over the board
+// and the explosion.
+class BoardDisplay {
+  public:
+    struct StatusFields {
+        QLineEdit& level; // Edit1
+        QLineEdit& score; // Edit2
+        QLineEdit& time;  // Edit4
+        QLineEdit& stars; // LabeledEdit1
+    };
+
+    // `board` is the 900 x 600 board area, `title` the title picture over
+    // it, `arrow` the start arrow above both.
+    BoardDisplay(PictureView& board, PictureView& title, PictureView& arrow,
+                 ExplosionLayer& explosion, StatusFields fields);
+
+    // Which picture set is shown; switching takes effect for the cells at
+    // the next frame and for the title at the next showTitle().
+    int GraphicsMode = StandardGraphics;
+
+    // One redraw: every cell from its picture file, then the status fields.
+    // A picture that cannot be read ends the frame at its first cell, with
+    // the cells before it drawn and the status fields left as they were.
+    void drawFrame(const GameState& state);
+
+    // Reads the title picture of the current set from disk and shows it over
+    // the board. On failure the title stays as it was.
+    void showTitle();
+    void hideTitle();
+
+    // Reads "boom.bmp" and draws it with its top-left corner at (x, y) of the
+    // client area.
+    void drawExplosion(int x, int y);
+
+    // The picture the last drawn cell used; a cell code without a picture
+    // repeats it.
+    const QImage& cellPicture() const { return cellPicture_; }
+
+  private:
+    PictureView& board_;
+    PictureView& title_;
+    PictureView& arrow_;
+    ExplosionLayer& explosion_;
+    StatusFields fields_;
+    FramePictures pictures_;
+    QImage cellPicture_;
+};
+
+} // namespace plimtok

@@ -1,0 +1,38 @@
+#include "ExplosionLayer.h"
+
+#include <QPainter>
+
+namespace plimtok {
+
+ExplosionLayer::ExplosionLayer(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ExplosionLayer::showExplosion(const QImage& picture, QPoint topLeft)
+{
+    picture_ = picture;
+    topLeft_ = topLeft;
+    raise();
+    show();
+    repaint();
+}
+
+void ExplosionLayer::clear()
+{
+    if (picture_.isNull())
+        return;
+    picture_ = QImage();
+    update();
+}
+
+void ExplosionLayer::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(topLeft_, picture_);
+}
+
+} // namespace plimtok

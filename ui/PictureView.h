@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace plimtok {
+
+// A picture shown at its natural size from the widget's top-left corner,
+// clipped to the widget, never stretched. Scaled screens enlarge it with
+// nearest-neighbour sampling so the pixel art stays crisp.
+class PictureView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PictureView(QWidget* parent = nullptr);
+
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    // For drawing into the picture in place; call update() afterwards.
+    QImage& picture() { return picture_; }
+
+    // A hidden picture lets whatever lies beneath show through, while the
+    // widget still takes its clicks.
+    void setPictureShown(bool shown);
+    bool pictureShown() const { return pictureShown_; }
+
+  signals:
+    void clicked();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    QImage picture_;
+    bool pictureShown_ = true;
+};
+
+} // namespace plimtok

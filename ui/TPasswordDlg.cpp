@@ -1,0 +1,66 @@
+#include "TPasswordDlg.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace plimtok {
+
+TPasswordDlg::TPasswordDlg(std::string& playerName, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      playerName_(playerName)
+{
+    setObjectName("PasswordDlg");
+    setWindowTitle("Password Dialog");
+    setFixedSize(233, 93);
+    setSizeGripEnabled(false);
+
+    Label1 = new QLabel(QString::fromUtf8("Введите имя(свое):"), this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(8, 9, 98, 13);
+
+    Password = new QLineEdit(this);
+    Password->setObjectName("Password");
+    Password->setGeometry(8, 27, 217, 21);
+    Password->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "$".
+    Password->setStyleSheet("lineedit-password-character: 36");
+
+    OKBtn = new QPushButton(QString::fromUtf8("Готово!"), this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setGeometry(70, 59, 75, 25);
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn->setGeometry(150, 59, 75, 25);
+    CancelBtn->setAutoDefault(false);
+
+    setTabOrder(Password, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
+    // Esc and the close box reject the dialog, as Cancel does.
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TPasswordDlg::exec()
+{
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    Password->setFocus();
+    return QDialog::exec();
+}
+
+void TPasswordDlg::OKBtnClick()
+{
+    playerName_ = Password->text().toStdString();
+    accept();
+}
+
+} // namespace plimtok
