@@ -21,6 +21,8 @@ class GameTimer : public QObject {
     // A changed interval restarts the count of a running timer.
     void setInterval(std::uint32_t intervalMs);
     std::uint32_t interval() const { return interval_; }
+    // Milliseconds until the next timeout of a running timer, -1 when off.
+    int remainingTime() const { return timer_.remainingTime(); }
 
   signals:
     void timeout();
