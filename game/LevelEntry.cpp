@@ -73,14 +73,16 @@ std::string normalisedNumber(const std::string& text, char decimalSeparator)
 std::uint8_t LevelFromText(const std::string& text, char decimalSeparator)
 {
     const std::string number = normalisedNumber(text, decimalSeparator);
-    double value = 0;
+    // Extended precision holds every whole number of 64 bits exactly, so a
+    // large entry keeps its true low 8 bits; a double would round them away.
+    long double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large for a double is far beyond 64 bits; too small is zero.
+        // Too large to represent is far beyond 64 bits; too small is zero.
         return 0;
     }
-    const double truncated = std::trunc(value);
-    constexpr double TwoTo63 = 9223372036854775808.0;
+    const long double truncated = std::trunc(value);
+    constexpr long double TwoTo63 = 9223372036854775808.0L;
     if (!(truncated >= -TwoTo63 && truncated < TwoTo63))
         return 0;
     const auto whole = static_cast<std::int64_t>(truncated);

@@ -49,6 +49,11 @@ class LevelEntryTest : public QObject {
             // Truncated to 64 bits before the low 8 are kept.
             addLevel("4294967297", separator, 1);
             addLevel("-4294967297", separator, 255);
+            // Every whole number within 64 bits keeps its exact low bits.
+            addLevel("9007199254740993", separator, 1);
+            addLevel("9223372036854775000", separator, 216);
+            addLevel("9223372036854775807", separator, 255);
+            addLevel("-9223372036854775807", separator, 1);
             addLevel("9223372036854775808", separator, 0);
             addLevel("18446744073709551617", separator, 0);
 
