@@ -1,0 +1,24 @@
+#pragma once
+
+#include "MessageBoxes.h"
+
+#include <exception>
+#include <utility>
+
+namespace plimtok {
+
+// Every way into the game (a timer, a key, a click, a menu command) runs
+// through this: a failure shows its message in the error box, the rest of
+// that handler is skipped, and the game goes on.
+template <typename Handler> void RunGuarded(Handler&& handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        MessageBoxes::showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        MessageBoxes::showError(QString());
+    }
+}
+
+} // namespace plimtok

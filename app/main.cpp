@@ -1,0 +1,24 @@
+#include "ApplicationTitle.h"
+#include "MessageBoxes.h"
+#include "TForm1.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    plimtok::MessageBoxes::setApplicationTitle(
+        plimtok::ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
+    try {
+        plimtok::TForm1 form;
+        form.show();
+        return application.exec();
+    } catch (const std::exception& error) {
+        plimtok::MessageBoxes::showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        plimtok::MessageBoxes::showError(QString());
+    }
+    return 1;
+}

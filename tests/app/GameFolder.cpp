@@ -1,0 +1,45 @@
+#include "GameFolder.h"
+
+#include "RatingText.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace plimtok::test {
+
+GameFolder::GameFolder() : previous_(QDir::currentPath())
+{
+    const QString assets = qEnvironmentVariable("PLIMTOK_SOURCE_DIR") + "/assets";
+    const QDir source(assets);
+    const QStringList pictures = source.entryList({"*.bmp"}, QDir::Files);
+    if (pictures.isEmpty())
+        throw std::runtime_error("no pictures in " + assets.toStdString());
+    for (const QString& name : pictures)
+        QFile::copy(source.filePath(name), folder_.filePath(name));
+    QFile rating(folder_.filePath("Rating.dat"));
+    rating.open(QIODevice::WriteOnly);
+    QDir::setCurrent(folder_.path());
+}
+
+GameFolder::~GameFolder() { QDir::setCurrent(previous_); }
+
+QByteArray GameFolder::ratingBytes() const
+{
+    QFile file(folder_.filePath("Rating.dat"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace plimtok::test
+
+namespace plimtok::test {
+
+std::vector<std::string> GameFolder::ratingLines() const
+{
+    const QByteArray bytes = ratingBytes();
+    return ReadRatingLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+} // namespace plimtok::test

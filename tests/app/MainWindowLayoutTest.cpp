@@ -1,0 +1,215 @@
+#include "ApplicationTitle.h"
+#include "GameFolder.h"
+#include "MessageBoxes.h"
+#include "ModalAnswerer.h"
+#include "TForm1.h"
+
+#include <QContextMenuEvent>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+// The main window as the player first sees it: every component where the
+// layout puts it, with its first state and text, and the menus.
+class MainWindowLayoutTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyComponentHasItsPlaceStateAndText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, QRect geometry, bool visible, const char* text = "") {
+            QTest::newRow(name) << QString(name) << geometry << visible << QString::fromUtf8(text);
+        };
+        row("Image1", QRect(80, 72, 33, 33), false);
+        row("Label6", QRect(8, 120, 23, 13), true, "Счёт");
+        row("Label7", QRect(0, 80, 56, 13), true, "Сложность");
+        row("Image2", QRect(80, 168, 89, 89), false);
+        row("Image3", QRect(80, 0, 900, 600), true);
+        row("Image4", QRect(144, 48, 80, 30), true);
+        row("Label1", QRect(0, 40, 73, 13), false, "Вводите сюды");
+        row("Label4", QRect(8, 168, 49, 13), true, "Осталось");
+        row("Label5", QRect(8, 184, 44, 13), true, "времени");
+        row("Edit1", QRect(0, 96, 49, 21), true, "Edit1");
+        row("Edit2", QRect(0, 136, 49, 21), true, "Edit2");
+        row("Edit3", QRect(0, 56, 65, 21), false, "0");
+        row("Edit4", QRect(0, 200, 65, 21), true, "");
+        row("LabeledEdit1", QRect(0, 240, 65, 21), true, "");
+        row("LabeledEdit1Label", QRect(0, 224, 34, 13), true, "Звёзд:");
+    }
+    void everyComponentHasItsPlaceStateAndText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, visible);
+        QFETCH(QString, text);
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        auto* widget = form.findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->isVisible(), visible);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(edit->text(), text);
+            // Only the level entry can ever take the keyboard.
+            QCOMPARE(edit->isEnabled(), name == "Edit3");
+        }
+    }
+
+    void theWindowIsPlacedSizedAndCaptioned()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.windowTitle(), QString("PLIMTOK"));
+        QCOMPARE(form.frameGeometry().topLeft(), QPoint(25, 50));
+        QCOMPARE(form.frameGeometry().size(), QSize(990, 655));
+        QVERIFY(form.centralWidget()->width() >= 980);
+        QVERIFY(form.centralWidget()->height() >= 600);
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.windowIcon().isNull());
+        QCOMPARE(form.Timer1->interval(), 51u);
+        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(!form.Timer2->isEnabled());
+    }
+
+    void theBuiltInPicturesHaveTheirSizes()
+    {
+        GameFolder folder;
+        TForm1 form;
+        QCOMPARE(form.Image3->picture().size(), QSize(900, 600));
+        QCOMPARE(form.Image4->picture().size(), QSize(80, 30));
+        QCOMPARE(form.Image2->picture().size(), QSize(96, 96));
+        QVERIFY(form.Image4->pictureShown());
+    }
+
+    void theMenusHoldEveryItemInOrder()
+    {
+        GameFolder folder;
+        TForm1 form;
+        // Each item as parent/name=caption, depth first.
+        QStringList tree;
+        std::function<void(const QString&, const QList<QAction*>&)> walk =
+            [&](const QString& parent, const QList<QAction*>& actions) {
+                for (QAction* action : actions) {
+                    tree << parent + "/" + action->objectName() + "=" +
+                                (action->isSeparator() ? QString("-") : action->text());
+                    if (action->menu())
+                        walk(action->objectName(), action->menu()->actions());
+                }
+            };
+        walk("MainMenu1", form.menuBar()->actions());
+        walk("PopupMenu1", form.PopupMenu1->actions());
+        const QStringList expected = QString::fromUtf8(
+            "MainMenu1/N7=Игра|N7/N8=Новая игра|N7/N9=Уровень|N7/N10=Настройки|N10/N12=Граф.Режим|"
+            "N10/N13=Сохранить|N7/N18=Новая кампания|MainMenu1/N14=Продолжить|MainMenu1/N11=Выход|"
+            "MainMenu1/N15=?|N15/N16=Помощь|N15/N17=О программе|PopupMenu1/N4=Прервать|"
+            "PopupMenu1/N2=-|PopupMenu1/N1=Выход|PopupMenu1/N3=Жульничество|N3/N6=Включить|"
+            "N3/N5=Отключить").split('|');
+        QCOMPARE(tree, expected);
+        QVERIFY(form.PopupMenu2->actions().isEmpty());
+    }
+
+    void itemsWithoutAnActionDoNothing()
+    {
+        GameFolder folder;
+        TForm1 form;
+        ModalAnswerer answerer;
+        const GameState before = form.game.state;
+        for (QAction* item : {form.N14, form.N17, form.N6, form.N5, form.N7, form.N10, form.N3, form.N15})
+            item->trigger();
+        QTest::qWait(20);
+        QVERIFY(answerer.seen.empty());
+        QCOMPARE(form.game.state.Board, before.Board);
+        QCOMPARE(form.game.state.GameOver, true);
+        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(!form.Image3->isHidden());
+    }
+
+    void aRightClickOpensThePopupExceptOnTheArrowAndTheLevelEntry()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto rightClick = [&](QWidget* target) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(target, &event);
+            const bool opened = form.PopupMenu1->isVisible();
+            form.PopupMenu1->hide();
+            return opened;
+        };
+        form.N9->trigger(); // shows the level entry
+        QVERIFY(!rightClick(form.Image4));
+        QVERIFY(!rightClick(form.Edit3));
+        QVERIFY(rightClick(form.Label6));
+        QVERIFY(rightClick(form.Image3));
+        QVERIFY(rightClick(form.Edit1));
+    }
+
+    void theApplicationTitleComesFromTheProgramName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/games/plimtok" << "Plimtok";
+        QTest::newRow("extension and case") << "./PLIMTOK.tar.exe" << "Plimtok";
+        QTest::newRow("bare") << "myGame" << "Mygame";
+    }
+    void theApplicationTitleComesFromTheProgramName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(ApplicationTitleFromPath(path), title);
+    }
+
+    void theErrorBoxAddsAFullStopAfterALetter_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file name") << "Cannot open file nebo.bmp" << "Cannot open file nebo.bmp.";
+        QTest::newRow("quote") << "'abc' is not a valid floating point value" << "'abc' is not a valid floating point value.";
+        QTest::newRow("ends with a stop") << "Done." << "Done.";
+        QTest::newRow("ends with a bang") << "Oops!" << "Oops!";
+        QTest::newRow("empty") << "" << "";
+    }
+    void theErrorBoxAddsAFullStopAfterALetter()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageBoxes::errorBoxText(message), shown);
+    }
+
+    void aFailureThatRepeatsShowsOneErrorBoxAtATime()
+    {
+        MessageBoxes::setApplicationTitle("Plimtok");
+        ModalAnswerer answerer;
+        int nestedCalls = 0;
+        answerer.onOpen = [&](QWidget*) {
+            // A timer failing again while the box is open.
+            if (nestedCalls++ == 0)
+                MessageBoxes::showError("Cannot open file vr.bmp");
+        };
+        answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
+        MessageBoxes::showError("Cannot open file vr.bmp");
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].caption, QString("Plimtok"));
+        QCOMPARE(answerer.seen[0].text, QString("Cannot open file vr.bmp."));
+        // Once it is closed, the next failure shows again.
+        MessageBoxes::showError("Cannot open file vr.bmp");
+        QCOMPARE(answerer.seen.size(), std::size_t{2});
+    }
+};
+
+QTEST_MAIN(MainWindowLayoutTest)
+#include "MainWindowLayoutTest.moc"

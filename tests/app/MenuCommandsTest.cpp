@@ -1,0 +1,154 @@
+#include "GameFolder.h"
+#include "GameTexts.h"
+#include "MessageBoxes.h"
+#include "ModalAnswerer.h"
+#include "TForm1.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+// The level entry, the help text, saving and leaving, from the menus.
+class MenuCommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theLevelEntryShowsWithoutTakingTheFocus()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.N9->trigger();
+        QVERIFY(form.Edit3->isVisible());
+        QVERIFY(form.Label1->isVisible());
+        QCOMPARE(form.Edit3->text(), QString("0"));
+        QVERIFY(!form.Edit3->hasFocus());
+        // The keys still reach the piece until the player clicks the entry.
+        QTest::keyClick(&form, Qt::Key_Right);
+        QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
+    }
+
+    void enterInTheLevelEntrySetsTheLevel_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("level");
+        QTest::newRow("7") << "7" << 7;
+        QTest::newRow("2.9") << "2.9" << 2;
+        QTest::newRow("-1") << "-1" << 255;
+        QTest::newRow("300") << "300" << 44;
+        QTest::newRow("1e30") << "1e30" << 0;
+    }
+    void enterInTheLevelEntrySetsTheLevel()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, level);
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.N9->trigger();
+        form.Edit3->setFocus();
+        form.Edit3->clear();
+        QTest::keyClicks(form.Edit3, typed);
+        // Arrow keys edit the entry while it has the focus.
+        QTest::keyClick(form.Edit3, Qt::Key_Down);
+        QCOMPARE(form.game.state.PlayerRow, std::int16_t{0});
+        QTest::keyClick(form.Edit3, Qt::Key_Return);
+        QCOMPARE(int{form.game.state.Level}, level);
+        QVERIFY(form.Edit3->isHidden());
+        QVERIFY(form.Label1->isHidden());
+        // The keys reach the piece again.
+        QTest::keyClick(&form, Qt::Key_Down);
+        QCOMPARE(form.game.state.PlayerRow, std::int16_t{1});
+    }
+
+    void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("abc") << "abc";
+        QTest::newRow("empty") << "";
+        QTest::newRow("hexadecimal") << "0x10";
+    }
+    void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel()
+    {
+        QFETCH(QString, typed);
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        form.N9->trigger();
+        form.Edit3->setText(typed);
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok());
+        form.Edit3KeyDown();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].text, "'" + typed + "' is not a valid floating point value.");
+        QCOMPARE(form.game.state.Level, std::uint8_t{1});
+        QVERIFY(form.Edit3->isVisible());
+    }
+
+    void helpShowsItsTextExactlyAndTheGameGoesOn()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        form.game.state.PlayerName = "Ann";
+        form.N8->trigger();
+        ModalAnswerer answerer;
+        bool runningBehind = false;
+        answerer.onOpen = [&](QWidget*) { runningBehind = form.Timer1->isEnabled() && form.Timer2->isEnabled(); };
+        answerer.then(ModalAnswerer::ok());
+        form.N16->trigger();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        const QString help = answerer.seen[0].text;
+        QCOMPARE(help, QString::fromUtf8(texts::HelpText));
+        QVERIFY(help.endsWith(QString::fromUtf8("игру\n\n\n\n")));
+        QCOMPARE(answerer.seen[0].caption, MessageBoxes::applicationTitle());
+        QVERIFY(runningBehind);
+    }
+
+    void saveBeforeAnyGameWritesScoreZeroAndLevelOne()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.N13->trigger();
+        form.N13->trigger();
+        const auto lines = folder.ratingLines();
+        QCOMPARE(lines.size(), std::size_t{2});
+        for (const std::string& line : lines) {
+            const QString text = QString::fromStdString(line);
+            QVERIFY2(text.startsWith(QString::fromUtf8("Имя: Дата:")), qPrintable(text));
+            QVERIFY2(text.endsWith(QString::fromUtf8(" не прошел, не жулил! Счет:0 Сложность:1")),
+                     qPrintable(text));
+        }
+        QCOMPARE(form.RichEdit1.size(), std::size_t{2});
+    }
+
+    void bothExitItemsEndTheProgramAtOnce_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("menu bar") << "N11";
+        QTest::newRow("popup") << "N1";
+    }
+    void bothExitItemsEndTheProgramAtOnce()
+    {
+        QFETCH(QString, item);
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        form.game.state.PlayerName = "Ann";
+        form.N8->trigger();
+        ModalAnswerer answerer;
+        QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
+        // A program that failed to leave would be stopped here with code 99.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(answerer.seen.empty());
+        QVERIFY(folder.ratingBytes().isEmpty());
+    }
+};
+
+QTEST_MAIN(MenuCommandsTest)
+#include "MenuCommandsTest.moc"

@@ -1,0 +1,177 @@
+#include "GameFolder.h"
+#include "ModalAnswerer.h"
+#include "TForm1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+// A running game with the piece at (row, col) on an otherwise empty board.
+void startGameWithPieceAt(TForm1& form, int row, int col)
+{
+    form.game.state.PlayerName = "Ann";
+    form.N8->trigger();
+    auto& state = form.game.state;
+    state.Board.fill(CellEmpty);
+    state.PlayerRow = static_cast<std::int16_t>(row);
+    state.PlayerCol = static_cast<std::int16_t>(col);
+    state.cell(row, col) = CellPlayer;
+}
+} // namespace
+
+// Losing, crashing and winning, as the window shows them.
+class PlayInTheWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aCrashShowsTheExplosionBeforeTheLossBox()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        startGameWithPieceAt(form, 0, 4);
+        form.game.state.cell(0, 5) = CellEnemy;
+        ModalAnswerer answerer;
+        bool explosionShown = false;
+        QPoint explosionAt;
+        answerer.onOpen = [&](QWidget*) {
+            explosionShown = form.Explosion->isShowingExplosion();
+            explosionAt = form.Explosion->explosionTopLeft();
+        };
+        answerer.then(ModalAnswerer::ok());
+        form.Timer2Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы проиграли"));
+        QVERIFY(explosionShown);
+        // 30 pixels left of and above the piece's cell, clipped at row 0.
+        QCOMPARE(explosionAt, QPoint(30 * 4 + 50, -30));
+        QVERIFY(form.game.state.GameOver);
+        QVERIFY(form.Image3->isVisible());
+        QVERIFY(!form.Timer1->isEnabled());
+    }
+
+    void aCrashWithoutItsPictureLeavesTheGamePausedAndTheArrowResumesIt()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        startGameWithPieceAt(form, 7, 2);
+        form.game.state.cell(7, 3) = CellEnemy;
+        QFile::remove("boom.bmp");
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok());
+        const int timeBefore = form.game.state.TimeLeft;
+        form.Timer2Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].text, QString("Cannot open file boom.bmp."));
+        QVERIFY(!form.game.state.GameOver);
+        QVERIFY(!form.Timer1->isEnabled() && !form.Timer2->isEnabled());
+        QVERIFY(form.Image3->isHidden());
+        QCOMPARE(form.game.state.TimeLeft, timeBefore); // the rest of the tick was skipped
+        QTest::mouseClick(form.Image4, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(form.Timer1->isEnabled() && form.Timer2->isEnabled());
+    }
+
+    void aFrameWithAMissingPictureShowsOneErrorAndTheGameGoesOn()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        startGameWithPieceAt(form, 3, 3);
+        QVERIFY(QFile::rename("pl.bmp", "pl.bmp.away"));
+        ModalAnswerer answerer;
+        answerer.onOpen = [&](QWidget*) { QTest::qWait(200); }; // frames keep failing meanwhile
+        answerer.then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].text, QString("Cannot open file pl.bmp."));
+        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(QFile::rename("pl.bmp.away", "pl.bmp"));
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(form.Edit2->text(), QString("0"));
+    }
+
+    void aWinCongratulatesRaisesTheLevelAndShowsTheTitle()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        startGameWithPieceAt(form, 3, 3);
+        form.game.state.StarsLeft = 0;
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы победили!!"));
+        QCOMPARE(form.game.state.Score, std::int16_t{1});
+        QCOMPARE(form.game.state.Level, std::uint8_t{2});
+        QVERIFY(form.game.state.GameOver);
+        QVERIFY(form.Image3->isVisible());
+    }
+
+    void theFinalVictorySavesALineWithTheOldPassMark()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        startGameWithPieceAt(form, 3, 3);
+        form.game.state.Level = 60;
+        form.game.state.Score = 300;
+        form.game.state.StarsLeft = 0;
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].caption, QString::fromUtf8("Победа!!!"));
+        QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Сохранить результат?"));
+        const auto lines = folder.ratingLines();
+        QCOMPARE(lines.size(), std::size_t{1});
+        const QString line = QString::fromStdString(lines[0]);
+        QVERIFY2(line.startsWith(QString::fromUtf8("Имя:Ann Дата:")), qPrintable(line));
+        QVERIFY2(line.endsWith(QString::fromUtf8(" не прошел, не жулил! Счет:300 Сложность:60")),
+                 qPrintable(line));
+        QCOMPARE(form.game.state.PassMark, std::string("Прошел!"));
+        QCOMPARE(form.game.state.Score, std::int16_t{360});
+        QCOMPARE(form.game.state.Level, std::uint8_t{61});
+    }
+
+    void aFailedSaveLeavesTheGamePausedAndTheNextRedrawTriesAgain()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        startGameWithPieceAt(form, 3, 3);
+        form.game.state.Level = 51;
+        form.game.state.Score = 200;
+        form.game.state.StarsLeft = 0;
+        QFile::remove("Rating.dat");
+        QVERIFY(QDir().mkdir("Rating.dat"));
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{2});
+        QVERIFY2(answerer.seen[1].text.startsWith("Cannot open file Rating.dat"),
+                 qPrintable(answerer.seen[1].text));
+        QVERIFY(!form.game.state.GameOver);
+        QVERIFY(form.Image3->isHidden());
+        QCOMPARE(form.game.state.PassMark, std::string("не прошел,"));
+        QCOMPARE(form.game.state.Level, std::uint8_t{51});
+
+        QVERIFY(QDir().rmdir("Rating.dat"));
+        QTest::mouseClick(form.Image4, Qt::LeftButton, {}, QPoint(10, 10));
+        answerer.then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{3});
+        QCOMPARE(folder.ratingLines().size(), std::size_t{1});
+        QVERIFY(form.game.state.GameOver);
+        QCOMPARE(form.game.state.Level, std::uint8_t{52});
+    }
+};
+
+QTEST_MAIN(PlayInTheWindowTest)
+#include "PlayInTheWindowTest.moc"
