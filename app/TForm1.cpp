@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace plimtok {
 
 namespace {
@@ -27,6 +29,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QRect 
 {
     auto* label = new QLabel(text(caption), parent);
     label->setObjectName(name);
+    // Labels size themselves to their text, as the layout's widths did for
+    // the font they were made with, so no caption is ever cut off.
+    geometry.setWidth(std::max(geometry.width(), label->sizeHint().width()));
     label->setGeometry(geometry);
     return label;
 }

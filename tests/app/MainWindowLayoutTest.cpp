@@ -53,10 +53,17 @@ class MainWindowLayoutTest : public QObject {
         form.show();
         auto* widget = form.findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
-        QCOMPARE(widget->geometry(), geometry);
         QCOMPARE(widget->isVisible(), visible);
-        if (auto* label = qobject_cast<QLabel*>(widget))
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
             QCOMPARE(label->text(), text);
+            // A label grows to the right to show its whole caption.
+            QCOMPARE(label->pos(), geometry.topLeft());
+            QCOMPARE(label->height(), geometry.height());
+            QVERIFY(label->width() >= geometry.width());
+            QVERIFY(label->width() >= label->sizeHint().width());
+        } else {
+            QCOMPARE(widget->geometry(), geometry);
+        }
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             QCOMPARE(edit->text(), text);
             // Only the level entry can ever take the keyboard.
