@@ -166,7 +166,7 @@ void TForm1::createComponents()
 
     Explosion = new ExplosionLayer(Client);
     Explosion->setObjectName("Explosion");
-    Explosion->setGeometry(0, 0, 980, 600);
+    Explosion->hide();
 
     Timer1 = new GameTimer(51, this);
     Timer1->setObjectName("Timer1");

@@ -13,6 +13,9 @@ void ExplosionLayer::showExplosion(const QImage& picture, QPoint topLeft)
 {
     picture_ = picture;
     topLeft_ = topLeft;
+    // Over the whole client area, whatever its size now.
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
     raise();
     show();
     repaint();
@@ -23,7 +26,8 @@ void ExplosionLayer::clear()
     if (picture_.isNull())
         return;
     picture_ = QImage();
-    update();
+    // Hidden, the layer costs the board's repaints nothing.
+    hide();
 }
 
 void ExplosionLayer::paintEvent(QPaintEvent*)

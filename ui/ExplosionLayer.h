@@ -6,7 +6,8 @@
 namespace plimtok {
 
 // A see-through layer over the whole client area where the explosion is
-// drawn, over the board and the status column alike. It never takes a click.
+// drawn, over the board and the status column alike. It never takes a click
+// and is hidden while there is no explosion.
 class ExplosionLayer : public QWidget {
     Q_OBJECT
   public:
