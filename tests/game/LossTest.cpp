@@ -59,7 +59,8 @@ class LossTest : public QObject {
         QTest::addColumn<int>("expected");
         QTest::newRow("100 at level 5") << 100 << 5 << 70;
         QTest::newRow("10 at level 20") << 10 << 20 << 0;
-        QTest::newRow("0 stays 0") << 0 << 0 << 0;
+        QTest::newRow("0 stays 0") << 0 << 5 << 0;
+        QTest::newRow("one point below zero") << 0 << 1 << 0;
         QTest::newRow("0 at level 255") << 0 << 255 << 0;
         QTest::newRow("exactly to zero") << 8 << 6 << 0;
         QTest::newRow("quarter truncated") << 7 << 1 << 5;
