@@ -143,7 +143,8 @@ class LossTest : public QObject {
             QCOMPARE(std::string(error.what()), std::string("Cannot open file boom.bmp"));
         }
         QVERIFY(!running.host.timersRunning);
-        QVERIFY(running.count(Lost) == 0);
+        QCOMPARE(running.count(Lost), 0);
+        QCOMPARE(running.count("title"), 0);
         QCOMPARE(s.Board, before.Board);
         QCOMPARE(s.Random.state(), before.Random.state());
         QCOMPARE(s.TimeLeft, 20);

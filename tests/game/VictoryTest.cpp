@@ -178,6 +178,7 @@ class VictoryTest : public QObject {
         }
         GameState& s = winning.game.state;
         QVERIFY(!winning.host.timersRunning);
+        QCOMPARE(winning.host.calls.back(), finalBox(true));
         QCOMPARE(s.PassMark, NotPassed);
         QCOMPARE(s.Score, 300);
         QCOMPARE(s.Level, 60);
