@@ -1,0 +1,168 @@
+#include "CodePage.h"
+
+#include "Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+#include <map>
+#include <stdexcept>
+
+namespace plimtok {
+
+namespace {
+
+constexpr int FallbackPage = 1252;
+
+struct NamedPage {
+    int number;
+    const char* iconvName;
+};
+
+// Pages whose iconv name is not simply "CP" and the number.
+constexpr NamedPage IconvNames[] = {
+    {1361, "JOHAB"},       {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"}, {20866, "KOI8-R"},
+    {21866, "KOI8-U"},     {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},   {28595, "ISO-8859-5"},
+    {28597, "ISO-8859-7"}, {28605, "ISO-8859-15"}, {65001, "UTF-8"},
+};
+
+iconv_t OpenConverter(int number) {
+    std::string name = "CP" + std::to_string(number);
+    for (const NamedPage& page : IconvNames) {
+        if (page.number == number)
+            name = page.iconvName;
+    }
+    return iconv_open("UTF-8", name.c_str());
+}
+
+bool IsOpen(iconv_t converter) {
+    return converter != reinterpret_cast<iconv_t>(-1);
+}
+
+} // namespace
+
+const CodePage& CodePage::ForNumber(int number) {
+    static std::mutex mutex;
+    static std::map<int, std::unique_ptr<CodePage>> pages;
+    static std::map<int, const CodePage*> unknownPages;
+
+    const auto load = [](int wanted) -> const CodePage* {
+        if (auto found = pages.find(wanted); found != pages.end())
+            return found->second.get();
+        iconv_t converter = wanted > 0 ? OpenConverter(wanted) : reinterpret_cast<iconv_t>(-1);
+        if (!IsOpen(converter))
+            return nullptr;
+        std::unique_ptr<CodePage> page(new CodePage(wanted, converter));
+        return pages.emplace(wanted, std::move(page)).first->second.get();
+    };
+
+    std::lock_guard lock(mutex);
+    if (auto found = unknownPages.find(number); found != unknownPages.end())
+        return *found->second;
+    if (const CodePage* page = load(number))
+        return *page;
+    const CodePage* fallback = load(FallbackPage);
+    if (!fallback)
+        throw std::runtime_error("iconv knows no code page 1252");
+    // Remember the miss: iconv_open is slow, and a document may name a bad
+    // page in every font.
+    if (unknownPages.size() < 256)
+        unknownPages.emplace(number, fallback);
+    return *fallback;
+}
+
+CodePage::CodePage(int number, void* converter) : number_(number), converter_(converter) {
+    buildTable();
+}
+
+CodePage::~CodePage() {
+    iconv_close(static_cast<iconv_t>(converter_));
+}
+
+void CodePage::buildTable() {
+    auto cd = static_cast<iconv_t>(converter_);
+    for (int value = 0; value < 256; ++value) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char in = static_cast<char>(value);
+        char* inPtr = &in;
+        std::size_t inLeft = 1;
+        Utf8Char& entry = table_[static_cast<std::size_t>(value)];
+        char* outPtr = entry.bytes.data();
+        std::size_t outLeft = entry.bytes.size();
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            if (errno == EINVAL)
+                return; // a lead byte: this page needs more than one byte a character
+            std::string replacement;
+            AppendUtf8(replacement, ReplacementChar);
+            std::copy(replacement.begin(), replacement.end(), entry.bytes.begin());
+            entry.length = static_cast<std::uint8_t>(replacement.size());
+            continue;
+        }
+        entry.length = static_cast<std::uint8_t>(entry.bytes.size() - outLeft);
+        std::size_t pos = 0;
+        const char32_t cp = NextCodePoint({entry.bytes.data(), entry.length}, pos);
+        reverse_.emplace_back(cp, static_cast<unsigned char>(value));
+    }
+    singleByte_ = true;
+    asciiIsAscii_ = true;
+    for (unsigned char c = 0; c < 0x80; ++c) {
+        if (table_[c].length != 1 || static_cast<unsigned char>(table_[c].bytes[0]) != c)
+            asciiIsAscii_ = false;
+    }
+    std::sort(reverse_.begin(), reverse_.end());
+}
+
+std::optional<unsigned char> CodePage::byteFor(char32_t codePoint) const {
+    auto found = std::lower_bound(reverse_.begin(), reverse_.end(),
+                                  std::pair<char32_t, unsigned char>{codePoint, 0});
+    if (found == reverse_.end() || found->first != codePoint)
+        return std::nullopt;
+    return found->second;
+}
+
+void CodePage::decode(std::string_view bytes, std::string& out) const {
+    if (singleByte_) {
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        while (at < end) {
+            const char* run = at;
+            while (asciiIsAscii_ && at < end && isAscii(*at))
+                ++at;
+            out.append(run, static_cast<std::size_t>(at - run));
+            for (; at < end && !(asciiIsAscii_ && isAscii(*at)); ++at) {
+                const Utf8Char& c = table_[static_cast<unsigned char>(*at)];
+                if (c.length == 2)
+                    out.push_back(c.bytes[0]), out.push_back(c.bytes[1]);
+                else
+                    out.append(c.bytes.data(), c.length);
+            }
+        }
+        return;
+    }
+
+    std::lock_guard lock(converterMutex_);
+    auto cd = static_cast<iconv_t>(converter_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* inPtr = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG)
+            continue;
+        AppendUtf8(out, ReplacementChar);
+        if (error == EILSEQ) {
+            ++inPtr, --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else {
+            break; // cut off in the middle of a character
+        }
+    }
+}
+
+} // namespace plimtok

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plimtok {
+
+// The lines of a plain-text file as UTF-8. Lines end at CR LF, LF or CR; a
+// break at the very end does not start another line. The bytes are
+// Windows-1251, unless they carry a UTF-8 byte-order mark or are valid UTF-8
+// with something beyond ASCII in it, which a Windows-1251 Cyrillic text never
+// is. Throws TooManyLines past MaxDocumentLines.
+std::vector<std::string> ReadPlainTextLines(std::string_view bytes);
+
+} // namespace plimtok

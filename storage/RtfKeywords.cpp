@@ -1,0 +1,166 @@
+#include "RtfKeywords.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace plimtok {
+
+namespace {
+
+using enum RtfAction;
+
+// Sorted by name for the binary search below.
+constexpr RtfKeyword Keywords[] = {
+    {"aftncn", SkipDestination},
+    {"aftnsep", SkipDestination},
+    {"aftnsepc", SkipDestination},
+    {"annotation", SkipDestination},
+    {"ansi", DocumentPage, 1252},
+    {"ansicpg", DocumentPageN},
+    {"atnauthor", SkipDestination},
+    {"atndate", SkipDestination},
+    {"atnid", SkipDestination},
+    {"atnparent", SkipDestination},
+    {"atnref", SkipDestination},
+    {"atntime", SkipDestination},
+    {"atrfend", SkipDestination},
+    {"atrfstart", SkipDestination},
+    {"author", SkipDestination},
+    {"bin", Binary},
+    {"bkmkend", SkipDestination},
+    {"bkmkstart", SkipDestination},
+    {"bullet", Character, 0x2022},
+    {"buptim", SkipDestination},
+    {"category", SkipDestination},
+    {"cell", Character, '\t'},
+    {"colortbl", SkipDestination},
+    {"comment", SkipDestination},
+    {"company", SkipDestination},
+    {"cpg", FontCodePage},
+    {"creatim", SkipDestination},
+    {"datafield", SkipDestination},
+    {"deff", DefaultFont},
+    {"doccomm", SkipDestination},
+    {"docvar", SkipDestination},
+    {"emdash", Character, 0x2014},
+    {"emspace", Character, 0x2003},
+    {"endash", Character, 0x2013},
+    {"enspace", Character, 0x2002},
+    {"f", Font},
+    {"falt", SkipDestination},
+    {"fcharset", FontCharset},
+    {"filetbl", SkipDestination},
+    {"fldinst", SkipDestination},
+    {"fname", SkipDestination},
+    {"fontemb", SkipDestination},
+    {"fontfile", SkipDestination},
+    {"fonttbl", FontTable},
+    {"footer", SkipDestination},
+    {"footerf", SkipDestination},
+    {"footerl", SkipDestination},
+    {"footerr", SkipDestination},
+    {"footnote", SkipDestination},
+    {"ftncn", SkipDestination},
+    {"ftnsep", SkipDestination},
+    {"ftnsepc", SkipDestination},
+    {"generator", SkipDestination},
+    {"header", SkipDestination},
+    {"headerf", SkipDestination},
+    {"headerl", SkipDestination},
+    {"headerr", SkipDestination},
+    {"info", SkipDestination},
+    {"keywords", SkipDestination},
+    {"ldblquote", Character, 0x201C},
+    {"line", Character, '\n'},
+    {"listoverridetable", SkipDestination},
+    {"listtable", SkipDestination},
+    {"listtext", SkipDestination},
+    {"lquote", Character, 0x2018},
+    {"ltrmark", Character, 0x200E},
+    {"mac", DocumentPage, 10000},
+    {"manager", SkipDestination},
+    {"nestcell", Character, '\t'},
+    {"nestrow", EndParagraph},
+    {"nonshppict", SkipDestination},
+    {"objclass", SkipDestination},
+    {"objdata", SkipDestination},
+    {"objname", SkipDestination},
+    {"operator", SkipDestination},
+    {"panose", SkipDestination},
+    {"par", EndParagraph},
+    {"pc", DocumentPage, 437},
+    {"pca", DocumentPage, 850},
+    {"pict", SkipDestination},
+    {"plain", Plain},
+    {"pn", SkipDestination},
+    {"pntext", SkipDestination},
+    {"pntxta", SkipDestination},
+    {"pntxtb", SkipDestination},
+    {"printim", SkipDestination},
+    {"qmspace", Character, 0x2005},
+    {"rdblquote", Character, 0x201D},
+    {"revtbl", SkipDestination},
+    {"revtim", SkipDestination},
+    {"row", EndParagraph},
+    {"rquote", Character, 0x2019},
+    {"rsidtbl", SkipDestination},
+    {"rtlmark", Character, 0x200F},
+    {"rxe", SkipDestination},
+    {"sect", EndParagraph},
+    {"shpinst", SkipDestination},
+    {"stylesheet", SkipDestination},
+    {"subject", SkipDestination},
+    {"tab", Character, '\t'},
+    {"tc", SkipDestination},
+    {"template", SkipDestination},
+    {"title", SkipDestination},
+    {"txe", SkipDestination},
+    {"u", Unicode},
+    {"uc", UnicodeSkip},
+    {"upr", SkipDestination},
+    {"userprops", SkipDestination},
+    {"xe", SkipDestination},
+    {"xmlnstbl", SkipDestination},
+    {"zwbo", Character, 0x200B},
+    {"zwj", Character, 0x200D},
+    {"zwnj", Character, 0x200C},
+};
+
+constexpr bool IsSortedByName() {
+    for (std::size_t i = 1; i < std::size(Keywords); ++i) {
+        if (!(Keywords[i - 1].name < Keywords[i].name))
+            return false;
+    }
+    return true;
+}
+static_assert(IsSortedByName(), "keep the keyword table sorted");
+
+// Windows charset numbers and their code pages. ANSI (0) is Western
+// European whatever the document's page, as word processors read it.
+constexpr std::pair<int, int> CharsetPages[] = {
+    {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+    {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+    {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {254, 437},  {255, 850},
+};
+
+} // namespace
+
+const RtfKeyword* FindRtfKeyword(std::string_view name) {
+    const auto* found = std::lower_bound(
+        std::begin(Keywords), std::end(Keywords), name,
+        [](const RtfKeyword& keyword, std::string_view wanted) { return keyword.name < wanted; });
+    if (found == std::end(Keywords) || found->name != name)
+        return nullptr;
+    return found;
+}
+
+int CodePageForCharset(int charset) {
+    for (const auto& [number, page] : CharsetPages) {
+        if (number == charset)
+            return page;
+    }
+    return 0;
+}
+
+} // namespace plimtok

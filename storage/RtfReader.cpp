@@ -1,0 +1,547 @@
+#include "RtfReader.h"
+
+#include "CodePage.h"
+#include "LineLimit.h"
+#include "PlainTextReader.h"
+#include "RtfKeywords.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+namespace plimtok {
+
+namespace {
+
+constexpr std::size_t MaxSavedGroups = 1000;
+constexpr std::size_t MaxFonts = 4096;
+constexpr std::size_t MaxKeywordLength = 32;
+constexpr int DefaultDocumentPage = 1252;
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+    }
+    return values;
+}();
+
+int HexValue(char c) {
+    return HexValues[static_cast<unsigned char>(c)];
+}
+
+// Plain bytes of text: everything but the syntax characters and the
+// control characters (line breaks in the source mean nothing).
+bool IsPlainText(char c) {
+    return c != '\\' && c != '{' && c != '}' && static_cast<unsigned char>(c) >= 0x20;
+}
+
+class RtfParser {
+  public:
+    explicit RtfParser(std::string_view input) : in_(input) {}
+
+    std::vector<std::string> parse();
+
+  private:
+    struct Group {
+        const CodePage* page;
+        int font = -1; // -1: the document's default font
+        std::int32_t unicodeSkip = 1;
+    };
+    struct Font {
+        int charset = -1;
+        int codePage = 0;
+    };
+
+    void openGroup();
+    void closeGroup();
+    void controlWord();
+    void controlSymbol();
+    void keyword(const RtfKeyword& keyword, bool hasParameter, std::int32_t parameter);
+    void fontTableKeyword(const RtfKeyword& keyword, std::int32_t parameter);
+    bool singleByteTextRun();
+    void plainTextRun();
+    void textByte(unsigned char byte);
+    void unicodeUnit(std::int32_t parameter);
+    void character(char32_t codePoint);
+    void endParagraph();
+    void finishParagraph();
+    void flushBytes();
+    void flushSurrogate();
+    void selectPage();
+    void skipBinary(std::int32_t length);
+
+    bool inSkippedGroup() const { return skipDepth_ != 0; }
+    bool inFontTable() const { return fontTableDepth_ != 0; }
+    bool takesText() const { return !inSkippedGroup() && !inFontTable(); }
+    // Text that goes straight into the paragraph, byte by byte.
+    bool plainSingleByteText() const {
+        return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
+               highSurrogate_ == 0 && bytes_.empty() && state_.page->isSingleByte();
+    }
+    // The next character stands in for a \uN before it and is dropped.
+    bool consumeFallback() {
+        if (fallbackLeft_ == 0)
+            return false;
+        --fallbackLeft_;
+        return true;
+    }
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+
+    Group state_{&CodePage::ForNumber(DefaultDocumentPage)};
+    std::vector<Group> saved_;
+    std::size_t depth_ = 0;
+    std::size_t skipDepth_ = 0;      // depth of the outermost skipped group
+    std::size_t fontTableDepth_ = 0; // depth of the font table while inside it
+    bool documentClosed_ = false;
+
+    int documentPage_ = DefaultDocumentPage;
+    int defaultFont_ = 0;
+    std::unordered_map<int, Font> fonts_;
+    int fontBeingDefined_ = -1;
+
+    std::int64_t fallbackLeft_ = 0;
+    char32_t highSurrogate_ = 0;
+    std::string bytes_; // of a multi-byte page, decoded together
+    const CodePage* bytesPage_ = nullptr;
+
+    std::string paragraph_;
+    std::vector<std::string> paragraphs_;
+};
+
+std::vector<std::string> RtfParser::parse() {
+    while (pos_ < in_.size() && !documentClosed_) {
+        switch (in_[pos_]) {
+        case '{':
+            ++pos_;
+            openGroup();
+            break;
+        case '}':
+            ++pos_;
+            closeGroup();
+            break;
+        case '\\':
+            if (pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'' && plainSingleByteText() &&
+                singleByteTextRun())
+                break;
+            ++pos_;
+            controlWord();
+            break;
+        case '\t':
+            ++pos_;
+            if (takesText() && !consumeFallback())
+                character('\t');
+            break;
+        default:
+            if (IsPlainText(in_[pos_])) {
+                if (!plainSingleByteText() || !singleByteTextRun())
+                    plainTextRun();
+            } else
+                ++pos_; // line breaks and other control bytes of the source
+            break;
+        }
+    }
+    finishParagraph();
+
+    if (documentClosed_) {
+        std::string_view rest = in_.substr(pos_);
+        const auto text = rest.find_first_not_of(std::string_view(" \t\r\n\0", 5));
+        if (text != std::string_view::npos) {
+            for (std::string& line : ReadPlainTextLines(rest.substr(text))) {
+                if (paragraphs_.size() == MaxDocumentLines)
+                    throw TooManyLines();
+                paragraphs_.push_back(std::move(line));
+            }
+        }
+    }
+    return std::move(paragraphs_);
+}
+
+void RtfParser::openGroup() {
+    fallbackLeft_ = 0;
+    ++depth_;
+    if (depth_ <= MaxSavedGroups)
+        saved_.push_back(state_);
+}
+
+void RtfParser::closeGroup() {
+    fallbackLeft_ = 0;
+    if (depth_ == 0)
+        return; // a stray brace before the document opened
+    if (skipDepth_ == depth_)
+        skipDepth_ = 0;
+    const bool leavesFontTable = fontTableDepth_ == depth_;
+    if (leavesFontTable)
+        fontTableDepth_ = 0;
+    if (depth_ <= MaxSavedGroups) {
+        state_ = saved_.back();
+        saved_.pop_back();
+    }
+    --depth_;
+    if (leavesFontTable)
+        selectPage(); // the default font's charset is known only now
+    if (depth_ == 0)
+        documentClosed_ = true;
+}
+
+void RtfParser::controlWord() {
+    if (pos_ >= in_.size())
+        return;
+    if (!IsLetter(in_[pos_])) {
+        controlSymbol();
+        return;
+    }
+    const std::size_t nameStart = pos_;
+    while (pos_ < in_.size() && IsLetter(in_[pos_]))
+        ++pos_;
+    const std::string_view name = in_.substr(nameStart, pos_ - nameStart);
+
+    bool hasParameter = false;
+    bool negative = false;
+    std::int64_t value = 0;
+    if (pos_ + 1 < in_.size() && in_[pos_] == '-' && IsDigit(in_[pos_ + 1])) {
+        negative = true;
+        ++pos_;
+    }
+    while (pos_ < in_.size() && IsDigit(in_[pos_])) {
+        hasParameter = true;
+        if (value <= std::numeric_limits<std::int32_t>::max())
+            value = value * 10 + (in_[pos_] - '0');
+        ++pos_;
+    }
+    value = std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max());
+    const auto parameter = static_cast<std::int32_t>(negative ? -value : value);
+    if (pos_ < in_.size() && in_[pos_] == ' ')
+        ++pos_; // the space that ends a control word belongs to it
+
+    const RtfKeyword* found = name.size() <= MaxKeywordLength ? FindRtfKeyword(name) : nullptr;
+    if (found && found->action == RtfAction::Binary) {
+        if (takesText())
+            consumeFallback();
+        skipBinary(hasParameter ? parameter : 0);
+        return;
+    }
+    if (inSkippedGroup())
+        return;
+    if (inFontTable()) {
+        if (found)
+            fontTableKeyword(*found, parameter);
+        return;
+    }
+    if (consumeFallback())
+        return;
+    if (found)
+        keyword(*found, hasParameter, parameter);
+}
+
+void RtfParser::controlSymbol() {
+    const char symbol = in_[pos_++];
+    if (symbol == '*') {
+        // "{\*\dest ...}": a destination a reader may pass over, which holds
+        // nothing of the document's own text.
+        if (depth_ > 0 && !inSkippedGroup())
+            skipDepth_ = depth_;
+        return;
+    }
+    if (symbol == '\'') {
+        const int high = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
+        const int low = pos_ + 1 < in_.size() ? HexValue(in_[pos_ + 1]) : -1;
+        if (high < 0 || low < 0)
+            return; // a broken escape: drop it and read on
+        pos_ += 2;
+        if (takesText())
+            textByte(static_cast<unsigned char>(high * 16 + low));
+        return;
+    }
+    if (!takesText() || consumeFallback())
+        return;
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        textByte(static_cast<unsigned char>(symbol));
+        break;
+    case '~':
+        character(0x00A0); // non-breaking space
+        break;
+    case '_':
+        character(0x2011); // non-breaking hyphen
+        break;
+    case '\r':
+    case '\n':
+        endParagraph(); // a backslash before a line break is \par
+        break;
+    default:
+        break; // \- optional hyphen, \| and \: formula and index marks
+    }
+}
+
+void RtfParser::keyword(const RtfKeyword& keyword, bool hasParameter, std::int32_t parameter) {
+    switch (keyword.action) {
+    case RtfAction::EndParagraph:
+        endParagraph();
+        break;
+    case RtfAction::Character:
+        character(keyword.value);
+        break;
+    case RtfAction::Unicode:
+        if (hasParameter) {
+            unicodeUnit(parameter);
+            fallbackLeft_ = state_.unicodeSkip;
+        }
+        break;
+    case RtfAction::UnicodeSkip:
+        state_.unicodeSkip = std::max<std::int32_t>(parameter, 0);
+        break;
+    case RtfAction::Font:
+        state_.font = parameter;
+        selectPage();
+        break;
+    case RtfAction::DocumentPage:
+        documentPage_ = static_cast<int>(keyword.value);
+        selectPage();
+        break;
+    case RtfAction::DocumentPageN:
+        documentPage_ = parameter;
+        selectPage();
+        break;
+    case RtfAction::DefaultFont:
+        defaultFont_ = parameter;
+        selectPage();
+        break;
+    case RtfAction::Plain:
+        state_.font = -1;
+        selectPage();
+        break;
+    case RtfAction::FontTable:
+        if (depth_ > 0)
+            fontTableDepth_ = depth_;
+        break;
+    case RtfAction::SkipDestination:
+        if (depth_ > 0)
+            skipDepth_ = depth_;
+        break;
+    case RtfAction::FontCharset:
+    case RtfAction::FontCodePage:
+    case RtfAction::Binary:
+        break;
+    }
+}
+
+void RtfParser::fontTableKeyword(const RtfKeyword& keyword, std::int32_t parameter) {
+    switch (keyword.action) {
+    case RtfAction::Font:
+        fontBeingDefined_ = parameter;
+        break;
+    case RtfAction::FontCharset:
+    case RtfAction::FontCodePage: {
+        auto font = fonts_.find(fontBeingDefined_);
+        if (font == fonts_.end()) {
+            if (fonts_.size() >= MaxFonts)
+                break;
+            font = fonts_.emplace(fontBeingDefined_, Font{}).first;
+        }
+        if (keyword.action == RtfAction::FontCharset)
+            font->second.charset = parameter;
+        else
+            font->second.codePage = parameter;
+        break;
+    }
+    case RtfAction::SkipDestination:
+        skipDepth_ = depth_; // \falt, \panose, \fname...
+        break;
+    default:
+        break;
+    }
+}
+
+// Plain bytes and "\'hh" escapes in a single-byte page with nothing pending:
+// the bulk of any document, decoded here without the general paths. Stops at
+// the first other thing; false when it took nothing.
+bool RtfParser::singleByteTextRun() {
+    constexpr std::size_t Chunk = 4096;
+    char decoded[3 * Chunk + 4]; // up to 3 bytes a byte, written 4 at a time
+    const CodePage& page = *state_.page;
+    const std::size_t start = pos_;
+    for (;;) {
+        std::size_t produced = 0;
+        const std::size_t chunkEnd = std::min(in_.size(), pos_ + Chunk);
+        bool stopped = false;
+        while (pos_ < chunkEnd) {
+            const char c = in_[pos_];
+            unsigned char byte = static_cast<unsigned char>(c);
+            if (c == '\\') {
+                if (pos_ + 3 >= in_.size() || in_[pos_ + 1] != '\'' ||
+                    HexValue(in_[pos_ + 2]) < 0 || HexValue(in_[pos_ + 3]) < 0) {
+                    stopped = true;
+                    break;
+                }
+                byte = static_cast<unsigned char>(HexValue(in_[pos_ + 2]) * 16 +
+                                                  HexValue(in_[pos_ + 3]));
+                pos_ += 4;
+            } else if (IsPlainText(c)) {
+                ++pos_;
+            } else {
+                stopped = true;
+                break;
+            }
+            produced += page.copyUtf8(byte, decoded + produced);
+        }
+        paragraph_.append(decoded, produced);
+        if (stopped || pos_ >= in_.size())
+            return pos_ != start;
+    }
+}
+
+void RtfParser::plainTextRun() {
+    std::size_t end = pos_;
+    while (end < in_.size() && IsPlainText(in_[end]))
+        ++end;
+    if (!takesText()) {
+        pos_ = end;
+        return;
+    }
+    while (pos_ < end && consumeFallback())
+        ++pos_;
+    if (pos_ == end)
+        return;
+    if (state_.page->isSingleByte()) {
+        flushBytes();
+        flushSurrogate();
+        state_.page->decode(in_.substr(pos_, end - pos_), paragraph_);
+        pos_ = end;
+        return;
+    }
+    for (; pos_ < end; ++pos_)
+        textByte(static_cast<unsigned char>(in_[pos_]));
+}
+
+void RtfParser::textByte(unsigned char byte) {
+    if (consumeFallback())
+        return;
+    const CodePage* page = state_.page;
+    if (page->isSingleByte()) {
+        flushBytes();
+        flushSurrogate();
+        paragraph_ += page->utf8For(byte);
+        return;
+    }
+    if (bytesPage_ != page)
+        flushBytes();
+    flushSurrogate();
+    bytes_.push_back(static_cast<char>(byte));
+    bytesPage_ = page;
+}
+
+void RtfParser::unicodeUnit(std::int32_t parameter) {
+    // \uN is a signed 16-bit number: \u-3913 is U+F0B7.
+    char32_t unit = ReplacementChar;
+    if (parameter >= -0x8000 && parameter <= 0xFFFF)
+        unit = static_cast<char32_t>(parameter < 0 ? parameter + 0x10000 : parameter);
+    flushBytes();
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        flushSurrogate();
+        highSurrogate_ = unit;
+        return;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (highSurrogate_ == 0) {
+            AppendUtf8(paragraph_, ReplacementChar);
+            return;
+        }
+        const char32_t cp = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+        highSurrogate_ = 0;
+        AppendUtf8(paragraph_, cp);
+        return;
+    }
+    flushSurrogate();
+    AppendUtf8(paragraph_, unit);
+}
+
+void RtfParser::character(char32_t codePoint) {
+    flushBytes();
+    flushSurrogate();
+    AppendUtf8(paragraph_, codePoint);
+}
+
+void RtfParser::endParagraph() {
+    flushBytes();
+    flushSurrogate();
+    if (paragraphs_.size() == MaxDocumentLines)
+        throw TooManyLines();
+    paragraphs_.emplace_back(paragraph_); // sized to fit; the buffer keeps its room
+    paragraph_.clear();
+}
+
+// The text after the last paragraph mark is one more paragraph, unless it is
+// only the blanks that writers leave before the closing brace.
+void RtfParser::finishParagraph() {
+    flushBytes();
+    flushSurrogate();
+    if (paragraph_.find_first_not_of(' ') != std::string::npos)
+        endParagraph();
+    paragraph_.clear();
+}
+
+void RtfParser::flushBytes() {
+    if (bytes_.empty())
+        return;
+    bytesPage_->decode(bytes_, paragraph_);
+    bytes_.clear();
+}
+
+void RtfParser::flushSurrogate() {
+    if (highSurrogate_ != 0) {
+        AppendUtf8(paragraph_, ReplacementChar);
+        highSurrogate_ = 0;
+    }
+}
+
+// The page of the current font: its \cpg, else its charset's page, else the
+// document's page.
+void RtfParser::selectPage() {
+    int page = documentPage_;
+    const int fontNumber = state_.font >= 0 ? state_.font : defaultFont_;
+    if (auto font = fonts_.find(fontNumber); font != fonts_.end()) {
+        if (font->second.codePage > 0)
+            page = font->second.codePage;
+        else if (const int charsetPage = CodePageForCharset(font->second.charset); charsetPage > 0)
+            page = charsetPage;
+    }
+    if (state_.page->number() != page)
+        state_.page = &CodePage::ForNumber(page);
+}
+
+void RtfParser::skipBinary(std::int32_t length) {
+    if (length > 0)
+        pos_ += std::min<std::size_t>(static_cast<std::size_t>(length), in_.size() - pos_);
+}
+
+} // namespace
+
+bool BeginsAsRtf(std::string_view bytes) {
+    constexpr std::string_view Opening = "{\\rtf";
+    return bytes.starts_with(Opening) &&
+           (bytes.size() == Opening.size() || !IsLetter(bytes[Opening.size()]));
+}
+
+std::vector<std::string> ReadRtfParagraphs(std::string_view rtf) {
+    return RtfParser(rtf).parse();
+}
+
+} // namespace plimtok
