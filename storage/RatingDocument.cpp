@@ -1,0 +1,119 @@
+#include "RatingDocument.h"
+
+#include "PlatformError.h"
+#include "RatingText.h"
+#include "StorageErrors.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plimtok {
+
+namespace {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+QByteArray LocalPath(const std::string& fileName) {
+    return QFile::encodeName(QString::fromStdString(fileName));
+}
+
+// Reads to the end, even if the file grows meanwhile, up to the size limit.
+std::string ReadAll(int fd, long long expectedSize) {
+    constexpr auto Limit = static_cast<std::size_t>(MaxDocumentBytes);
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(expectedSize) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, Limit + 1));
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw PlatformError(errors::FailedToLoadStream);
+        }
+        filled += static_cast<std::size_t>(got);
+        if (filled > Limit)
+            throw PlatformError(errors::FailedToLoadStream);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+// Whether the file may be written in place, checked by opening it for
+// writing: permission bits alone do not tell, and rename() would happily
+// replace a read-only file.
+bool ExistingFileRefusesWriting(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return false; // nothing there yet: the save creates it
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> LoadRatingDocument(const std::string& fileName) {
+    const QByteArray path = LocalPath(fileName);
+    const FileDescriptor file(
+        ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT)
+            return {};
+        throw PlatformError(errors::CannotOpenFile(fileName));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw PlatformError(errors::CannotOpenFile(fileName));
+    if (info.st_size > MaxDocumentBytes)
+        throw PlatformError(errors::FailedToLoadStream);
+    return ReadRatingLines(ReadAll(file.get(), info.st_size));
+}
+
+void SaveRatingDocument(const std::string& fileName, const std::vector<std::string>& lines) {
+    const std::string document = WriteRatingLines(lines);
+    const QByteArray path = LocalPath(fileName);
+    if (ExistingFileRefusesWriting(path))
+        throw PlatformError(errors::CannotCreateFile(fileName));
+
+    // QSaveFile follows a symbolic link and replaces its target, keeps the
+    // file's permissions, and syncs before the rename.
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw PlatformError(errors::CannotCreateFile(fileName));
+    const auto size = static_cast<qint64>(document.size());
+    if (file.write(document.data(), size) != size) {
+        file.cancelWriting();
+        throw PlatformError(errors::FailedToSaveStream);
+    }
+    if (!file.commit())
+        throw PlatformError(errors::FailedToSaveStream);
+}
+
+} // namespace plimtok

@@ -1,0 +1,16 @@
+#include "SaveRating.h"
+
+#include "RatingDocument.h"
+
+namespace plimtok {
+
+void SaveRating(std::vector<std::string>& lines, const std::string& fileName,
+                const std::string& line) {
+    // Reloaded every time, so lines another program wrote meanwhile stay.
+    std::vector<std::string> document = LoadRatingDocument(fileName);
+    document.push_back(line);
+    SaveRatingDocument(fileName, document);
+    lines = std::move(document);
+}
+
+} // namespace plimtok
