@@ -1,0 +1,193 @@
+#include "PlatformError.h"
+#include "RatingText.h"
+#include "Utf8.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+
+#include <random>
+
+using namespace plimtok;
+
+namespace {
+
+QStringList ToQt(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
+std::string Fixture(const char* name) {
+    QFile file(QStringLiteral(PLIMTOK_RTF_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+QString LoadError(const std::string& bytes) {
+    try {
+        ReadRatingLines(bytes);
+    } catch (const PlatformError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+} // namespace
+
+class RtfReaderTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void documentsOfOtherWritersGiveTheirParagraphs_data();
+    void documentsOfOtherWritersGiveTheirParagraphs();
+    void damagedAndOddDocumentsAreReadForWhatTheyHold_data();
+    void damagedAndOddDocumentsAreReadForWhatTheyHold();
+    void groupsNestedThousandsDeepAreRead();
+    void garbageAfterTheHeaderGivesValidText();
+    void aDocumentOfMoreParagraphsThanAnyRatingIsRefused();
+};
+
+void RtfReaderTest::documentsOfOtherWritersGiveTheirParagraphs_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    QTest::newRow("WordPad")
+        << "wordpad.rtf"
+        << QStringList{"Имя:Вася Дата:12.03.2024 10:15:00 Прошел! не жулил! Счет:420 Сложность:57",
+                       "Plain Latin line", "Полужирный курсив", "", "after an empty paragraph"};
+    QTest::newRow("Word") << "word.rtf"
+                          << QStringList{"Имя:Петя — тест", "“Цитата” ссылка\t1\t2", "пункт",
+                                         "Café € 😀"};
+    QTest::newRow("LibreOffice") << "libreoffice.rtf"
+                                 << QStringList{"Имя:Оля Дата:01.01.2024", "Bold and italic № 5",
+                                                "中文"};
+    QTest::newRow("TextEdit") << "textedit.rtf"
+                              << QStringList{"Имя:Аня Дата:02.02.2024",
+                                             "Second line with a brace { and a backslash \\", "",
+                                             "😀 smile"};
+    QTest::newRow("converter") << "converter.rtf"
+                               << QStringList{"Привет world", "code\nnext", "•\titem"};
+    QTest::newRow("Cyrillic font in a Western document")
+        << "cyrillic-font-in-western-document.rtf" << QStringList{"Café Рекорд é", "Имя:È"};
+    QTest::newRow("double-byte Japanese page")
+        << "shift-jis.rtf" << QStringList{"あい abc 日本 表ｱ"};
+}
+
+void RtfReaderTest::documentsOfOtherWritersGiveTheirParagraphs() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, paragraphs);
+    const std::string bytes = Fixture(qPrintable(fixture));
+    QVERIFY2(!bytes.empty(), qPrintable(fixture));
+    QCOMPARE(ToQt(ReadRatingLines(bytes)), paragraphs);
+}
+
+void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    QTest::newRow("empty document") << QByteArray("{\\rtf1}") << QStringList{};
+    QTest::newRow("last paragraph without a mark")
+        << QByteArray("{\\rtf1 a\\par b}") << QStringList{"a", "b"};
+    QTest::newRow("blanks before the closing brace")
+        << QByteArray("{\\rtf1 a\\par  }") << QStringList{"a"};
+    QTest::newRow("cut off inside a paragraph")
+        << QByteArray("{\\rtf1\\ansi a\\par b") << QStringList{"a", "b"};
+    QTest::newRow("cut off inside a control word")
+        << QByteArray("{\\rtf1 a\\pa") << QStringList{"a"};
+    QTest::newRow("cut off after a backslash") << QByteArray("{\\rtf1 a\\") << QStringList{"a"};
+    QTest::newRow("cut off in the font table")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204 Ar") << QStringList{};
+    QTest::newRow("broken hex escape is dropped")
+        << QByteArray("{\\rtf1 a\\'zz\\'4\\par}") << QStringList{"azz4"};
+    // What follows the document's closing brace is kept as plain text lines.
+    QTest::newRow("lines appended after the document")
+        << QByteArray("{\\rtf1\\ansi a\\par}\r\n\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\nb\r\n")
+        << QStringList{"a", "Имя:Петя", "b"};
+    QTest::newRow("one closing brace too many")
+        << QByteArray("{\\rtf1 a\\par}}") << QStringList{"a", "}"};
+    QTest::newRow("blanks and NULs after the document")
+        << QByteArray("{\\rtf1 a\\par}\r\n \t\r\n") + QByteArray(2, '\0') << QStringList{"a"};
+    QTest::newRow("\\bin longer than the file")
+        << QByteArray("{\\rtf1 a\\bin99999999999 xyz}") << QStringList{"a"};
+    QTest::newRow("\\bin data may hold braces")
+        << QByteArray("{\\rtf1 a\\bin3 {}\\b\\par}") << QStringList{"ab"};
+    QTest::newRow("negative \\bin") << QByteArray("{\\rtf1 a\\bin-5 b\\par}") << QStringList{"ab"};
+    QTest::newRow("huge \\uc skips only to the group's end")
+        << QByteArray("{\\rtf1\\uc2147483647 \\u1048 abc{}def\\par}") << QStringList{"Иdef"};
+    QTest::newRow("\\uc0 skips nothing")
+        << QByteArray("{\\rtf1\\uc0\\u1048 ab\\par}") << QStringList{"Иab"};
+    QTest::newRow("\\uc2 skips two")
+        << QByteArray("{\\rtf1\\uc2\\u1048\\'c8\\'e8b\\par}") << QStringList{"Иb"};
+    QTest::newRow("\\u out of range")
+        << QByteArray("{\\rtf1 \\u70000?\\u-40000?\\par}") << QStringList{"\uFFFD\uFFFD"};
+    QTest::newRow("lone surrogates")
+        << QByteArray("{\\rtf1 \\u-10179?x\\u-8704?\\par}") << QStringList{"\uFFFDx\uFFFD"};
+    QTest::newRow("unknown code page reads as 1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'e9\\par}") << QStringList{"é"};
+    QTest::newRow("no code page named means 1252")
+        << QByteArray("{\\rtf1 \\'e9\\par}") << QStringList{"é"};
+    QTest::newRow("unknown ignorable destination")
+        << QByteArray("{\\rtf1 a{\\*\\foo hidden{\\b deeper}\\par}b\\par}") << QStringList{"ab"};
+    QTest::newRow("control symbols")
+        << QByteArray("{\\rtf1 a\\~b\\-c\\_d\\|e\\:f\\par}") << QStringList{"a\u00A0bc\u2011def"};
+    QTest::newRow("section and row marks end paragraphs")
+        << QByteArray("{\\rtf1 a\\sect b\\row c\\par}") << QStringList{"a", "b", "c"};
+    QTest::newRow("line breaks in the source mean nothing")
+        << QByteArray("{\\rtf1 ab\r\ncd\ref\\par\n}") << QStringList{"abcdef"};
+    QTest::newRow("a header word that is not rtf means plain text")
+        << QByteArray("{\\rtfx a}\r\nb") << QStringList{"{\\rtfx a}", "b"};
+    QTest::newRow("header without a version") << QByteArray("{\\rtf a\\par}") << QStringList{"a"};
+    QTest::newRow("UTF-8 mark before the header")
+        << QByteArray("\xEF\xBB\xBF{\\rtf1 a\\par}") << QStringList{"a"};
+}
+
+void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, paragraphs);
+    QCOMPARE(ToQt(ReadRatingLines(bytes.toStdString())), paragraphs);
+}
+
+void RtfReaderTest::groupsNestedThousandsDeepAreRead() {
+    // Never closed.
+    QCOMPARE(ToQt(ReadRatingLines("{\\rtf1 " + std::string(100'000, '{') + "deep")),
+             QStringList{"deep"});
+
+    // Closed again, with a hidden group and a font change past the depth
+    // where groups stop keeping formatting of their own.
+    const std::string open(1500, '{');
+    const std::string close(1500, '}');
+    const std::string document = "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset204 A;}}" + open +
+                                 "{\\*\\foo hidden}x{\\f1\\'c8}" + close + "\\'c8\\par}";
+    // The font set 1,500 levels down holds until the reader is back at the
+    // depth where groups keep their own formatting.
+    QCOMPARE(ToQt(ReadRatingLines(document)), QStringList{"xИÈ"});
+}
+
+void RtfReaderTest::garbageAfterTheHeaderGivesValidText() {
+    std::mt19937 random(20240312);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes = round % 2 ? "{\\rtf1" : "";
+        for (int i = 0; i < 4096; ++i) {
+            // Lean towards the characters that steer the reader.
+            const int pick = byte(random);
+            bytes += pick < 40 ? "\\{}'u0123456789-abcfinprt\r\n "[pick % 28]
+                               : static_cast<char>(byte(random));
+        }
+        for (const std::string& line : ReadRatingLines(bytes))
+            QVERIFY2(IsValidUtf8(line), qPrintable(QString("round %1").arg(round)));
+    }
+}
+
+void RtfReaderTest::aDocumentOfMoreParagraphsThanAnyRatingIsRefused() {
+    std::string document = "{\\rtf1 ";
+    for (int i = 0; i < 2'000'001; ++i)
+        document += "\\par ";
+    QCOMPARE(LoadError(document + "}"), "Failed to Load Stream");
+}
+
+QTEST_GUILESS_MAIN(RtfReaderTest)
+#include "RtfReaderTest.moc"

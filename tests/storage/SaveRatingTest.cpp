@@ -1,0 +1,185 @@
+#include "SaveRating.h"
+#include "Game.h"
+#include "GameTexts.h"
+#include "RatingLine.h"
+#include "RatingText.h"
+#include "RecordingHost.h"
+#include "RtfWriter.h"
+#include "ScratchFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string RatingFile = "Rating.dat";
+
+Lines FileLines() {
+    return ReadRatingLines(ReadBytes(RatingFile));
+}
+
+bool IsRichText(const std::string& bytes) {
+    return bytes.starts_with("{\\rtf1");
+}
+
+// Saves the result the way the window does, straight from the game state.
+class SavingHost : public RecordingHost {
+  public:
+    Game* game = nullptr;
+    Lines richEdit1{"RichEdit1"};
+
+    void saveRating() override {
+        const GameState& state = game->state;
+        const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
+        const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
+        SaveRating(richEdit1, RatingFile,
+                   FormatRatingLine(result, RatingDateTimeText(when, QLocale("ru_RU"))));
+    }
+};
+
+} // namespace
+
+class SaveRatingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void anEmptyFileBecomesADocumentOfOneParagraph();
+    void aPlainTextFileOfTwoLinesGainsAThirdAsRichText();
+    void savingTwiceAppendsTwoLines();
+    void aMissingFileIsCreatedByTheFirstSave();
+    void theBufferIsReplacedByTheFileAndTheNewLine();
+    void linesAnotherProgramWroteBetweenSavesSurvive();
+    void aSaveKeepsTheFilesPermissions();
+    void aSaveThroughASymbolicLinkReplacesItsTarget();
+    void theFirstFinalVictoryIsSavedAsNotPassedAndLaterOnesAsPassed();
+
+  private:
+    std::unique_ptr<ScratchFolder> folder_;
+};
+
+void SaveRatingTest::init() {
+    folder_ = std::make_unique<ScratchFolder>();
+    QVERIFY(folder_->isValid());
+}
+
+void SaveRatingTest::cleanup() {
+    folder_.reset();
+}
+
+void SaveRatingTest::anEmptyFileBecomesADocumentOfOneParagraph() {
+    WriteBytes(RatingFile, "");
+    Lines richEdit1{"RichEdit1"};
+    SaveRating(richEdit1, RatingFile, "Имя:Вася Дата:05.03.2024");
+
+    QVERIFY(IsRichText(ReadBytes(RatingFile)));
+    QCOMPARE(FileLines(), Lines{"Имя:Вася Дата:05.03.2024"});
+}
+
+void SaveRatingTest::aPlainTextFileOfTwoLinesGainsAThirdAsRichText() {
+    // "Имя:Петя" and "Имя:Оля" in Windows-1251.
+    WriteBytes(RatingFile, "\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\n\xC8\xEC\xFF:\xCE\xEB\xFF\r\n");
+    Lines richEdit1{"RichEdit1"};
+    SaveRating(richEdit1, RatingFile, "Имя:Вася");
+
+    QVERIFY(IsRichText(ReadBytes(RatingFile)));
+    QCOMPARE(FileLines(), (Lines{"Имя:Петя", "Имя:Оля", "Имя:Вася"}));
+}
+
+void SaveRatingTest::savingTwiceAppendsTwoLines() {
+    WriteBytes(RatingFile, WriteRtfDocument({"old"}));
+    const RatingResult result{"Вася", texts::PassMarkPassed, 400, 60};
+    const QLocale russian("ru_RU");
+    const std::string first = FormatRatingLine(
+        result, RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), russian));
+    const std::string second = FormatRatingLine(
+        result, RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 10)), russian));
+
+    Lines richEdit1{"RichEdit1"};
+    SaveRating(richEdit1, RatingFile, first);
+    SaveRating(richEdit1, RatingFile, second);
+
+    QCOMPARE(FileLines(), (Lines{"old", first, second}));
+    QCOMPARE(QString::fromStdString(second),
+             "Имя:Вася Дата:05.03.2024 07:08:10 Прошел! не жулил! Счет:400 Сложность:60");
+}
+
+void SaveRatingTest::aMissingFileIsCreatedByTheFirstSave() {
+    Lines richEdit1{"RichEdit1"};
+    SaveRating(richEdit1, RatingFile, "first");
+    QCOMPARE(FileLines(), Lines{"first"});
+}
+
+void SaveRatingTest::theBufferIsReplacedByTheFileAndTheNewLine() {
+    WriteBytes(RatingFile, WriteRtfDocument({"a", "b"}));
+    Lines richEdit1{"RichEdit1", "left over"};
+    SaveRating(richEdit1, RatingFile, "c");
+    QCOMPARE(richEdit1, (Lines{"a", "b", "c"}));
+}
+
+void SaveRatingTest::linesAnotherProgramWroteBetweenSavesSurvive() {
+    Lines richEdit1{"RichEdit1"};
+    SaveRating(richEdit1, RatingFile, "ours 1");
+    WriteBytes(RatingFile, WriteRtfDocument({"ours 1", "theirs"}));
+    SaveRating(richEdit1, RatingFile, "ours 2");
+    QCOMPARE(FileLines(), (Lines{"ours 1", "theirs", "ours 2"}));
+}
+
+void SaveRatingTest::aSaveKeepsTheFilesPermissions() {
+    WriteBytes(RatingFile, "");
+    QVERIFY(::chmod(RatingFile.c_str(), 0640) == 0);
+    Lines richEdit1;
+    SaveRating(richEdit1, RatingFile, "line");
+    struct stat info {};
+    QVERIFY(::stat(RatingFile.c_str(), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, 0640u);
+}
+
+void SaveRatingTest::aSaveThroughASymbolicLinkReplacesItsTarget() {
+    QVERIFY(QDir().mkdir("shared"));
+    WriteBytes("shared/Rating.dat", WriteRtfDocument({"kept"}));
+    QVERIFY(::symlink("shared/Rating.dat", RatingFile.c_str()) == 0);
+
+    Lines richEdit1;
+    SaveRating(richEdit1, RatingFile, "new");
+
+    QVERIFY(QFileInfo(QString::fromStdString(RatingFile)).isSymLink());
+    QCOMPARE(ReadRatingLines(ReadBytes("shared/Rating.dat")), (Lines{"kept", "new"}));
+}
+
+void SaveRatingTest::theFirstFinalVictoryIsSavedAsNotPassedAndLaterOnesAsPassed() {
+    WriteBytes(RatingFile, "");
+    SavingHost host;
+    Game game(host);
+    host.game = &game;
+    game.state.PlayerName = "Вася";
+    game.state.Level = 60;
+    game.state.Score = 300;
+    game.state.GameOver = false;
+
+    game.state.StarsLeft = 0;
+    host.okCancelAnswers = {true};
+    game.CheckVictory();
+    game.state.StarsLeft = 0;
+    host.okCancelAnswers = {true};
+    game.CheckVictory();
+
+    QCOMPARE(FileLines(),
+             (Lines{"Имя:Вася Дата:05.03.2024 07:08:09 не прошел, не жулил! Счет:300 Сложность:60",
+                    "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:360 Сложность:61"}));
+}
+
+QTEST_GUILESS_MAIN(SaveRatingTest)
+#include "SaveRatingTest.moc"
