@@ -104,11 +104,6 @@ void CodePage::buildTable() {
         reverse_.emplace_back(cp, static_cast<unsigned char>(value));
     }
     singleByte_ = true;
-    asciiIsAscii_ = true;
-    for (unsigned char c = 0; c < 0x80; ++c) {
-        if (table_[c].length != 1 || static_cast<unsigned char>(table_[c].bytes[0]) != c)
-            asciiIsAscii_ = false;
-    }
     std::sort(reverse_.begin(), reverse_.end());
 }
 
@@ -122,21 +117,16 @@ std::optional<unsigned char> CodePage::byteFor(char32_t codePoint) const {
 
 void CodePage::decode(std::string_view bytes, std::string& out) const {
     if (singleByte_) {
-        const char* at = bytes.data();
-        const char* const end = at + bytes.size();
-        const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-        while (at < end) {
-            const char* run = at;
-            while (asciiIsAscii_ && at < end && isAscii(*at))
-                ++at;
-            out.append(run, static_cast<std::size_t>(at - run));
-            for (; at < end && !(asciiIsAscii_ && isAscii(*at)); ++at) {
-                const Utf8Char& c = table_[static_cast<unsigned char>(*at)];
-                if (c.length == 2)
-                    out.push_back(c.bytes[0]), out.push_back(c.bytes[1]);
-                else
-                    out.append(c.bytes.data(), c.length);
-            }
+        // Through a buffer on the stack: appending to the string byte by
+        // byte costs several times more.
+        constexpr std::size_t Chunk = 1024;
+        char decoded[3 * Chunk + 4];
+        for (std::size_t start = 0; start < bytes.size(); start += Chunk) {
+            const std::size_t end = std::min(bytes.size(), start + Chunk);
+            std::size_t produced = 0;
+            for (std::size_t i = start; i < end; ++i)
+                produced += copyUtf8(static_cast<unsigned char>(bytes[i]), decoded + produced);
+            out.append(decoded, produced);
         }
         return;
     }

@@ -59,7 +59,6 @@ class CodePage {
     int number_;
     void* converter_; // iconv_t
     bool singleByte_ = false;
-    bool asciiIsAscii_ = false; // bytes below 0x80 stand for themselves
     std::array<Utf8Char, 256> table_{};
     std::vector<std::pair<char32_t, unsigned char>> reverse_; // sorted by code point
     mutable std::mutex converterMutex_;                       // iconv_t keeps state

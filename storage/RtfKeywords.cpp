@@ -1,6 +1,7 @@
 #include "RtfKeywords.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -136,6 +137,33 @@ constexpr bool IsSortedByName() {
 }
 static_assert(IsSortedByName(), "keep the keyword table sorted");
 
+// Word processors write a control word every few characters, most of them
+// ones this reader passes over; a hash table finds or rules one out in about
+// one comparison.
+constexpr std::uint32_t Hash(std::string_view name) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+constexpr std::size_t Slots = 512; // a power of two, a quarter full
+static_assert(std::size(Keywords) * 4 <= Slots);
+
+constexpr auto SlotTable = [] {
+    std::array<std::int16_t, Slots> slots{};
+    slots.fill(-1);
+    for (std::size_t i = 0; i < std::size(Keywords); ++i) {
+        std::size_t slot = Hash(Keywords[i].name) & (Slots - 1);
+        while (slots[slot] >= 0)
+            slot = (slot + 1) & (Slots - 1);
+        slots[slot] = static_cast<std::int16_t>(i);
+    }
+    return slots;
+}();
+
 // Windows charset numbers and their code pages. ANSI (0) is Western
 // European whatever the document's page, as word processors read it.
 constexpr std::pair<int, int> CharsetPages[] = {
@@ -147,12 +175,13 @@ constexpr std::pair<int, int> CharsetPages[] = {
 } // namespace
 
 const RtfKeyword* FindRtfKeyword(std::string_view name) {
-    const auto* found = std::lower_bound(
-        std::begin(Keywords), std::end(Keywords), name,
-        [](const RtfKeyword& keyword, std::string_view wanted) { return keyword.name < wanted; });
-    if (found == std::end(Keywords) || found->name != name)
-        return nullptr;
-    return found;
+    for (std::size_t slot = Hash(name) & (Slots - 1); SlotTable[slot] >= 0;
+         slot = (slot + 1) & (Slots - 1)) {
+        const RtfKeyword& keyword = Keywords[SlotTable[slot]];
+        if (keyword.name == name)
+            return &keyword;
+    }
+    return nullptr;
 }
 
 int CodePageForCharset(int charset) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -24,7 +25,7 @@ constexpr char HexDigits[] = "0123456789abcdef";
 constexpr std::size_t MaxGrowth = 6;
 
 // Windows-1251 byte of each character of the Basic Multilingual Plane, 0 for
-// none; built once from the code page itself.
+// none, and the "\'hh" escape of each byte; built once from the code page.
 class Cp1251Bytes {
   public:
     Cp1251Bytes() {
@@ -32,11 +33,15 @@ class Cp1251Bytes {
             if (auto byte = EncodeCp1251(cp))
                 table_[cp] = *byte;
         }
+        for (std::size_t byte = 0; byte < escapes_.size(); ++byte)
+            escapes_[byte] = {'\\', '\'', HexDigits[byte >> 4], HexDigits[byte & 0xF]};
     }
     unsigned char operator[](char32_t cp) const { return cp < table_.size() ? table_[cp] : 0; }
+    const std::array<char, 4>& escape(unsigned char byte) const { return escapes_[byte]; }
 
   private:
     std::array<unsigned char, 0x10000> table_{};
+    std::array<std::array<char, 4>, 256> escapes_{};
 };
 
 const Cp1251Bytes& Cp1251Table() {
@@ -55,8 +60,9 @@ class Output {
         for (char c : text)
             *at_++ = c;
     }
-    void putHexEscape(unsigned char byte) {
-        put('\\'), put('\''), put(HexDigits[byte >> 4]), put(HexDigits[byte & 0xF]);
+    void put(const std::array<char, 4>& four) {
+        std::memcpy(at_, four.data(), four.size());
+        at_ += four.size();
     }
     // \uN takes a signed 16-bit number; '?' stands in for readers without
     // Unicode, as \uc1 says.
@@ -122,7 +128,7 @@ void PutParagraph(Output& out, std::string_view text, const Cp1251Bytes& cp1251)
             cp = NextCodePoint(text, pos);
         }
         if (const unsigned char byte = cp1251[cp])
-            out.putHexEscape(byte);
+            out.put(cp1251.escape(byte));
         else
             out.putUnicode(cp);
     }
