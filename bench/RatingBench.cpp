@@ -1,0 +1,157 @@
+// The rating file against its targets: appending one line to a file of
+// 10,000 lines under 30 ms, reading at 100 MB/s or more. The append includes
+// syncing the file to disk; BM_DiskSyncFloor shows what the disk alone
+// costs for a document of that size.
+
+#include "PlainTextReader.h"
+#include "RatingText.h"
+#include "RtfWriter.h"
+#include "SaveRating.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using plimtok::WriteRtfDocument;
+
+constexpr int Lines = 10'000;
+
+std::vector<std::string> RatingLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Lines; ++i)
+        lines.push_back("Имя:Игрок " + std::to_string(i) + " Дата:05.03.2024 07:08:09 " +
+                        (i % 2 ? "Прошел!" : "не прошел,") +
+                        " не жулил! Счет:" + std::to_string(200 + i % 5000) +
+                        " Сложность:" + std::to_string(51 + i % 200));
+    return lines;
+}
+
+std::string ToCp1251(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP1251", "UTF-8");
+    std::string out(utf8.size(), '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<std::size_t>(-1))
+        throw std::runtime_error("not Windows-1251 text");
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string PlainTextDocument() {
+    std::string text;
+    for (const std::string& line : RatingLines())
+        text += line + "\r\n";
+    return ToCp1251(text);
+}
+
+// The same lines as a word processor writes them: every run in a group of
+// its own, with the formatting repeated.
+std::string WordStyleDocument() {
+    const std::string rtf = WriteRtfDocument(RatingLines());
+    std::string body = rtf.substr(rtf.find("\\fs20 ") + 6);
+    std::string document =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New "
+        "Roman;}}{\\colortbl;\\red0\\green0\\blue0;}\r\n\\pard\\plain ";
+    std::size_t start = 0;
+    for (std::size_t end; (end = body.find("\\par\r\n", start)) != std::string::npos;
+         start = end + 6) {
+        document += "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\f0\\lang1049\\insrsid7091286 ";
+        document += body.substr(start, end - start);
+        document += "\\par }\r\n";
+    }
+    return document + "}\r\n";
+}
+
+// Written and synced, as a rating file is between games: a file left dirty
+// would have its flush charged to the next save's sync.
+void WriteSyncedFile(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0)
+        throw std::runtime_error("cannot write " + path);
+    ::close(fd);
+}
+
+void BM_AppendOneLineToTenThousand(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Rating.dat").toStdString();
+    const std::string document = WriteRtfDocument(RatingLines());
+    const std::string line =
+        "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
+    std::vector<std::string> richEdit1{"RichEdit1"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteSyncedFile(path, document);
+        state.ResumeTiming();
+        plimtok::SaveRating(richEdit1, path, line);
+    }
+    state.SetLabel(std::to_string(document.size() / 1024) + " KiB file");
+}
+BENCHMARK(BM_AppendOneLineToTenThousand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writing the same number of bytes beside the file, syncing and renaming:
+// the part of an append that belongs to the disk.
+void BM_DiskSyncFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Rating.dat").toStdString();
+    const std::string temporary = path + ".new";
+    const std::string document = WriteRtfDocument(RatingLines());
+    for (auto _ : state) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, document.data(), document.size()));
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), path.c_str());
+    }
+}
+BENCHMARK(BM_DiskSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReadBench(benchmark::State& state, const std::string& document) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plimtok::ReadRatingLines(document));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+}
+
+void BM_ReadOurRtf(benchmark::State& state) {
+    ReadBench(state, WriteRtfDocument(RatingLines()));
+}
+BENCHMARK(BM_ReadOurRtf)->Unit(benchmark::kMillisecond);
+
+void BM_ReadWordStyleRtf(benchmark::State& state) {
+    ReadBench(state, WordStyleDocument());
+}
+BENCHMARK(BM_ReadWordStyleRtf)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPlainText(benchmark::State& state) {
+    ReadBench(state, PlainTextDocument());
+}
+BENCHMARK(BM_ReadPlainText)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRtf(benchmark::State& state) {
+    const std::vector<std::string> lines = RatingLines();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string document = WriteRtfDocument(lines);
+        bytes += document.size();
+        benchmark::DoNotOptimize(document.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
