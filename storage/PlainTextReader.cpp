@@ -35,7 +35,7 @@ std::vector<std::string> ReadPlainTextLines(std::string_view bytes) {
         if (lines.size() == MaxDocumentLines)
             throw TooManyLines();
         const std::string_view line = bytes.substr(start, end - start);
-        lines.push_back(utf8 ? std::string(line) : DecodeCp1251(line));
+        lines.push_back(utf8 ? ValidUtf8(line) : DecodeCp1251(line));
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;

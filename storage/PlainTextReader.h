@@ -10,7 +10,8 @@ namespace plimtok {
 // break at the very end does not start another line. The bytes are
 // Windows-1251, unless they carry a UTF-8 byte-order mark or are valid UTF-8
 // with something beyond ASCII in it, which a Windows-1251 Cyrillic text never
-// is. Throws TooManyLines past MaxDocumentLines.
+// is; malformed bytes in a file marked as UTF-8 become U+FFFD. Throws
+// TooManyLines past MaxDocumentLines.
 std::vector<std::string> ReadPlainTextLines(std::string_view bytes);
 
 } // namespace plimtok

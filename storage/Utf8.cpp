@@ -79,4 +79,14 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string ValidUtf8(std::string_view text) {
+    if (IsValidUtf8(text))
+        return std::string(text);
+    std::string valid;
+    valid.reserve(text.size() + 8);
+    for (std::size_t pos = 0; pos < text.size();)
+        AppendUtf8(valid, NextCodePoint(text, pos));
+    return valid;
+}
+
 } // namespace plimtok

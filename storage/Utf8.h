@@ -18,4 +18,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos);
 
 bool IsValidUtf8(std::string_view text);
 
+// The text with every malformed byte replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 } // namespace plimtok

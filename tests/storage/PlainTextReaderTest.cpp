@@ -2,6 +2,8 @@
 #include "PlatformError.h"
 #include "RatingText.h"
 
+#include "Utf8.h"
+
 #include <QStringList>
 #include <QTest>
 
@@ -9,10 +11,11 @@ using namespace plimtok;
 
 namespace {
 
+// Qt would quietly mend malformed UTF-8; mark it so a comparison fails.
 QStringList ToQt(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines)
-        list << QString::fromStdString(line);
+        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
     return list;
 }
 
@@ -65,6 +68,10 @@ void PlainTextReaderTest::textIsWindows1251UnlessItIsUtf8_data() {
     QTest::newRow("the one undefined byte") << QByteArray("a\x98z") << QStringList{"a\uFFFDz"};
     QTest::newRow("UTF-8 with a byte-order mark")
         << QByteArray("\xEF\xBB\xBFИмя:Вася\nб") << QStringList{"Имя:Вася", "б"};
+    // Found by fuzzing: the bytes went through unchecked.
+    QTest::newRow("UTF-8 mark, then malformed bytes")
+        << QByteArray("\xEF\xBB\xBF\xD0\x98\xD0\xBC\xC1\x8F:\xD0\x90 \xF0\x9F\x99\x82\n")
+        << QStringList{"Им\uFFFD\uFFFD:А 🙂"};
     QTest::newRow("UTF-8 without a mark")
         << QByteArray("Имя:Петя 🙂\r\n") << QStringList{"Имя:Петя 🙂"};
     // Lower-case Cyrillic in Windows-1251 is never valid UTF-8.

@@ -12,10 +12,11 @@ using namespace plimtok;
 
 namespace {
 
+// Qt would quietly mend malformed UTF-8; mark it so a comparison fails.
 QStringList ToQt(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines)
-        list << QString::fromStdString(line);
+        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
     return list;
 }
 

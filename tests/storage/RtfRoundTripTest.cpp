@@ -1,6 +1,8 @@
 #include "RatingText.h"
 #include "RtfWriter.h"
 
+#include "Utf8.h"
+
 #include <QStringList>
 #include <QTest>
 
@@ -17,10 +19,11 @@ std::vector<std::string> ToLines(const QStringList& list) {
     return lines;
 }
 
+// Qt would quietly mend malformed UTF-8; mark it so a comparison fails.
 QStringList ToQt(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines)
-        list << QString::fromStdString(line);
+        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
     return list;
 }
 
