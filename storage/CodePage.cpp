@@ -14,25 +14,33 @@ namespace {
 
 constexpr int FallbackPage = 1252;
 
-struct NamedPage {
+struct KnownPage {
     int number;
     const char* iconvName;
 };
 
-// Pages whose iconv name is not simply "CP" and the number.
-constexpr NamedPage IconvNames[] = {
-    {1361, "JOHAB"},       {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"}, {20866, "KOI8-R"},
-    {21866, "KOI8-U"},     {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},   {28595, "ISO-8859-5"},
-    {28597, "ISO-8859-7"}, {28605, "ISO-8859-15"}, {65001, "UTF-8"},
+// The Windows code pages a document may name, by their iconv names. Any
+// other number reads as the fallback without asking iconv: a document can
+// name thousands of pages, and every failed iconv_open costs a search.
+constexpr KnownPage KnownPages[] = {
+    {437, "CP437"},        {737, "CP737"},        {775, "CP775"},         {850, "CP850"},
+    {852, "CP852"},        {855, "CP855"},        {857, "CP857"},         {860, "CP860"},
+    {861, "CP861"},        {862, "CP862"},        {863, "CP863"},         {864, "CP864"},
+    {865, "CP865"},        {866, "CP866"},        {869, "CP869"},         {874, "CP874"},
+    {932, "CP932"},        {936, "CP936"},        {949, "CP949"},         {950, "BIG5"},
+    {1250, "CP1250"},      {1251, "CP1251"},      {1252, "CP1252"},       {1253, "CP1253"},
+    {1254, "CP1254"},      {1255, "CP1255"},      {1256, "CP1256"},       {1257, "CP1257"},
+    {1258, "CP1258"},      {1361, "JOHAB"},       {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"},
+    {20866, "KOI8-R"},     {21866, "KOI8-U"},     {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},
+    {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {28605, "ISO-8859-15"}, {65001, "UTF-8"},
 };
 
 iconv_t OpenConverter(int number) {
-    std::string name = "CP" + std::to_string(number);
-    for (const NamedPage& page : IconvNames) {
+    for (const KnownPage& page : KnownPages) {
         if (page.number == number)
-            name = page.iconvName;
+            return iconv_open("UTF-8", page.iconvName);
     }
-    return iconv_open("UTF-8", name.c_str());
+    return reinterpret_cast<iconv_t>(-1);
 }
 
 bool IsOpen(iconv_t converter) {
@@ -44,12 +52,11 @@ bool IsOpen(iconv_t converter) {
 const CodePage& CodePage::ForNumber(int number) {
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<CodePage>> pages;
-    static std::map<int, const CodePage*> unknownPages;
 
     const auto load = [](int wanted) -> const CodePage* {
         if (auto found = pages.find(wanted); found != pages.end())
             return found->second.get();
-        iconv_t converter = wanted > 0 ? OpenConverter(wanted) : reinterpret_cast<iconv_t>(-1);
+        iconv_t converter = OpenConverter(wanted);
         if (!IsOpen(converter))
             return nullptr;
         std::unique_ptr<CodePage> page(new CodePage(wanted, converter));
@@ -57,17 +64,11 @@ const CodePage& CodePage::ForNumber(int number) {
     };
 
     std::lock_guard lock(mutex);
-    if (auto found = unknownPages.find(number); found != unknownPages.end())
-        return *found->second;
     if (const CodePage* page = load(number))
         return *page;
     const CodePage* fallback = load(FallbackPage);
     if (!fallback)
         throw std::runtime_error("iconv knows no code page 1252");
-    // Remember the miss: iconv_open is slow, and a document may name a bad
-    // page in every font.
-    if (unknownPages.size() < 256)
-        unknownPages.emplace(number, fallback);
     return *fallback;
 }
 
