@@ -1,0 +1,32 @@
+// Any list of lines, and any player name in a rating line, must come back
+// from the writer through the reader exactly as it went in. The input is
+// the lines separated by 0xFF, a byte UTF-8 never uses; malformed UTF-8 in
+// a line is first made valid, as the window's own text always is.
+
+#include "RatingLine.h"
+#include "RatingText.h"
+#include "Utf8.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = input.find('\xFF', start)) != std::string_view::npos;
+         start = end + 1)
+        lines.push_back(plimtok::ValidUtf8(input.substr(start, end - start)));
+    lines.push_back(plimtok::ValidUtf8(input.substr(start)));
+
+    // The first line doubles as a player's name.
+    const plimtok::RatingResult result{lines.front(), "Прошел!", -123, 200};
+    lines.push_back(plimtok::FormatRatingLine(result, "05.03.2024 07:08:09"));
+
+    if (plimtok::ReadRatingLines(plimtok::WriteRatingLines(lines)) != lines)
+        __builtin_trap();
+    return 0;
+}
