@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# check-installed-files.sh ROOT: checks, file by file, an installed PLIMTOK
+# under ROOT (a DESTDIR or an unpacked package, with the prefix /usr): every
+# file the desktop needs is there, is the one shipped, and nothing else is.
+#
+#   PLIMTOK_SOURCE_DIR       the source tree, to compare against
+#   PLIMTOK_METAINFO_FILE    the metainfo file as configured in the build
+#   PLIMTOK_VERSION          the version the metainfo must name as released
+set -euo pipefail
+: "${PLIMTOK_SOURCE_DIR:?}" "${PLIMTOK_METAINFO_FILE:?}" "${PLIMTOK_VERSION:?}"
+root=$1
+usr=$root/usr
+source=$PLIMTOK_SOURCE_DIR
+app_id=org.plimtok.plimtok
+failures=0
+
+bad() {
+    echo "WRONG: $*" >&2
+    failures=$((failures + 1))
+}
+
+expected=()
+expect() { expected+=("$1"); }
+
+# the same bytes as in the source tree
+same_as() { # INSTALLED SHIPPED
+    expect "$1"
+    cmp -s "$usr/$1" "$2" || bad "$1 is missing or differs from $2"
+}
+
+# The program and its launcher, both executable.
+expect bin/plimtok
+[ -x "$usr/bin/plimtok" ] || bad "bin/plimtok is missing or not executable"
+file -b "$usr/bin/plimtok" 2>/dev/null | grep -q '^ELF .* executable' ||
+    bad "bin/plimtok is not an executable program"
+same_as bin/plimtok-launcher "$source/packaging/plimtok-launcher"
+[ -x "$usr/bin/plimtok-launcher" ] || bad "bin/plimtok-launcher is not executable"
+
+# The pictures the launcher copies into each player's folder.
+for name in nebo pl vr vis bon begin boom; do
+    same_as "share/plimtok/$name.bmp" "$source/assets/$name.bmp"
+    [ "$name" = boom ] || same_as "share/plimtok/${name}CB.bmp" "$source/assets/${name}CB.bmp"
+done
+
+# The icon, in every size of the hicolor theme we ship, each its size.
+for size in 16 32 48 64 128 256; do
+    icon=share/icons/hicolor/${size}x${size}/apps/plimtok.png
+    same_as "$icon" "$source/resources/icons/hicolor/${size}x${size}/apps/plimtok.png"
+    file -b "$usr/$icon" 2>/dev/null | grep -q "^PNG image data, $size x $size," ||
+        bad "$icon is not a $size x $size PNG"
+done
+
+# The desktop entry: it starts the launcher, shows the icon, sits in the
+# games menu, and speaks Russian and English.
+desktop=share/applications/$app_id.desktop
+same_as "$desktop" "$source/packaging/$app_id.desktop"
+entry() { sed -n "s/^$1=//p" "$usr/$desktop" 2>/dev/null; }
+[ "$(entry Exec)" = plimtok-launcher ] || bad "$desktop does not run plimtok-launcher"
+[ -x "$usr/bin/$(entry TryExec)" ] || bad "$desktop: TryExec names no installed program"
+[ "$(entry Icon)" = plimtok ] || bad "$desktop: the icon is not plimtok"
+[ "$(entry Categories)" = "Game;ArcadeGame;" ] || bad "$desktop: categories"
+for key in Name Comment; do
+    [ -n "$(entry "$key")" ] || bad "$desktop: no English $key"
+    # Cyrillic letters are the UTF-8 sequences D0 xx and D1 xx.
+    entry "$key\\[ru\\]" | LC_ALL=C grep -q $'[\xd0\xd1][\x80-\xbf]' ||
+        bad "$desktop: no Russian $key"
+done
+
+# The AppStream metainfo: names the desktop entry, a screenshot and the release.
+metainfo=share/metainfo/$app_id.metainfo.xml
+same_as "$metainfo" "$PLIMTOK_METAINFO_FILE"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$usr/$metainfo" ||
+    bad "$metainfo does not name $app_id.desktop"
+grep -q '<screenshot type="default">' "$usr/$metainfo" || bad "$metainfo has no screenshot"
+grep -q "<release version=\"$PLIMTOK_VERSION\"" "$usr/$metainfo" ||
+    bad "$metainfo does not name the release $PLIMTOK_VERSION"
+
+# Nothing else.
+unexpected=$(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort |
+    comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
+[ -z "$unexpected" ] || bad "files nobody expects: $unexpected"
+outside=$(cd "$root" && find . ! -type d ! -path './usr/*')
+[ -z "$outside" ] || bad "files outside /usr: $outside"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures problems in the files installed under $root" >&2
+    exit 1
+fi
+echo "all ${#expected[@]} installed files are in place"

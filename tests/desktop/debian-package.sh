@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its control fields and that
+# its dependencies cover every shared library the game loads, unpacks it
+# with dpkg-deb and checks every file (check-installed-files.sh). Leaves the
+# unpacked tree in PLIMTOK_PACKAGE_DIR/root for the start-up test.
+#
+#   PLIMTOK_BUILD_DIR      the build tree (its CPackConfig.cmake)
+#   PLIMTOK_PACKAGE_DIR    a folder of its own, emptied first
+#   and what check-installed-files.sh needs
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+: "${PLIMTOK_BUILD_DIR:?}" "${PLIMTOK_PACKAGE_DIR:?}" "${PLIMTOK_VERSION:?}"
+out=$PLIMTOK_PACKAGE_DIR
+rm -rf "$out"
+mkdir -p "$out"
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+echo "-- cpack -G DEB"
+timeout 600 cpack -G DEB --config "$PLIMTOK_BUILD_DIR/CPackConfig.cmake" -B "$out/package" \
+    >"$out/cpack.log" 2>&1 || { tail -n 30 "$out/cpack.log"; fail "cpack"; }
+arch=$(dpkg --print-architecture)
+deb=$out/package/plimtok_${PLIMTOK_VERSION}_$arch.deb
+[ -f "$deb" ] || fail "no $deb; made: $(ls "$out/package")"
+
+echo "-- control fields"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = plimtok ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$PLIMTOK_VERSION" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "Maintainer or Description"
+depends=$(field Depends)
+echo "Depends: $depends"
+
+echo "-- unpacking with dpkg-deb"
+dpkg-deb -x "$deb" "$out/root"
+owners=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
+[ "$owners" = root/root ] || fail "files not owned by root: $owners"
+
+echo "-- every library the game loads comes from a package it depends on"
+binary=$out/root/usr/bin/plimtok
+needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "the game needs no shared library?"
+for library in $needed; do
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64|64bit|x32|aarch64/ {print $NF; exit}')
+    [ -n "$path" ] || path=$(ldconfig -p | awk -v lib="$library" '$1 == lib {print $NF; exit}')
+    [ -n "$path" ] || fail "$library is not installed here"
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) ||
+        owner=$(dpkg -S "$path" | head -n 1 | cut -d: -f1)
+    case ", $depends," in
+    *", $owner "* | *", $owner,"*) echo "$library: $owner" ;;
+    *) fail "$library comes from $owner, which the package does not depend on" ;;
+    esac
+done
+echo "$needed" | grep -q '^libQt6Widgets' || fail "the game does not link Qt Widgets?"
+
+echo "-- the files"
+bash "$here/check-installed-files.sh" "$out/root"
