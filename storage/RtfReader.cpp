@@ -3,23 +3,22 @@
 #include "CodePage.h"
 #include "LineLimit.h"
 #include "PlainTextReader.h"
+#include "RtfFontTable.h"
 #include "RtfKeywords.h"
+#include "RtfParagraphs.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 
 namespace plimtok {
 
 namespace {
 
 constexpr std::size_t MaxSavedGroups = 1000;
-constexpr std::size_t MaxFonts = 4096;
 constexpr std::size_t MaxKeywordLength = 32;
-constexpr int DefaultDocumentPage = 1252;
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -61,10 +60,6 @@ class RtfParser {
         int font = -1; // -1: the document's default font
         std::int32_t unicodeSkip = 1;
     };
-    struct Font {
-        int charset = -1;
-        int codePage = 0;
-    };
 
     void openGroup();
     void closeGroup();
@@ -76,11 +71,6 @@ class RtfParser {
     void plainTextRun();
     void textByte(unsigned char byte);
     void unicodeUnit(std::int32_t parameter);
-    void character(char32_t codePoint);
-    void endParagraph();
-    void finishParagraph();
-    void flushBytes();
-    void flushSurrogate();
     void selectPage();
     void skipBinary(std::int32_t length);
 
@@ -90,7 +80,7 @@ class RtfParser {
     // Text that goes straight into the paragraph, byte by byte.
     bool plainSingleByteText() const {
         return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
-               highSurrogate_ == 0 && bytes_.empty() && state_.page->isSingleByte();
+               paragraphs_.settled() && state_.page->isSingleByte();
     }
     // The next character stands in for a \uN before it and is dropped.
     bool consumeFallback() {
@@ -103,25 +93,17 @@ class RtfParser {
     std::string_view in_;
     std::size_t pos_ = 0;
 
-    Group state_{&CodePage::ForNumber(DefaultDocumentPage)};
+    Group state_{&CodePage::ForNumber(RtfFontTable::DefaultDocumentPage)};
     std::vector<Group> saved_;
     std::size_t depth_ = 0;
     std::size_t skipDepth_ = 0;      // depth of the outermost skipped group
     std::size_t fontTableDepth_ = 0; // depth of the font table while inside it
     bool documentClosed_ = false;
 
-    int documentPage_ = DefaultDocumentPage;
-    int defaultFont_ = 0;
-    std::unordered_map<int, Font> fonts_;
-    int fontBeingDefined_ = -1;
+    RtfFontTable fonts_;
 
     std::int64_t fallbackLeft_ = 0;
-    char32_t highSurrogate_ = 0;
-    std::string bytes_; // of a multi-byte page, decoded together
-    const CodePage* bytesPage_ = nullptr;
-
-    std::string paragraph_;
-    std::vector<std::string> paragraphs_;
+    RtfParagraphs paragraphs_;
 };
 
 std::vector<std::string> RtfParser::parse() {
@@ -145,7 +127,7 @@ std::vector<std::string> RtfParser::parse() {
         case '\t':
             ++pos_;
             if (takesText() && !consumeFallback())
-                character('\t');
+                paragraphs_.addCharacter('\t');
             break;
         default:
             if (IsPlainText(in_[pos_])) {
@@ -156,20 +138,20 @@ std::vector<std::string> RtfParser::parse() {
             break;
         }
     }
-    finishParagraph();
+    std::vector<std::string> paragraphs = paragraphs_.finish();
 
     if (documentClosed_) {
         std::string_view rest = in_.substr(pos_);
         const auto text = rest.find_first_not_of(std::string_view(" \t\r\n\0", 5));
         if (text != std::string_view::npos) {
             for (std::string& line : ReadPlainTextLines(rest.substr(text))) {
-                if (paragraphs_.size() == MaxDocumentLines)
+                if (paragraphs.size() == MaxDocumentLines)
                     throw TooManyLines();
-                paragraphs_.push_back(std::move(line));
+                paragraphs.push_back(std::move(line));
             }
         }
     }
-    return std::move(paragraphs_);
+    return paragraphs;
 }
 
 void RtfParser::openGroup() {
@@ -277,14 +259,14 @@ void RtfParser::controlSymbol() {
         textByte(static_cast<unsigned char>(symbol));
         break;
     case '~':
-        character(0x00A0); // non-breaking space
+        paragraphs_.addCharacter(0x00A0); // non-breaking space
         break;
     case '_':
-        character(0x2011); // non-breaking hyphen
+        paragraphs_.addCharacter(0x2011); // non-breaking hyphen
         break;
     case '\r':
     case '\n':
-        endParagraph(); // a backslash before a line break is \par
+        paragraphs_.endParagraph(); // a backslash before a line break is \par
         break;
     default:
         break; // \- optional hyphen, \| and \: formula and index marks
@@ -294,10 +276,10 @@ void RtfParser::controlSymbol() {
 void RtfParser::keyword(const RtfKeyword& keyword, bool hasParameter, std::int32_t parameter) {
     switch (keyword.action) {
     case RtfAction::EndParagraph:
-        endParagraph();
+        paragraphs_.endParagraph();
         break;
     case RtfAction::Character:
-        character(keyword.value);
+        paragraphs_.addCharacter(keyword.value);
         break;
     case RtfAction::Unicode:
         if (hasParameter) {
@@ -313,15 +295,15 @@ void RtfParser::keyword(const RtfKeyword& keyword, bool hasParameter, std::int32
         selectPage();
         break;
     case RtfAction::DocumentPage:
-        documentPage_ = static_cast<int>(keyword.value);
+        fonts_.setDocumentPage(static_cast<int>(keyword.value));
         selectPage();
         break;
     case RtfAction::DocumentPageN:
-        documentPage_ = parameter;
+        fonts_.setDocumentPage(parameter);
         selectPage();
         break;
     case RtfAction::DefaultFont:
-        defaultFont_ = parameter;
+        fonts_.setDefaultFont(parameter);
         selectPage();
         break;
     case RtfAction::Plain:
@@ -346,22 +328,14 @@ void RtfParser::keyword(const RtfKeyword& keyword, bool hasParameter, std::int32
 void RtfParser::fontTableKeyword(const RtfKeyword& keyword, std::int32_t parameter) {
     switch (keyword.action) {
     case RtfAction::Font:
-        fontBeingDefined_ = parameter;
+        fonts_.beginFont(parameter);
         break;
     case RtfAction::FontCharset:
-    case RtfAction::FontCodePage: {
-        auto font = fonts_.find(fontBeingDefined_);
-        if (font == fonts_.end()) {
-            if (fonts_.size() >= MaxFonts)
-                break;
-            font = fonts_.emplace(fontBeingDefined_, Font{}).first;
-        }
-        if (keyword.action == RtfAction::FontCharset)
-            font->second.charset = parameter;
-        else
-            font->second.codePage = parameter;
+        fonts_.setCharset(parameter);
         break;
-    }
+    case RtfAction::FontCodePage:
+        fonts_.setCodePage(parameter);
+        break;
     case RtfAction::SkipDestination:
         skipDepth_ = depth_; // \falt, \panose, \fname...
         break;
@@ -402,7 +376,7 @@ bool RtfParser::singleByteTextRun() {
             }
             produced += page.copyUtf8(byte, decoded + produced);
         }
-        paragraph_.append(decoded, produced);
+        paragraphs_.current().append(decoded, produced);
         if (stopped || pos_ >= in_.size())
             return pos_ != start;
     }
@@ -420,32 +394,13 @@ void RtfParser::plainTextRun() {
         ++pos_;
     if (pos_ == end)
         return;
-    if (state_.page->isSingleByte()) {
-        flushBytes();
-        flushSurrogate();
-        state_.page->decode(in_.substr(pos_, end - pos_), paragraph_);
-        pos_ = end;
-        return;
-    }
-    for (; pos_ < end; ++pos_)
-        textByte(static_cast<unsigned char>(in_[pos_]));
+    paragraphs_.addBytes(*state_.page, in_.substr(pos_, end - pos_));
+    pos_ = end;
 }
 
 void RtfParser::textByte(unsigned char byte) {
-    if (consumeFallback())
-        return;
-    const CodePage* page = state_.page;
-    if (page->isSingleByte()) {
-        flushBytes();
-        flushSurrogate();
-        paragraph_ += page->utf8For(byte);
-        return;
-    }
-    if (bytesPage_ != page)
-        flushBytes();
-    flushSurrogate();
-    bytes_.push_back(static_cast<char>(byte));
-    bytesPage_ = page;
+    if (!consumeFallback())
+        paragraphs_.addByte(*state_.page, byte);
 }
 
 void RtfParser::unicodeUnit(std::int32_t parameter) {
@@ -453,76 +408,11 @@ void RtfParser::unicodeUnit(std::int32_t parameter) {
     char32_t unit = ReplacementChar;
     if (parameter >= -0x8000 && parameter <= 0xFFFF)
         unit = static_cast<char32_t>(parameter < 0 ? parameter + 0x10000 : parameter);
-    flushBytes();
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-        flushSurrogate();
-        highSurrogate_ = unit;
-        return;
-    }
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        if (highSurrogate_ == 0) {
-            AppendUtf8(paragraph_, ReplacementChar);
-            return;
-        }
-        const char32_t cp = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
-        highSurrogate_ = 0;
-        AppendUtf8(paragraph_, cp);
-        return;
-    }
-    flushSurrogate();
-    AppendUtf8(paragraph_, unit);
+    paragraphs_.addUnicodeUnit(unit);
 }
 
-void RtfParser::character(char32_t codePoint) {
-    flushBytes();
-    flushSurrogate();
-    AppendUtf8(paragraph_, codePoint);
-}
-
-void RtfParser::endParagraph() {
-    flushBytes();
-    flushSurrogate();
-    if (paragraphs_.size() == MaxDocumentLines)
-        throw TooManyLines();
-    paragraphs_.emplace_back(paragraph_); // sized to fit; the buffer keeps its room
-    paragraph_.clear();
-}
-
-// The text after the last paragraph mark is one more paragraph, unless it is
-// only the blanks that writers leave before the closing brace.
-void RtfParser::finishParagraph() {
-    flushBytes();
-    flushSurrogate();
-    if (paragraph_.find_first_not_of(' ') != std::string::npos)
-        endParagraph();
-    paragraph_.clear();
-}
-
-void RtfParser::flushBytes() {
-    if (bytes_.empty())
-        return;
-    bytesPage_->decode(bytes_, paragraph_);
-    bytes_.clear();
-}
-
-void RtfParser::flushSurrogate() {
-    if (highSurrogate_ != 0) {
-        AppendUtf8(paragraph_, ReplacementChar);
-        highSurrogate_ = 0;
-    }
-}
-
-// The page of the current font: its \cpg, else its charset's page, else the
-// document's page.
 void RtfParser::selectPage() {
-    int page = documentPage_;
-    const int fontNumber = state_.font >= 0 ? state_.font : defaultFont_;
-    if (auto font = fonts_.find(fontNumber); font != fonts_.end()) {
-        if (font->second.codePage > 0)
-            page = font->second.codePage;
-        else if (const int charsetPage = CodePageForCharset(font->second.charset); charsetPage > 0)
-            page = charsetPage;
-    }
+    const int page = fonts_.pageFor(state_.font);
     if (state_.page->number() != page)
         state_.page = &CodePage::ForNumber(page);
 }

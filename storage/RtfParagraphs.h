@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plimtok {
+
+class CodePage;
+
+// Gathers the text of a rich-text document paragraph by paragraph, as UTF-8,
+// from what the reader finds: bytes in the code page in force, UTF-16 units
+// of \uN (surrogate pairs joined, lone halves made U+FFFD) and characters.
+// Bytes of a multi-byte page wait until the character they make is whole.
+class RtfParagraphs {
+  public:
+    void addByte(const CodePage& page, unsigned char byte);
+    void addBytes(const CodePage& page, std::string_view bytes);
+    void addUnicodeUnit(char32_t unit);
+    void addCharacter(char32_t codePoint);
+
+    // Nothing waits for a next byte or unit: decoded text may go straight
+    // into current().
+    bool settled() const { return bytes_.empty() && highSurrogate_ == 0; }
+    std::string& current() { return paragraph_; }
+
+    // Throws TooManyLines past MaxDocumentLines.
+    void endParagraph();
+    // All paragraphs. The text after the last paragraph mark is one more,
+    // unless it is only the blanks writers leave before the closing brace.
+    std::vector<std::string> finish();
+
+  private:
+    void flushBytes();
+    void flushSurrogate();
+
+    std::string bytes_;
+    const CodePage* bytesPage_ = nullptr;
+    char32_t highSurrogate_ = 0;
+    std::string paragraph_;
+    std::vector<std::string> paragraphs_;
+};
+
+} // namespace plimtok
