@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the game from the unpacked Debian package (debian-package.sh) as
+# the desktop entry does, through its launcher, on a virtual display: the
+# launcher prepares the player's folder and the window opens there with the
+# title picture; then "Выход" closes it. Skips only where Xvfb cannot start.
+#
+#   PLIMTOK_PACKAGE_DIR    where debian-package.sh unpacked the package
+#   PLIMTOK_SCREEN_CHECK, PLIMTOK_SOURCE_DIR as for play-in-a-real-window.sh
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+: "${PLIMTOK_PACKAGE_DIR:?}" "${PLIMTOK_SCREEN_CHECK:?}" "${PLIMTOK_SOURCE_DIR:?}"
+usr=$PLIMTOK_PACKAGE_DIR/root/usr
+[ -x "$usr/bin/plimtok-launcher" ] || { echo "FAILED: no unpacked package in $usr" >&2; exit 1; }
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/plimtok-package.XXXXXX")
+# shellcheck source=xsession.sh
+. "$here/xsession.sh"
+# shellcheck source=gamewindow.sh
+. "$here/gamewindow.sh"
+
+start_display 1280x1024
+home=$scratch/home/games/plimtok
+# The launcher alone finds the game and its pictures, beside itself.
+(unset PLIMTOK_BINARY PLIMTOK_PICTURES && PLIMTOK_HOME=$home exec "$usr/bin/plimtok-launcher") \
+    >"$scratch/game.log" 2>&1 &
+game_pid=$!
+wait_until 15 "the window opens" window_named PLIMTOK
+win=$(window_named PLIMTOK)
+
+step "the game runs from the package, in the player's folder"
+[ "$(readlink "/proc/$game_pid/exe")" = "$(readlink -f "$usr/bin/plimtok")" ] ||
+    fail "the launcher started $(readlink "/proc/$game_pid/exe")"
+[ "$(readlink "/proc/$game_pid/cwd")" = "$home" ] || fail "the game does not run in $home"
+for picture in "$usr"/share/plimtok/*.bmp; do
+    cmp -s "$picture" "$home/$(basename "$picture")" || fail "$(basename "$picture") not copied"
+done
+[ -f "$home/Rating.dat" ] && [ ! -s "$home/Rating.dat" ] || fail "no empty Rating.dat"
+
+step "the window shows the title picture"
+[ "$(window_field "$win" Width)x$(window_field "$win" Height)" = 990x655 ] ||
+    fail "the window's size"
+shot title
+locate_board title "$PLIMTOK_SOURCE_DIR/resources/title.bmp"
+
+step "\"Выход\" closes it"
+open_menu_at 500 300 3
+keys Down Down
+# The window is gone before the key's release can reach it.
+timeout 5 xdotool key --window "$win" Return 2>/dev/null || true
+wait_until 5 "the game ends" process_ended "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game exited with status $status"
+rm -rf "$scratch"
+echo "passed"

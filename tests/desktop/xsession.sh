@@ -1,0 +1,116 @@
+# shellcheck shell=bash
+# Helpers for the scripts that drive PLIMTOK in a real window on a virtual X
+# display, with xdotool. Source it after setting "scratch" to an empty
+# folder. Every wait here has a deadline: a test fails, it never hangs.
+
+skip_code=77
+
+skip() {
+    echo "SKIPPED: $*"
+    exit "$skip_code"
+}
+
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "Xvfb has ended: $(cat "$scratch/xvfb.log" 2>/dev/null)" >&2
+    elif [ -n "${DISPLAY:-}" ]; then
+        echo "windows on the screen:" >&2
+        timeout 5 xwininfo -root -children 2>&1 | grep '^ *0x' >&2 || true
+    fi
+    [ -z "${scratch:-}" ] || echo "screenshots and logs are kept in $scratch" >&2
+    exit 1
+}
+
+step() { echo "-- $*"; }
+
+xvfb_pid=
+game_pid=
+
+stop_session() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap stop_session EXIT
+
+# wait_until SECONDS WHAT COMMAND...: polls the command until it succeeds.
+wait_until() { poll "$@" >/dev/null; }
+
+# start_display WIDTHxHEIGHT: a virtual screen on a free display number.
+# Where no X server can start, the test is skipped, not failed.
+start_display() {
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed, so no real window can open"
+    local number_file="$scratch/display-number"
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$number_file" >"$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local deadline=$((SECONDS + 15))
+    until [ -s "$number_file" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null ||
+            skip "Xvfb cannot start here: $(tail -n 2 "$scratch/xvfb.log" | tr '\n' ' ')"
+        [ "$SECONDS" -lt "$deadline" ] || skip "Xvfb did not start within 15 s"
+        sleep 0.05
+    done
+    DISPLAY=":$(head -n 1 "$number_file")"
+    export DISPLAY
+    until timeout 5 xdpyinfo >/dev/null 2>&1; do
+        kill -0 "$xvfb_pid" 2>/dev/null ||
+            skip "Xvfb ended at once: $(tail -n 2 "$scratch/xvfb.log" | tr '\n' ' ')"
+        [ "$SECONDS" -lt "$deadline" ] || skip "Xvfb on $DISPLAY takes no connections"
+        sleep 0.05
+    done
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR="$scratch/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    step "virtual display $DISPLAY, $1"
+}
+
+# A visible top-level window whose whole name is the text, or nothing.
+window_named() {
+    timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# The game's open menus, one window id a line: its shown windows that place
+# themselves, bypassing any window manager (override-redirect).
+open_menus() {
+    local id
+    for id in $(timeout 5 xdotool search --onlyvisible --class '^plimtok$' 2>/dev/null); do
+        if timeout 5 xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+            echo "$id"
+        fi
+    done
+}
+
+has_open_menu() { [ -n "$(open_menus)" ]; }
+has_no_open_menu() { [ -z "$(open_menus)" ]; }
+count_open_menus_is() { [ "$(open_menus | wc -l)" -eq "$1" ]; }
+
+# Whether a process started by this script has ended (a zombie has).
+process_ended() {
+    [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat"
+}
+
+# xwininfo's value of a field ("Width", "Absolute upper-left X") for a window.
+window_field() {
+    timeout 5 xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
+}
+
+# poll SECONDS WHAT COMMAND...: like wait_until, and prints the command's
+# output once it succeeds.
+poll() {
+    local seconds=$1 what=$2 out
+    shift 2
+    local deadline=$(($(date +%s%N) / 1000000 + seconds * 1000))
+    until out=$("$@" 2>/dev/null); do
+        [ $(($(date +%s%N) / 1000000)) -lt "$deadline" ] || fail "$what: not within ${seconds} s"
+        sleep 0.05
+    done
+    printf '%s\n' "$out"
+}
