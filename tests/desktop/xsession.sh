@@ -7,6 +7,8 @@ skip_code=77
 
 skip() {
     echo "SKIPPED: $*"
+    stop_session
+    [ -z "${scratch:-}" ] || rm -rf "$scratch"
     exit "$skip_code"
 }
 
