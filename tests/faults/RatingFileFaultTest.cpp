@@ -1,0 +1,285 @@
+// "Rating.dat" in every bad state we can put it in, saved from the menu of a
+// running game played by an ordinary user (not root, who ignores permission
+// bits). Each time: the right error box or none, the game runs on, and the
+// file keeps every line it held, plus the new one when the save succeeded.
+
+#include "GameFolder.h"
+#include "RatingText.h"
+#include "RtfWriter.h"
+#include "WindowProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <filesystem>
+#include <pwd.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const QString RatingFile = "Rating.dat";
+const QString NewLineStart = QString::fromUtf8("Имя:Ann Дата:");
+const QString NewLineEnd = QString::fromUtf8(" не прошел, не жулил! Счет:0 Сложность:90");
+
+Lines SomeLines(int count) {
+    Lines lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("Имя:Игрок " + std::to_string(i) +
+                        " Дата:01.01.2024 12:00:" + std::to_string(i % 60) +
+                        " Прошел! не жулил! Счет:" + std::to_string(i % 30000) +
+                        " Сложность:" + std::to_string(i % 256));
+    return lines;
+}
+
+QByteArray FileBytes(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes,
+               QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+    QFile file(name);
+    QVERIFY(file.open(mode));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+Lines LinesOf(const QByteArray& bytes) {
+    return ReadRatingLines(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+QByteArray RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+QStringList FolderEntries(const QString& path = ".") {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                QDir::System);
+}
+
+// Root hands the game folder to the ordinary user the window will run as.
+void HandToPlayer(const QString& folder) {
+    if (::geteuid() != 0)
+        return;
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    namespace fs = std::filesystem;
+    const fs::path root = folder.toStdString();
+    QVERIFY(::lchown(root.c_str(), nobody->pw_uid, nobody->pw_gid) == 0);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        QVERIFY(::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) == 0);
+}
+
+// The line the save added: the player, the date and the result of the game.
+bool IsNewLine(const std::string& line) {
+    const QString text = QString::fromStdString(line);
+    return text.startsWith(NewLineStart) && text.endsWith(NewLineEnd);
+}
+
+enum class Fault {
+    ReadOnlyFile,
+    UnreadableFile,
+    ReadOnlyFolder,
+    Directory,
+    FullDisk,
+    SymbolicLink,
+    DanglingSymbolicLink,
+    LargeFile,
+    RandomBytes,
+    RichTextHeaderThenRandomBytes,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class RatingFileFaultTest : public QObject {
+    Q_OBJECT
+
+  private:
+    // The window, started as a player and with a game running.
+    std::unique_ptr<WindowProcess> startGame(QStringList options) {
+        options << "--as-player";
+        auto window = std::make_unique<WindowProcess>(options);
+        const WindowProcess::Reply started = window->command("start");
+        if (started.failure.contains("cannot run as an ordinary user"))
+            return nullptr;
+        return window;
+    }
+
+    // The save: exactly the boxes expected, and the game running on after it.
+    void saveAndPlayOn(WindowProcess& window, const QStringList& boxes, int richEdit1) {
+        const WindowProcess::Reply saved = window.command("save");
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
+        QCOMPARE(saved.boxes, boxes);
+        QCOMPARE(saved.state["running"], 1);
+        QCOMPARE(saved.state["gameover"], 0);
+        QCOMPARE(saved.state["score"], 0);
+        QCOMPARE(saved.state["level"], 90);
+        QCOMPARE(saved.state["richedit"], richEdit1);
+        // Level 90 ticks every 100 ms: the time runs down, and nothing fails.
+        const WindowProcess::Reply played = window.command("play 450");
+        QVERIFY2(played.failure.isEmpty(), qPrintable(played.failure));
+        QCOMPARE(played.boxes, QStringList());
+        QCOMPARE(played.state["running"], 1);
+        QVERIFY2(played.state["timeleft"] < saved.state["timeleft"],
+                 qPrintable(QString("time left %1, then %2")
+                                .arg(saved.state["timeleft"])
+                                .arg(played.state["timeleft"])));
+    }
+
+  private slots:
+    void everyFaultKeepsTheGameRunningAndTheLines_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("box");
+        const QString kept; // a save that succeeds shows no box
+        QTest::newRow("read-only file") << Fault::ReadOnlyFile << "Cannot create file Rating.dat.";
+        QTest::newRow("unreadable file") << Fault::UnreadableFile << "Cannot open file Rating.dat.";
+        QTest::newRow("read-only folder")
+            << Fault::ReadOnlyFolder << "Cannot create file Rating.dat.";
+        QTest::newRow("a directory") << Fault::Directory << "Cannot open file Rating.dat.";
+        QTest::newRow("full disk") << Fault::FullDisk << "Failed to Save Stream.";
+        QTest::newRow("symbolic link") << Fault::SymbolicLink << kept;
+        QTest::newRow("dangling symbolic link") << Fault::DanglingSymbolicLink << kept;
+        QTest::newRow("50 MB") << Fault::LargeFile << kept;
+        QTest::newRow("random bytes") << Fault::RandomBytes << kept;
+        QTest::newRow("rich-text header, then random bytes")
+            << Fault::RichTextHeaderThenRandomBytes << kept;
+    }
+    void everyFaultKeepsTheGameRunningAndTheLines() {
+        QFETCH(Fault, fault);
+        QFETCH(QString, box);
+        GameFolder folder;
+        QByteArray before = Bytes(WriteRtfDocument(SomeLines(40)));
+        QString savedFile = RatingFile; // where the lines end up
+        QStringList options;
+        switch (fault) {
+        case Fault::Directory:
+            QVERIFY(QFile::remove(RatingFile));
+            QVERIFY(QDir().mkdir(RatingFile));
+            WriteFile("Rating.dat/keep", "lines");
+            savedFile = "Rating.dat/keep";
+            before = "lines";
+            break;
+        case Fault::SymbolicLink:
+        case Fault::DanglingSymbolicLink:
+            // The save goes through the link to its target, and the link stays.
+            QVERIFY(QFile::remove(RatingFile));
+            QVERIFY(QDir().mkdir("scores"));
+            savedFile = "scores/all.dat";
+            if (fault == Fault::SymbolicLink)
+                WriteFile(savedFile, before);
+            else
+                before.clear();
+            QVERIFY(::symlink("scores/all.dat", "Rating.dat") == 0);
+            break;
+        case Fault::LargeFile:
+            before = Bytes(WriteRtfDocument(SomeLines(280'000)));
+            QVERIFY(before.size() > 50'000'000);
+            break;
+        case Fault::RandomBytes:
+            before = RandomBytes(64 << 10, 1);
+            break;
+        case Fault::RichTextHeaderThenRandomBytes:
+            before = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 " +
+                     RandomBytes(64 << 10, 2);
+            break;
+        default:
+            break;
+        }
+        if (fault != Fault::Directory && fault != Fault::SymbolicLink &&
+            fault != Fault::DanglingSymbolicLink)
+            WriteFile(RatingFile, before);
+        const Lines linesBefore = LinesOf(before);
+        const QStringList entriesBefore = FolderEntries();
+
+        HandToPlayer(folder.path());
+        if (fault == Fault::ReadOnlyFile)
+            QVERIFY(::chmod("Rating.dat", 0444) == 0);
+        if (fault == Fault::UnreadableFile)
+            QVERIFY(::chmod("Rating.dat", 0200) == 0);
+        if (fault == Fault::ReadOnlyFolder)
+            QVERIFY(::chmod(".", 0555) == 0);
+        if (fault == Fault::FullDisk) {
+            // Room for the old document and a little more, not for the new one.
+            options << "--file-size-limit" << QString::number(before.size() + 16);
+        }
+
+        {
+            auto window = startGame(options);
+            if (!window)
+                QSKIP("the window cannot run as an ordinary user here");
+            saveAndPlayOn(*window, box.isEmpty() ? QStringList() : QStringList{box},
+                          box.isEmpty() ? static_cast<int>(linesBefore.size()) + 1 : 1);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(::chmod(".", 0755) == 0);
+
+        // Nothing left behind, nothing taken away.
+        QCOMPARE(FolderEntries(), entriesBefore);
+        if (fault == Fault::SymbolicLink || fault == Fault::DanglingSymbolicLink) {
+            QCOMPARE(QFileInfo(RatingFile).symLinkTarget(),
+                     QFileInfo(savedFile).absoluteFilePath());
+            QCOMPARE(FolderEntries("scores"), QStringList{"all.dat"});
+        }
+        const QByteArray after = FileBytes(savedFile);
+        if (!box.isEmpty()) {
+            QCOMPARE(after, before);
+            return;
+        }
+        const Lines linesAfter = LinesOf(after);
+        QCOMPARE(linesAfter.size(), linesBefore.size() + 1);
+        QVERIFY(std::equal(linesBefore.begin(), linesBefore.end(), linesAfter.begin()));
+        QVERIFY2(IsNewLine(linesAfter.back()), linesAfter.back().c_str());
+    }
+
+    // Another program adds lines to the file while the game runs; each save
+    // keeps them, in their place.
+    void linesAnotherProgramAppendsBetweenTwoSavesStay() {
+        GameFolder folder;
+        HandToPlayer(folder.path());
+        auto window = startGame({});
+        if (!window)
+            QSKIP("the window cannot run as an ordinary user here");
+        saveAndPlayOn(*window, {}, 1);
+        if (QTest::currentTestFailed())
+            return;
+        // Plain Windows-1251 text after our document's closing brace, the
+        // way a script appending with ">>" adds it.
+        const QByteArray appended =
+            QByteArray("\xc8\xec\xff:\xcf\xe5\xf2\xff \xd1\xf7\xe5\xf2:5\r\n") +
+            "second line without a break";
+        WriteFile(RatingFile, appended, QIODevice::Append);
+        saveAndPlayOn(*window, {}, 4);
+        window.reset();
+
+        const Lines lines = folder.ratingLines();
+        QCOMPARE(lines.size(), std::size_t{4});
+        QVERIFY(IsNewLine(lines[0]));
+        QCOMPARE(lines[1], std::string("Имя:Петя Счет:5"));
+        QCOMPARE(lines[2], std::string("second line without a break"));
+        QVERIFY(IsNewLine(lines[3]));
+        QCOMPARE(FolderEntries().filter("Rating"), QStringList{"Rating.dat"});
+    }
+};
+
+QTEST_GUILESS_MAIN(RatingFileFaultTest)
+#include "RatingFileFaultTest.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+
+namespace plimtok::test {
+
+// The game's window running in a child process (SaveInTheWindow), started in
+// the current directory and driven one command at a time.
+class WindowProcess {
+  public:
+    struct Reply {
+        QStringList boxes;        // the text of every box that opened
+        QMap<QString, int> state; // running, gameover, score, level, timeleft, richedit
+        QString failure;          // why no answer came, empty when one did
+    };
+
+    explicit WindowProcess(const QStringList& options);
+    ~WindowProcess();
+    WindowProcess(const WindowProcess&) = delete;
+    WindowProcess& operator=(const WindowProcess&) = delete;
+
+    Reply command(const QString& line);
+
+  private:
+    QProcess process_;
+};
+
+} // namespace plimtok::test
