@@ -1,0 +1,203 @@
+// Broken and vanishing picture files during a running game in the real
+// window: each failing frame shows its error, one box at a time, and the
+// game goes on and draws again as soon as the file is good.
+
+#include "BmpFixture.h"
+#include "GameFolder.h"
+#include "ModalAnswerer.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+// The board's empty sky, the picture nearly every cell is drawn from.
+const QString Sky = "nebo.bmp";
+const QRgb Magenta = qRgb(255, 0, 255);
+
+QByteArray GoodPicture() {
+    const std::vector<std::uint8_t> bytes = solidBmp(30, 30, qRgb(10, 20, 30));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+void SetLittleEndian32(QByteArray& bytes, int offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// A header claiming 100,000 x 100,000 pixels of 24 bits: 30 GB of pixels.
+QByteArray HugeHeader(std::int32_t height) {
+    QByteArray bytes = GoodPicture().left(54);
+    SetLittleEndian32(bytes, 18, 100'000);
+    SetLittleEndian32(bytes, 22, static_cast<std::uint32_t>(height));
+    SetLittleEndian32(bytes, 34, 0); // no image size: it must be worked out
+    return bytes + QByteArray(4096, '\x7f');
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int OpenMessageBoxes() {
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+    return open;
+}
+
+// Whether every empty cell of the board shows `color`; false on a board
+// without empty cells, which a game never has.
+bool EmptyCellsShow(TForm1& form, QRgb color) {
+    int empty = 0;
+    for (int row = 0; row < 20; ++row) {
+        for (int col = 0; col < 30; ++col) {
+            if (form.game.state.cell(row, col) != CellEmpty)
+                continue;
+            ++empty;
+            if (form.BoardArea->picture().pixel(30 * col + 15, 30 * row + 15) != color)
+                return false;
+        }
+    }
+    return empty > 0;
+}
+
+void StartGame(TForm1& form, std::uint8_t level) {
+    form.show();
+    form.game.state.PlayerName = "Ann";
+    form.game.state.Level = level;
+    form.N8->trigger();
+}
+
+} // namespace
+
+class PictureFaultTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aBrokenPictureSpoilsOneFrameAndTheGameGoesOn_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("box");
+        const QString invalid = "Bitmap image is not valid.";
+        const QByteArray good = GoodPicture();
+        QTest::newRow("zero-size file") << QByteArray() << invalid;
+        QTest::newRow("only the signature") << good.left(2) << invalid;
+        QTest::newRow("only the file header") << good.left(14) << invalid;
+        QTest::newRow("cut inside the info header") << good.left(30) << invalid;
+        QTest::newRow("cut inside the pixels") << good.left(54 + 100) << invalid;
+        QTest::newRow("100000 x 100000 header") << HugeHeader(100'000) << invalid;
+        QTest::newRow("100000 x 100000 header, top-down") << HugeHeader(-100'000) << invalid;
+        // Made sparse below: the header is followed by a file as large as it claims.
+        QTest::newRow("100000 x 100000 header, 30 GB file") << HugeHeader(100'000) << invalid;
+        QTest::newRow("a directory") << QByteArray() << "Cannot open file nebo.bmp.";
+    }
+    void aBrokenPictureSpoilsOneFrameAndTheGameGoesOn() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, box);
+        GameFolder folder;
+        TForm1 form;
+        StartGame(form, 1);
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{0});
+
+        QVERIFY(QFile::remove(Sky));
+        const QString row = QTest::currentDataTag();
+        if (row == "a directory") {
+            QVERIFY(QDir().mkdir(Sky));
+        } else {
+            QFile file(Sky);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+            if (row.endsWith("30 GB file"))
+                QVERIFY(file.resize(54 + 100'000LL * 100'000 * 3));
+        }
+        GameState& state = form.game.state;
+        state.TimeLeft = 4321;
+        const long peakBefore = PeakResidentKilobytes();
+        form.Timer1Timer();
+        const long grownKilobytes = PeakResidentKilobytes() - peakBefore;
+
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen[0].text, box);
+        QVERIFY2(grownKilobytes < 256 * 1024,
+                 qPrintable(QString("%1 kB more").arg(grownKilobytes)));
+        // The rest of the frame was skipped: the fields still show the old time.
+        QVERIFY(form.Edit4->text() != QString::number(state.TimeLeft));
+        QVERIFY(form.Timer1->isEnabled() && form.Timer2->isEnabled());
+        QVERIFY(!state.GameOver);
+        QVERIFY(form.Image3->isHidden());
+
+        // The next frame with a good file draws it and the fields.
+        if (row == "a directory")
+            QVERIFY(QDir().rmdir(Sky));
+        writeFile(Sky, solidBmp(30, 30, Magenta));
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(form.Edit4->text(), QString::number(state.TimeLeft));
+        QVERIFY(EmptyCellsShow(form, Magenta));
+    }
+
+    // The sky picture disappears under a running game and comes back later,
+    // with real timers: each failing frame may report, but never while a box
+    // is still open, and the ticks go on behind the boxes.
+    void aPictureRemovedDuringAGameShowsOneBoxAtATimeAndTheGameResumesWhenItIsBack() {
+        GameFolder folder;
+        TForm1 form;
+        StartGame(form, 50); // a tick every 500 ms
+        GameState& state = form.game.state;
+        int mostBoxesOpen = 0;
+        QTimer boxCounter;
+        QObject::connect(&boxCounter, &QTimer::timeout,
+                         [&] { mostBoxesOpen = std::max(mostBoxesOpen, OpenMessageBoxes()); });
+        boxCounter.start(2);
+        ModalAnswerer answerer;
+        int timeAtFirstBox = 0;
+        answerer.onOpen = [&](QWidget*) {
+            if (answerer.seen.size() == 1)
+                timeAtFirstBox = state.TimeLeft;
+            QTest::qWait(700); // frames and ticks fall due meanwhile
+            if (answerer.seen.size() == 3)
+                writeFile(Sky, solidBmp(30, 30, Magenta));
+        };
+        answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
+        QTest::qWait(300);
+        QCOMPARE(answerer.seen.size(), std::size_t{0});
+
+        QVERIFY(QFile::rename(Sky, "nebo.bmp.away"));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t{3}, 20'000);
+        QTest::qWait(600);
+        QCOMPARE(answerer.seen.size(), std::size_t{3});
+        for (const auto& seen : answerer.seen)
+            QCOMPARE(seen.text, QString("Cannot open file nebo.bmp."));
+        QCOMPARE(mostBoxesOpen, 1);
+        QVERIFY(answerer.unexpected.isEmpty());
+        // The game went on throughout: ticks behind the boxes, then frames.
+        QVERIFY(!state.GameOver);
+        QVERIFY(form.Timer1->isEnabled() && form.Timer2->isEnabled());
+        QVERIFY2(
+            state.TimeLeft < timeAtFirstBox - 2,
+            qPrintable(QString("time left %1, then %2").arg(timeAtFirstBox).arg(state.TimeLeft)));
+        QTRY_COMPARE(form.Edit4->text(), QString::number(state.TimeLeft));
+        form.Timer2->setEnabled(false);
+        form.Timer1Timer();
+        QVERIFY(EmptyCellsShow(form, Magenta));
+    }
+};
+
+QTEST_MAIN(PictureFaultTest)
+#include "PictureFaultTest.moc"
