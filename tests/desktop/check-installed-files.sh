@@ -31,7 +31,7 @@ same_as() { # INSTALLED SHIPPED
 # The program and its launcher, both executable.
 expect bin/plimtok
 [ -x "$usr/bin/plimtok" ] || bad "bin/plimtok is missing or not executable"
-file -b "$usr/bin/plimtok" 2>/dev/null | grep -q '^ELF .* executable' ||
+file -b "$usr/bin/plimtok" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
     bad "bin/plimtok is not an executable program"
 same_as bin/plimtok-launcher "$source/packaging/plimtok-launcher"
 [ -x "$usr/bin/plimtok-launcher" ] || bad "bin/plimtok-launcher is not executable"
@@ -46,7 +46,7 @@ done
 for size in 16 32 48 64 128 256; do
     icon=share/icons/hicolor/${size}x${size}/apps/plimtok.png
     same_as "$icon" "$source/resources/icons/hicolor/${size}x${size}/apps/plimtok.png"
-    file -b "$usr/$icon" 2>/dev/null | grep -q "^PNG image data, $size x $size," ||
+    file -b "$usr/$icon" 2>/dev/null | grep "^PNG image data, $size x $size," >/dev/null ||
         bad "$icon is not a $size x $size PNG"
 done
 

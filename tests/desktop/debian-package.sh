@@ -45,18 +45,27 @@ echo "-- every library the game loads comes from a package it depends on"
 binary=$out/root/usr/bin/plimtok
 needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the game needs no shared library?"
+# Where the dynamic loader finds each one here.
+loaded=$(ldd "$binary")
+# The package that ships a file; with merged /usr it is registered under
+# either name.
+owner_of() {
+    local path
+    for path in "$1" "${1#/usr}" "/usr$1" "$(readlink -f "$1")"; do
+        dpkg -S "$path" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return 0
+    done
+    return 1
+}
 for library in $needed; do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64|64bit|x32|aarch64/ {print $NF; exit}')
-    [ -n "$path" ] || path=$(ldconfig -p | awk -v lib="$library" '$1 == lib {print $NF; exit}')
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loaded" | sed -n 1p)
     [ -n "$path" ] || fail "$library is not installed here"
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) ||
-        owner=$(dpkg -S "$path" | head -n 1 | cut -d: -f1)
+    owner=$(owner_of "$path") || fail "no package ships $path"
     case ", $depends," in
     *", $owner "* | *", $owner,"*) echo "$library: $owner" ;;
     *) fail "$library comes from $owner, which the package does not depend on" ;;
     esac
 done
-echo "$needed" | grep -q '^libQt6Widgets' || fail "the game does not link Qt Widgets?"
+grep '^libQt6Widgets' <<<"$needed" >/dev/null || fail "the game does not link Qt Widgets?"
 
 echo "-- the files"
 bash "$here/check-installed-files.sh" "$out/root"

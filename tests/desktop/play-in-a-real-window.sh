@@ -43,7 +43,8 @@ read -r flags functions decorations _ < <(timeout 5 xprop -id "$win" _MOTIF_WM_H
 (((flags & 3) == 3)) || fail "the window leaves its buttons to the window manager"
 (((functions & 0x20) && !(functions & 0x19))) || fail "the window's functions: $functions"
 (((decorations & 0x60) == 0)) || fail "the title bar has a minimize or maximize button"
-timeout 5 xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 icon"
+# grep reads to the end (no -q): an early exit would break xprop's pipe.
+timeout 5 xprop -id "$win" _NET_WM_ICON | grep 'Icon (32 x 32)' >/dev/null || fail "no 32 x 32 icon"
 
 step "the title picture covers the board, below the menu bar"
 shot title
@@ -52,7 +53,7 @@ locate_board title "$PLIMTOK_SOURCE_DIR/resources/title.bmp"
 
 step "the menu bar opens \"Игра\", Esc closes it"
 open_game_menu
-timeout 5 xprop -id "$(open_menus)" _NET_WM_WINDOW_TYPE | grep -q DROPDOWN_MENU ||
+timeout 5 xprop -id "$(open_menus)" _NET_WM_WINDOW_TYPE | grep DROPDOWN_MENU >/dev/null ||
     fail "\"Игра\" opened no drop-down menu"
 keys Escape
 wait_until 5 "the menu closes" has_no_open_menu
@@ -107,7 +108,7 @@ wait_until 5 "the submenu \"Настройки\" opens" count_open_menus_is 2
 keys Down Return
 wait_until 5 "the menus close" has_no_open_menu
 wait_until 5 "Rating.dat gains a line" test "$(paragraphs_in "$game/Rating.dat")" -eq 1
-head -c 5 "$game/Rating.dat" | grep -q '^{\\rtf' || fail "Rating.dat is not rich text"
+[ "$(head -c 5 "$game/Rating.dat")" = '{\rtf' ] || fail "Rating.dat is not rich text"
 [ "$(grep -ac "$player" "$game/Rating.dat")" -eq 1 ] || fail "the line lacks the name $player"
 
 step "\"Выход\" from the popup menu ends the game"

@@ -2,6 +2,8 @@
 # Helpers for the scripts that drive PLIMTOK in a real window on a virtual X
 # display, with xdotool. Source it after setting "scratch" to an empty
 # folder. Every wait here has a deadline: a test fails, it never hangs.
+# The scripts run with pipefail, so no pipeline here stops reading early
+# (grep -q, head): that could break the writer's pipe and fail the pipeline.
 
 skip_code=77
 
@@ -76,7 +78,7 @@ start_display() {
 
 # A visible top-level window whose whole name is the text, or nothing.
 window_named() {
-    timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -n 1p
 }
 
 # The game's open menus, one window id a line: its shown windows that place
@@ -84,7 +86,8 @@ window_named() {
 open_menus() {
     local id
     for id in $(timeout 5 xdotool search --onlyvisible --class '^plimtok$' 2>/dev/null); do
-        if timeout 5 xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+        if timeout 5 xwininfo -id "$id" 2>/dev/null |
+            grep 'Override Redirect State: yes' >/dev/null; then
             echo "$id"
         fi
     done
