@@ -228,6 +228,7 @@ class RatingFileFaultTest : public QObject {
                 QSKIP("the window cannot run as an ordinary user here");
             saveAndPlayOn(*window, box.isEmpty() ? QStringList() : QStringList{box},
                           box.isEmpty() ? static_cast<int>(linesBefore.size()) + 1 : 1);
+            QVERIFY2(window->quit(), "the window process ended badly");
         }
         if (QTest::currentTestFailed())
             return;
@@ -269,7 +270,7 @@ class RatingFileFaultTest : public QObject {
             "second line without a break";
         WriteFile(RatingFile, appended, QIODevice::Append);
         saveAndPlayOn(*window, {}, 4);
-        window.reset();
+        QVERIFY2(window->quit(), "the window process ended badly");
 
         const Lines lines = folder.ratingLines();
         QCOMPARE(lines.size(), std::size_t{4});

@@ -14,13 +14,18 @@ WindowProcess::WindowProcess(const QStringList& options) {
 }
 
 WindowProcess::~WindowProcess() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.write("quit\n");
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(AnswerMilliseconds))
-        process_.kill();
-    process_.waitForFinished();
+    quit();
+}
+
+bool WindowProcess::quit() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.write("quit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(AnswerMilliseconds))
+            process_.kill();
+        process_.waitForFinished();
+    }
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
 WindowProcess::Reply WindowProcess::command(const QString& line) {

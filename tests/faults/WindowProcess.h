@@ -22,6 +22,9 @@ class WindowProcess {
     WindowProcess& operator=(const WindowProcess&) = delete;
 
     Reply command(const QString& line);
+    // Ends the window; true when the process exited normally with status 0
+    // (a sanitizer's report at exit makes it fail).
+    bool quit();
 
   private:
     QProcess process_;
