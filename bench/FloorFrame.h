@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace plimtok::bench {
+
+// The cheapest honest frame C can do, as the yardstick for the real one:
+// for every cell, open, read and close its 30 x 30 24-bit picture file, decode
+// it by hand into a tile and memcpy the tile into a 900 x 600 surface.
+class FloorFrame {
+  public:
+    static constexpr int Cols = 30;
+    static constexpr int Rows = 20;
+    static constexpr int CellPixels = 30;
+
+    // The file of every cell, row by row.
+    explicit FloorFrame(std::array<const char*, Cols * Rows> cellFiles) : cellFiles_(cellFiles) {}
+
+    // Draws one frame; false if a file could not be read or is not a
+    // bottom-up 24-bit 30 x 30 bitmap.
+    bool draw();
+
+    const std::vector<std::uint32_t>& surface() const { return surface_; }
+
+  private:
+    std::array<const char*, Cols * Rows> cellFiles_;
+    std::vector<std::uint32_t> surface_ =
+        std::vector<std::uint32_t>(Cols * CellPixels * Rows * CellPixels);
+    std::array<std::uint8_t, 4096> file_{};
+    std::array<std::uint32_t, CellPixels * CellPixels> tile_{};
+};
+
+} // namespace plimtok::bench

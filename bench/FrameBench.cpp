@@ -1,0 +1,190 @@
+// One redraw of the board and its status fields, next to the floor frame:
+// the same 600 cells done as cheaply as C can (raw reads, a plain decode, a
+// memcpy blit). Both run on the picture files the game ships, copied into a
+// scratch folder that is the current directory, as the game's folder is.
+#include "BoardDisplay.h"
+#include "FloorFrame.h"
+#include "GameInPlay.h"
+#include "NullHost.h"
+#include "PictureSet.h"
+#include "RedrawCheck.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace plimtok;
+
+// A level-7 board in play, the same for both frames.
+const GameState& boardInPlay()
+{
+    static const GameState state = [] {
+        bench::NullHost host;
+        Game game(host);
+        bench::playInto(game, 7, 40);
+        return game.state;
+    }();
+    return state;
+}
+
+// The display the way the window builds it, in a window of its own.
+struct DisplayInWindow {
+    QWidget window;
+    PictureView* board = new PictureView(&window);
+    PictureView* title = new PictureView(&window);
+    PictureView* arrow = new PictureView(&window);
+    ExplosionLayer* explosion = new ExplosionLayer(&window);
+    QLineEdit* level = new QLineEdit(&window);
+    QLineEdit* score = new QLineEdit(&window);
+    QLineEdit* time = new QLineEdit(&window);
+    QLineEdit* stars = new QLineEdit(&window);
+    BoardDisplay display{*board, *title, *arrow, *explosion,
+                         BoardDisplay::StatusFields{*level, *score, *time, *stars}};
+
+    DisplayInWindow()
+    {
+        window.resize(980, 600);
+        board->setGeometry(80, 0, 900, 600);
+        arrow->setGeometry(144, 48, 80, 30);
+        for (QLineEdit* field : {level, score, time, stars})
+            field->setEnabled(false);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+void floorFrame(benchmark::State& run)
+{
+    std::vector<std::string> names;
+    std::array<const char*, BoardCells> files{};
+    names.reserve(BoardCells);
+    for (int cell = 0; cell < BoardCells; ++cell)
+        names.push_back(CellPictureName(boardInPlay().Board[static_cast<std::size_t>(cell)],
+                                        StandardGraphics));
+    for (int cell = 0; cell < BoardCells; ++cell)
+        files[static_cast<std::size_t>(cell)] = names[static_cast<std::size_t>(cell)].c_str();
+
+    bench::FloorFrame floor(files);
+    for (auto _ : run) {
+        if (!floor.draw()) {
+            run.SkipWithError("a cell picture could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(floor.surface().data());
+    }
+}
+BENCHMARK(floorFrame)->Unit(benchmark::kMicrosecond);
+
+// The status fields take the values of frame `frame`: all four change at
+// every frame, the dearest case.
+void setCounters(GameState& state, std::int32_t frame)
+{
+    state.Score = static_cast<std::int16_t>(frame & 1);
+    state.TimeLeft = frame & 1;
+    state.Level = static_cast<std::uint8_t>(frame & 1);
+    state.StarsLeft = static_cast<std::uint8_t>(frame & 1);
+}
+
+// A frame right after a board tick: every cell that moved is drawn again.
+void redrawAfterTick(benchmark::State& run)
+{
+    DisplayInWindow shown;
+    bench::NullHost host;
+    Game game(host);
+    game.state = boardInPlay();
+    std::int32_t frame = 0;
+    shown.display.drawFrame(game.state);
+    for (auto _ : run) {
+        run.PauseTiming();
+        game.state.TimeLeft = 1000;
+        game.state.GameOver = false;
+        game.BoardTick();
+        setCounters(game.state, ++frame);
+        run.ResumeTiming();
+        shown.display.drawFrame(game.state);
+        benchmark::DoNotOptimize(shown.board->picture().constBits());
+    }
+}
+BENCHMARK(redrawAfterTick)->Unit(benchmark::kMicrosecond);
+
+// Frames as a level-7 game shows them: a tick every 930 ms, a frame every
+// 51 ms, so one frame in 18 follows a tick. The time is per frame.
+void redrawInPlay(benchmark::State& run)
+{
+    constexpr int FramesPerTick = 18;
+    DisplayInWindow shown;
+    bench::NullHost host;
+    Game game(host);
+    game.state = boardInPlay();
+    std::int32_t frame = 0;
+    for (auto _ : run) {
+        if (++frame % FramesPerTick == 0) {
+            game.state.TimeLeft = 1000;
+            game.state.GameOver = false;
+            game.BoardTick();
+            setCounters(game.state, frame / FramesPerTick);
+        }
+        shown.display.drawFrame(game.state);
+        benchmark::DoNotOptimize(shown.board->picture().constBits());
+    }
+}
+BENCHMARK(redrawInPlay)->Unit(benchmark::kMicrosecond);
+
+// A frame in which every cell gets a picture it does not show yet, as the
+// first frame of a game or the one after switching picture sets: the picture
+// set changes at every frame, so all 600 cells are drawn.
+void redrawEveryCell(benchmark::State& run)
+{
+    DisplayInWindow shown;
+    GameState state = boardInPlay();
+    std::int32_t frame = 0;
+    for (auto _ : run) {
+        setCounters(state, ++frame);
+        shown.display.GraphicsMode = frame & 1 ? AlternateGraphics : StandardGraphics;
+        shown.display.drawFrame(state);
+        benchmark::DoNotOptimize(shown.board->picture().constBits());
+    }
+}
+BENCHMARK(redrawEveryCell)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    // The game reads its pictures from the current directory.
+    QTemporaryDir folder;
+    const QDir assets(QStringLiteral(PLIMTOK_ASSETS_DIR));
+    for (const QString& name : assets.entryList({"*.bmp"}, QDir::Files))
+        QFile::copy(assets.filePath(name), folder.filePath(name));
+    if (!folder.isValid() || !QDir::setCurrent(folder.path())) {
+        std::fprintf(stderr, "cannot prepare a folder of pictures\n");
+        return 1;
+    }
+
+    // A fast redraw that draws the wrong board is worth nothing.
+    const std::string failure = bench::checkRedrawAgainstEveryCellPainting();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "the redraw is wrong: %s\n", failure.c_str());
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

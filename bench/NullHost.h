@@ -1,0 +1,20 @@
+#pragma once
+
+#include "GameHost.h"
+
+namespace plimtok::bench {
+
+// A window that does nothing: the rules run at full speed with no boxes,
+// timers or pictures behind them.
+class NullHost : public GameHost {
+  public:
+    void setTickInterval(std::uint32_t) override {}
+    void stopTimers() override {}
+    void showMessage(const std::string&) override {}
+    bool askOkCancel(const std::string&, const std::string&) override { return false; }
+    void showTitle() override {}
+    void drawExplosion(int, int) override {}
+    void saveRating() override {}
+};
+
+} // namespace plimtok::bench

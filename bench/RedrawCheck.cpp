@@ -1,0 +1,104 @@
+#include "RedrawCheck.h"
+
+#include "BmpDecoder.h"
+#include "BoardDisplay.h"
+#include "GameInPlay.h"
+#include "NullHost.h"
+#include "PictureFile.h"
+#include "PictureSet.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace plimtok::bench {
+
+namespace {
+
+constexpr int Frames = 240;
+constexpr int FramesPerTick = 18;
+
+// The redraw as first written: every cell read, decoded and painted.
+void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode)
+{
+    QPainter painter(&surface);
+    std::vector<std::uint8_t> bytes;
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int col = 0; col < BoardCols; ++col) {
+            ReadPictureFile(CellPictureName(state.cell(row, col), graphicsMode), bytes);
+            painter.drawImage(QPoint(col * 30, row * 30),
+                              BmpDecoder::decode(bytes.data(), bytes.size()));
+        }
+    }
+}
+
+void writeSky(int size, QRgb color)
+{
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(color);
+    QFile::remove("nebo.bmp");
+    picture.save("nebo.bmp", "BMP");
+}
+
+} // namespace
+
+std::string checkRedrawAgainstEveryCellPainting()
+{
+    QFile original("nebo.bmp");
+    if (!original.open(QIODevice::ReadOnly))
+        return "nebo.bmp cannot be read";
+    const QByteArray sky = original.readAll();
+    original.close();
+
+    QWidget window;
+    auto* board = new PictureView(&window);
+    auto* title = new PictureView(&window);
+    auto* arrow = new PictureView(&window);
+    auto* explosion = new ExplosionLayer(&window);
+    QLineEdit level(&window), score(&window), time(&window), stars(&window);
+    BoardDisplay display(*board, *title, *arrow, *explosion,
+                         BoardDisplay::StatusFields{level, score, time, stars});
+    QImage expected = board->picture().copy();
+
+    NullHost host;
+    Game game(host);
+    playInto(game, 7, 40);
+    std::string failure;
+    for (int frame = 1; frame <= Frames && failure.empty(); ++frame) {
+        if (frame % FramesPerTick == 0) {
+            game.state.TimeLeft = 1000;
+            game.state.GameOver = false;
+            game.BoardTick();
+        }
+        if (frame == 40 || frame == 60)
+            display.GraphicsMode = frame == 40 ? AlternateGraphics : StandardGraphics;
+        if (frame == 80)
+            writeSky(45, qRgb(200, 0, 0)); // spills over its right and lower neighbours
+        if (frame == 100)
+            writeSky(20, qRgb(0, 200, 0)); // leaves part of each cell as it was
+        if (frame == 120) {
+            QFile::remove("nebo.bmp");
+            QFile restored("nebo.bmp");
+            if (!restored.open(QIODevice::WriteOnly) || restored.write(sky) != sky.size())
+                return "nebo.bmp cannot be written back";
+        }
+        if (frame == 150 || frame == 200) {
+            // Paint over the board from outside, through a painter and through bits().
+            QPainter over(&board->picture());
+            over.fillRect(100, 100, 200, 100, Qt::magenta);
+            over.end();
+            QPainter(&expected).fillRect(100, 100, 200, 100, Qt::magenta);
+        }
+        if (frame == 170) {
+            board->picture().bits()[4 * 905] = 0x12;
+            expected.bits()[4 * 905] = 0x12;
+        }
+
+        display.drawFrame(game.state);
+        paintEveryCell(expected, game.state, display.GraphicsMode);
+        if (board->picture() != expected)
+            failure = "frame " + std::to_string(frame) + " differs from painting every cell";
+    }
+    return failure;
+}
+
+} // namespace plimtok::bench

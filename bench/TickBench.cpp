@@ -1,0 +1,26 @@
+// One board tick at level 7, where 7 draws in 10 are enemies.
+#include "GameInPlay.h"
+#include "NullHost.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void boardTickAtLevel7(benchmark::State& run)
+{
+    plimtok::bench::NullHost host;
+    plimtok::Game game(host);
+    plimtok::bench::playInto(game, 7, 40);
+    for (auto _ : run) {
+        // The game keeps running: time never runs out, a crash ends nothing.
+        game.state.TimeLeft = 1000;
+        game.state.GameOver = false;
+        game.BoardTick();
+        benchmark::DoNotOptimize(game.state.Board.data());
+    }
+}
+BENCHMARK(boardTickAtLevel7);
+
+} // namespace
+
+BENCHMARK_MAIN();
