@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cstring>
 
 namespace plimtok {
 
@@ -34,6 +35,34 @@ class UpdateOnExit {
   private:
     QWidget& widget_;
 };
+
+// Draws `picture` at its natural size with its top-left corner at `at`,
+// clipped to the surface. Opaque pictures of the surface's own format, the
+// ones the decoder makes, are copied line by line: the same pixels a painter
+// would give, without its set-up at each of the 600 cells.
+void drawPicture(QImage& surface, const QImage& picture, QPoint at)
+{
+    const bool plainCopy = picture.format() == QImage::Format_RGB32 &&
+                           surface.format() == QImage::Format_RGB32 &&
+                           picture.devicePixelRatio() == 1.0 && surface.devicePixelRatio() == 1.0;
+    if (!plainCopy) {
+        QPainter painter(&surface);
+        painter.drawImage(at, picture);
+        return;
+    }
+    const QRect area = QRect(at, picture.size()).intersected(surface.rect());
+    if (area.isEmpty())
+        return;
+    const std::size_t lineBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    const qsizetype toStride = surface.bytesPerLine();
+    const qsizetype fromStride = picture.bytesPerLine();
+    uchar* to = surface.bits() + area.top() * toStride + area.left() * qsizetype{sizeof(QRgb)};
+    const uchar* from = picture.constBits() + (area.top() - at.y()) * fromStride +
+                        (area.left() - at.x()) * qsizetype{sizeof(QRgb)};
+    for (int y = area.top(); y <= area.bottom(); ++y, to += toStride, from += fromStride)
+        std::memcpy(to, from, lineBytes);
+}
+
 // Most frames change no field; an unchanged one is not touched.
 void showNumber(QLineEdit& field, int value)
 {
@@ -65,7 +94,9 @@ void BoardDisplay::drawFrame(const GameState& state)
     // The board now covers the start arrow, which still takes its clicks.
     arrow_.setPictureShown(false);
     UpdateOnExit repaint(board_);
-    QPainter painter(&board_.picture());
+    QImage& surface = board_.picture();
+    DrawnCells& drawn = pictures_.drawnCells();
+    drawn.beginFrame(surface);
     const QImage* current = cellPicture_.isNull() ? nullptr : &cellPicture_;
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
@@ -75,11 +106,15 @@ void BoardDisplay::drawFrame(const GameState& state)
                     pictureOfCode[code] = &pictures_.picture(fileOfCode[code]);
                 current = pictureOfCode[code];
             }
-            if (current)
-                painter.drawImage(QPoint(col * CellPixels, row * CellPixels), *current);
+            // A cell that already shows this very picture would get the same
+            // pixels again: between two ticks that is every cell.
+            if (!current || drawn.shows(row, col, *current))
+                continue;
+            drawPicture(surface, *current, QPoint(col * CellPixels, row * CellPixels));
+            drawn.painted(row, col, *current);
         }
     }
-    painter.end();
+    drawn.endFrame(surface);
     if (current)
         cellPicture_ = *current;
 
