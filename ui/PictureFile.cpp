@@ -38,6 +38,19 @@ class FileDescriptor {
     throw PlatformError("Cannot open file " + fileName);
 }
 
+// One read, repeated when a signal interrupts it; 0 at the end of the file.
+std::size_t readSome(int fd, const std::string& fileName, std::uint8_t* into, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        // A directory in a picture's place opens but cannot be read.
+        if (errno != EINTR)
+            cannotOpen(fileName);
+    }
+}
+
 } // namespace
 
 void ReadPictureFile(const std::string& fileName, std::vector<std::uint8_t>& bytes)
@@ -47,25 +60,27 @@ void ReadPictureFile(const std::string& fileName, std::vector<std::uint8_t>& byt
     if (file.get() < 0)
         cannotOpen(fileName);
 
-    bytes.resize(FirstReadBytes);
-    std::size_t filled = 0;
+    // The first read goes to the stack, so a small picture costs no clearing
+    // of a large buffer: only the bytes read are copied out.
+    std::uint8_t first[FirstReadBytes];
+    const std::size_t firstGot = readSome(file.get(), fileName, first, sizeof first);
+    bytes.assign(first, first + firstGot);
+    // A short read of a regular file means its end: skip the extra call.
+    if (firstGot < sizeof first)
+        return;
+
+    std::size_t filled = firstGot;
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() >= MaxPictureFileBytes)
                 throw PlatformError(BmpDecoder::InvalidBitmapMessage);
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            // A directory in a picture's place opens but cannot be read.
-            cannotOpen(fileName);
-        }
+        const std::size_t got =
+            readSome(file.get(), fileName, bytes.data() + filled, bytes.size() - filled);
         if (got == 0)
             break;
-        filled += static_cast<std::size_t>(got);
-        // A short read of a regular file means its end: skip the extra call.
+        filled += got;
         if (filled < bytes.size())
             break;
     }
