@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds PLIMTOK and its benchmarks in release mode (in build-bench/), then
+# measures everything several times in a virtual X display of its own and
+# prints one table: each figure, its target, the median of the runs and PASS
+# or FAIL. Exits non-zero when a figure is out of its target.
+#
+#   bench/run.sh [--runs N] [--startups N] [--cpu-runs N] [--cpu-seconds S]
+#                [--memory-runs N] [--frames N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+build_dir=$source_dir/build-bench
+
+tools/install-deps.sh test
+if ! command -v python3 >/dev/null; then
+    echo "Installing: python3"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3 >/dev/null
+fi
+
+echo "Building in $build_dir" >&2
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_BENCH=ON >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target plimtok FrameBench TickBench RatingBench \
+    BareWindow GameDriver FirstPaintTimer FirstPaintProbe >/dev/null
+
+# A virtual X display of our own, with MIT-SHM as a desktop has; Xvfb picks a
+# free display number and tells it through descriptor 3.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+if [ ! -s "$display_file" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$display_file")"
+
+python3 bench/figures.py --source "$source_dir" --build "$build_dir" "$@"
