@@ -114,13 +114,16 @@ class RatingFileFaultTest : public QObject {
     Q_OBJECT
 
   private:
-    // The window, started as a player and with a game running.
-    std::unique_ptr<WindowProcess> startGame(QStringList options) {
+    // The window, started as a player and with a game running; nullptr with
+    // the reason in `skipped` when this machine cannot set it up so.
+    std::unique_ptr<WindowProcess> startGame(QStringList options, QString& skipped) {
         options << "--as-player";
         auto window = std::make_unique<WindowProcess>(options);
         const WindowProcess::Reply started = window->command("start");
-        if (started.failure.contains("cannot run as an ordinary user"))
+        if (started.failure.startsWith("cannot ")) {
+            skipped = started.failure.trimmed();
             return nullptr;
+        }
         return window;
     }
 
@@ -223,9 +226,10 @@ class RatingFileFaultTest : public QObject {
         }
 
         {
-            auto window = startGame(options);
+            QString skipped;
+            auto window = startGame(options, skipped);
             if (!window)
-                QSKIP("the window cannot run as an ordinary user here");
+                QSKIP(qPrintable(skipped));
             saveAndPlayOn(*window, box.isEmpty() ? QStringList() : QStringList{box},
                           box.isEmpty() ? static_cast<int>(linesBefore.size()) + 1 : 1);
             QVERIFY2(window->quit(), "the window process ended badly");
@@ -257,9 +261,10 @@ class RatingFileFaultTest : public QObject {
     void linesAnotherProgramAppendsBetweenTwoSavesStay() {
         GameFolder folder;
         HandToPlayer(folder.path());
-        auto window = startGame({});
+        QString skipped;
+        auto window = startGame({}, skipped);
         if (!window)
-            QSKIP("the window cannot run as an ordinary user here");
+            QSKIP(qPrintable(skipped));
         saveAndPlayOn(*window, {}, 1);
         if (QTest::currentTestFailed())
             return;
@@ -279,6 +284,37 @@ class RatingFileFaultTest : public QObject {
         QCOMPARE(lines[2], std::string("second line without a break"));
         QVERIFY(IsNewLine(lines[3]));
         QCOMPARE(FolderEntries().filter("Rating"), QStringList{"Rating.dat"});
+    }
+
+    // A real full disk, where this machine lets a test mount one: the save
+    // fails and keeps the old file; once there is room again it goes through.
+    void aSaveOnAFullDiskFailsAndGoesThroughOnceThereIsRoom() {
+        GameFolder folder;
+        const QByteArray before = Bytes(WriteRtfDocument(SomeLines(40)));
+        WriteFile(RatingFile, before);
+        HandToPlayer(folder.path());
+        QString skipped;
+        auto window = startGame({"--small-disk", "8192"}, skipped);
+        if (!window)
+            QSKIP(qPrintable(skipped));
+        QCOMPARE(window->command("fill").failure, QString());
+        saveAndPlayOn(*window, {"Failed to Save Stream."}, 1);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window->command("rating").rating, before);
+
+        QCOMPARE(window->command("free").failure, QString());
+        saveAndPlayOn(*window, {}, 41);
+        if (QTest::currentTestFailed())
+            return;
+        const Lines lines = LinesOf(window->command("rating").rating);
+        QCOMPARE(lines.size(), std::size_t{41});
+        const Lines old = SomeLines(40);
+        QVERIFY(std::equal(old.begin(), old.end(), lines.begin()));
+        QVERIFY(IsNewLine(lines.back()));
+        QVERIFY2(window->quit(), "the window process ended badly");
+        // The small disk lay over the folder and left it as it was.
+        QCOMPARE(FileBytes(RatingFile), before);
     }
 };
 

@@ -3,20 +3,28 @@
 // with a file-size limit that makes every write past it fail like a full
 // disk, without touching its own process.
 //
-//   SaveInTheWindow [--as-player] [--file-size-limit BYTES]
+//   SaveInTheWindow [--small-disk KILOBYTES] [--as-player] [--file-size-limit BYTES]
+//
+// The options take effect in their order: the small disk (a tmpfs over the
+// current folder, see SmallDisk.h) needs root, so it comes before --as-player.
 //
 // Commands, one a line; each answer ends with a line "end":
 //   start        a running game of level 90 (it ticks every 100 ms)
 //   save         "Сохранить" from the menu
 //   play MS      lets the timers run for MS milliseconds
+//   fill         fills the small disk to the last byte
+//   free         frees it again
+//   rating       prints "rating BASE64" with the bytes of "Rating.dat"
 //   quit
 // Every answer lists the boxes that opened ("box<TAB>text") and the game's
 // state afterwards ("state key=value ...").
 
 #include "ModalAnswerer.h"
+#include "SmallDisk.h"
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include <csignal>
@@ -72,6 +80,13 @@ void report(TForm1& form, ModalAnswerer& answerer, std::size_t& boxesReported) {
 int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--small-disk" && i + 1 < argc) {
+            const std::string why = MoveOntoSmallDisk(std::stol(argv[++i]));
+            if (!why.empty()) {
+                std::cout << "cannot use a small disk: " << why << std::endl;
+                return 2;
+            }
+        }
         if (option == "--as-player" && !becomePlayer()) {
             std::cout << "cannot run as an ordinary user" << std::endl;
             return 2;
@@ -100,6 +115,15 @@ int main(int argc, char* argv[]) {
             form.N13->trigger();
         } else if (command.starts_with("play ")) {
             QTest::qWait(std::stoi(command.substr(5)));
+        } else if (command == "fill") {
+            if (!FillDisk())
+                std::cout << "the disk could not be filled\n";
+        } else if (command == "free") {
+            QFile::remove("filler");
+        } else if (command == "rating") {
+            QFile rating("Rating.dat");
+            if (rating.open(QIODevice::ReadOnly))
+                std::cout << "rating " << rating.readAll().toBase64().toStdString() << '\n';
         } else if (command == "quit") {
             break;
         } else {

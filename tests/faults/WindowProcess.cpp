@@ -45,6 +45,8 @@ WindowProcess::Reply WindowProcess::command(const QString& line) {
             return reply;
         if (answer.startsWith("box\t")) {
             reply.boxes << answer.mid(4);
+        } else if (answer.startsWith("rating ")) {
+            reply.rating = QByteArray::fromBase64(answer.mid(7).toLatin1());
         } else if (answer.startsWith("state ")) {
             for (const QString& pair : answer.mid(6).split(' ')) {
                 const auto keyAndValue = pair.split('=');

@@ -13,6 +13,7 @@ class WindowProcess {
     struct Reply {
         QStringList boxes;        // the text of every box that opened
         QMap<QString, int> state; // running, gameover, score, level, timeleft, richedit
+        QByteArray rating;        // the bytes of "Rating.dat", for "rating"
         QString failure;          // why no answer came, empty when one did
     };
 
