@@ -59,7 +59,10 @@ const QImage& FramePictures::picture(const std::string& fileName)
     entry.frameRead = 0;
     ReadPictureFile(fileName, scratch_);
     if (scratch_ != entry.bytes || entry.image.isNull()) {
+        // Cleared together, so a file that fails to decode (an empty one
+        // too) never matches the picture it replaced.
         entry.bytes.clear();
+        entry.image = QImage();
         entry.image = BmpDecoder::decode(scratch_.data(), scratch_.size());
         entry.bytes.swap(scratch_);
     }

@@ -142,12 +142,20 @@ class PictureFaultTest : public QObject {
         QVERIFY(!state.GameOver);
         QVERIFY(form.Image3->isHidden());
 
+        // So does every frame while the file stays bad; none may draw the
+        // picture the file held before it went bad.
+        answerer.then(ModalAnswerer::ok());
+        form.Timer1Timer();
+        QCOMPARE(answerer.seen.size(), std::size_t{2});
+        QCOMPARE(answerer.seen[1].text, box);
+        QVERIFY(form.Edit4->text() != QString::number(state.TimeLeft));
+
         // The next frame with a good file draws it and the fields.
         if (row == "a directory")
             QVERIFY(QDir().rmdir(Sky));
         writeFile(Sky, solidBmp(30, 30, Magenta));
         form.Timer1Timer();
-        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(answerer.seen.size(), std::size_t{2});
         QCOMPARE(form.Edit4->text(), QString::number(state.TimeLeft));
         QVERIFY(EmptyCellsShow(form, Magenta));
     }
