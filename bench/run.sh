@@ -14,6 +14,7 @@ build_dir=$source_dir/build-bench
 tools/install-deps.sh test
 if ! command -v python3 >/dev/null; then
     echo "Installing: python3"
+    apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3 >/dev/null
 fi
 
