@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "BmpDecoder.h"
 #include "EventGuard.h"
 #include "MessageBoxes.h"
 #include "SaveRating.h"
@@ -7,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
@@ -20,9 +22,16 @@ namespace {
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The built-in pictures are our own bitmaps: the game's small reader takes
+// them far faster than Qt's, which shortens start-up.
 QImage builtInPicture(const char* resource)
 {
-    return QImage(resource).convertToFormat(QImage::Format_RGB32);
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return BmpDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size()));
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QRect geometry)
