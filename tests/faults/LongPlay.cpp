@@ -4,7 +4,12 @@
 // first frame and at the end, and fails when it grew after the warm-up: a
 // leak of a few hundred bytes a frame shows over 10,000 frames.
 //
-//   LongPlay [FRAMES]      (10,000 by default; run it under Valgrind too)
+//   LongPlay [FRAMES]      (10,000 by default)
+//
+// Under Valgrind (Qt's regular-expression JIT writes code Valgrind cannot
+// follow, and reports a false uninitialised read in it; switch it off):
+//   QT_QPA_PLATFORM=offscreen PLIMTOK_SOURCE_DIR=$PWD QT_ENABLE_REGEXP_JIT=0 \
+//       valgrind --leak-check=full build/tests/faults/LongPlay 3000
 //
 // Leaks that do not grow with the frames are LeakSanitizer's to find, in the
 // sanitizer build, where the allocator's quarantine makes resident memory
