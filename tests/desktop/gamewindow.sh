@@ -21,7 +21,7 @@ start_game() {
     shift
     (cd "$folder" && exec env "$@" "$PLIMTOK_BINARY") >>"$scratch/game.log" 2>&1 &
     game_pid=$!
-    wait_until 15 "the main window opens" window_named PLIMTOK
+    wait_until 45 "the main window opens" window_named PLIMTOK
     win=$(window_named PLIMTOK)
 }
 

@@ -8,8 +8,8 @@
 //
 // Under Valgrind (Qt's regular-expression JIT writes code Valgrind cannot
 // follow, and reports a false uninitialised read in it; switch it off):
-//   QT_QPA_PLATFORM=offscreen PLIMTOK_SOURCE_DIR=$PWD QT_ENABLE_REGEXP_JIT=0 \
-//       valgrind --leak-check=full build/tests/faults/LongPlay 3000
+//   export QT_QPA_PLATFORM=offscreen PLIMTOK_SOURCE_DIR=$PWD QT_ENABLE_REGEXP_JIT=0
+//   valgrind --leak-check=full build/tests/faults/LongPlay 3000
 //
 // Leaks that do not grow with the frames are LeakSanitizer's to find, in the
 // sanitizer build, where the allocator's quarantine makes resident memory
