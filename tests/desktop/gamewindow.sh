@@ -16,13 +16,29 @@ shot() { check grab "$win" "$scratch/$1.png"; }
 
 # start_game FOLDER [VARIABLE=VALUE...]: the game in that folder, until its
 # window shows.
+# A game that ends before its window shows (seen now and then under load:
+# Qt could not reach a display that xdpyinfo had just reached) is started
+# again, up to three times in all; the log keeps every attempt.
 start_game() {
     local folder=$1
     shift
-    (cd "$folder" && exec env "$@" "$PLIMTOK_BINARY") >>"$scratch/game.log" 2>&1 &
-    game_pid=$!
-    wait_until 45 "the main window opens" window_named PLIMTOK
-    win=$(window_named PLIMTOK)
+    local attempt deadline
+    for attempt in 1 2 3; do
+        (cd "$folder" && exec env "$@" "$PLIMTOK_BINARY") >>"$scratch/game.log" 2>&1 &
+        game_pid=$!
+        deadline=$((SECONDS + 45))
+        until win=$(window_named PLIMTOK) && [ -n "$win" ]; do
+            if process_ended "$game_pid"; then
+                wait "$game_pid" 2>/dev/null || true
+                echo "-- the game ended before its window showed (attempt $attempt)" >>"$scratch/game.log"
+                continue 2
+            fi
+            [ "$SECONDS" -lt "$deadline" ] || fail "the main window opens: not within 45 s"
+            sleep 0.05
+        done
+        return 0
+    done
+    fail "the main window opens: the game ended three times before it showed"
 }
 
 stop_game() {
