@@ -5,21 +5,12 @@
 #include "Utf8.h"
 
 #include <QStringList>
+#include "LinesForComparison.h"
+
 #include <QTest>
 
 using namespace plimtok;
-
-namespace {
-
-// Qt would quietly mend malformed UTF-8; mark it so a comparison fails.
-QStringList ToQt(const std::vector<std::string>& lines) {
-    QStringList list;
-    for (const std::string& line : lines)
-        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
-    return list;
-}
-
-} // namespace
+using plimtok::test::ToQt;
 
 class PlainTextReaderTest : public QObject {
     Q_OBJECT

@@ -4,21 +4,16 @@
 
 #include <QFile>
 #include <QStringList>
+#include "LinesForComparison.h"
+
 #include <QTest>
 
 #include <random>
 
 using namespace plimtok;
+using plimtok::test::ToQt;
 
 namespace {
-
-// Qt would quietly mend malformed UTF-8; mark it so a comparison fails.
-QStringList ToQt(const std::vector<std::string>& lines) {
-    QStringList list;
-    for (const std::string& line : lines)
-        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
-    return list;
-}
 
 std::string Fixture(const char* name) {
     QFile file(QStringLiteral(PLIMTOK_RTF_FIXTURES "/") + name);

@@ -4,11 +4,14 @@
 #include "Utf8.h"
 
 #include <QStringList>
+#include "LinesForComparison.h"
+
 #include <QTest>
 
 #include <algorithm>
 
 using namespace plimtok;
+using plimtok::test::ToQt;
 
 namespace {
 
@@ -19,13 +22,6 @@ std::vector<std::string> ToLines(const QStringList& list) {
     return lines;
 }
 
-// Qt would quietly mend malformed UTF-8; mark it so a comparison fails.
-QStringList ToQt(const std::vector<std::string>& lines) {
-    QStringList list;
-    for (const std::string& line : lines)
-        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
-    return list;
-}
 
 } // namespace
 
