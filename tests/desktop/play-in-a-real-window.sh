@@ -101,6 +101,12 @@ wait_until 5 "the game goes on in black and white" piece_is bw plCB.bmp "$col $r
 check colourless "$scratch/bw.png" "$board_x" "$board_y" 1 || fail "the black-and-white board"
 
 step "\"Сохранить\" adds one line with the name to Rating.dat"
+# Paused first: a game left running could be lost behind the open menus, and
+# the keys meant for them would answer its message box instead.
+open_menu_at 500 300 3
+keys Down Return
+wait_until 5 "the popup menu closes" has_no_open_menu
+wait_until 5 "the paused game shows the title" title_is paused-again "$assets/beginCB.bmp"
 [ "$(paragraphs_in "$game/Rating.dat")" -eq 0 ] || fail "Rating.dat was not empty"
 open_game_menu
 keys Down Down Down Right
