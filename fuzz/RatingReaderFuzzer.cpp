@@ -1,6 +1,8 @@
 // Any bytes in "Rating.dat": the reader must neither crash nor hang, must
 // give valid UTF-8 lines, and a save of what it read must read back the
-// same, so a damaged file loses nothing more on the next save.
+// same, so a damaged file loses nothing more on the next save. Adding a
+// result to the file, in place or by writing it anew, must read back as the
+// old lines and the new one.
 
 #include "PlatformError.h"
 #include "RatingText.h"
@@ -23,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     if (plimtok::ReadRatingLines(plimtok::WriteRatingLines(lines)) != lines)
+        __builtin_trap();
+
+    const std::string line = "Имя:Вася 🙂 {}\\ Счет:400";
+    const plimtok::AppendedRating appended = plimtok::AppendRatingLine(bytes, line);
+    lines.push_back(line);
+    if (appended.lines != lines || plimtok::ReadRatingLines(appended.document) != lines)
         __builtin_trap();
     return 0;
 }

@@ -79,7 +79,10 @@ bool ExistingFileRefusesWriting(const QByteArray& path) {
 
 } // namespace
 
-std::vector<std::string> LoadRatingDocument(const std::string& fileName) {
+namespace {
+
+// The file's bytes; empty when there is no file.
+std::string ReadDocumentBytes(const std::string& fileName) {
     const QByteArray path = LocalPath(fileName);
     const FileDescriptor file(
         ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -93,11 +96,10 @@ std::vector<std::string> LoadRatingDocument(const std::string& fileName) {
         throw PlatformError(errors::CannotOpenFile(fileName));
     if (info.st_size > MaxDocumentBytes)
         throw PlatformError(errors::FailedToLoadStream);
-    return ReadRatingLines(ReadAll(file.get(), info.st_size));
+    return ReadAll(file.get(), info.st_size);
 }
 
-void SaveRatingDocument(const std::string& fileName, const std::vector<std::string>& lines) {
-    const std::string document = WriteRatingLines(lines);
+void WriteDocumentBytes(const std::string& fileName, const std::string& document) {
     const QByteArray path = LocalPath(fileName);
     if (ExistingFileRefusesWriting(path))
         throw PlatformError(errors::CannotCreateFile(fileName));
@@ -114,6 +116,15 @@ void SaveRatingDocument(const std::string& fileName, const std::vector<std::stri
     }
     if (!file.commit())
         throw PlatformError(errors::FailedToSaveStream);
+}
+
+} // namespace
+
+std::vector<std::string> AppendToRatingDocument(const std::string& fileName,
+                                                const std::string& line) {
+    AppendedRating appended = AppendRatingLine(ReadDocumentBytes(fileName), line);
+    WriteDocumentBytes(fileName, appended.document);
+    return std::move(appended.lines);
 }
 
 } // namespace plimtok

@@ -9,7 +9,11 @@
 
 namespace plimtok {
 
-std::vector<std::string> ReadRatingLines(std::string_view bytes) {
+namespace {
+
+// The lines, and for a rich-text document the offset in `bytes` where one
+// more paragraph may go.
+RtfDocument ReadRatingDocument(std::string_view bytes) {
     constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
     std::string_view document = bytes;
     if (document.starts_with(Utf8ByteOrderMark))
@@ -19,12 +23,38 @@ std::vector<std::string> ReadRatingLines(std::string_view bytes) {
     // document with more lines than any rating file could hold is refused
     // whole, and so never rewritten.
     try {
-        if (BeginsAsRtf(document))
-            return ReadRtfParagraphs(document);
-        return ReadPlainTextLines(bytes);
+        if (!BeginsAsRtf(document))
+            return {ReadPlainTextLines(bytes), std::nullopt};
+        RtfDocument rtf = ReadRtfDocument(document);
+        if (rtf.paragraphInsertPoint)
+            *rtf.paragraphInsertPoint += bytes.size() - document.size();
+        return rtf;
     } catch (const TooManyLines&) {
         throw PlatformError(errors::FailedToLoadStream);
     }
+}
+
+} // namespace
+
+std::vector<std::string> ReadRatingLines(std::string_view bytes) {
+    return ReadRatingDocument(bytes).paragraphs;
+}
+
+AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line) {
+    RtfDocument read = ReadRatingDocument(bytes);
+    AppendedRating appended{std::move(read.paragraphs), {}};
+    appended.lines.push_back(line);
+    if (!read.paragraphInsertPoint) {
+        appended.document = WriteRtfDocument(appended.lines);
+        return appended;
+    }
+    const std::size_t at = *read.paragraphInsertPoint;
+    const std::string paragraph = WriteRtfParagraph(line);
+    appended.document.reserve(bytes.size() + paragraph.size());
+    appended.document.append(bytes.substr(0, at));
+    appended.document.append(paragraph);
+    appended.document.append(bytes.substr(at));
+    return appended;
 }
 
 std::string WriteRatingLines(const std::vector<std::string>& lines) {

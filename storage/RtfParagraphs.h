@@ -22,6 +22,7 @@ class RtfParagraphs {
     // into current().
     bool settled() const { return bytes_.empty() && highSurrogate_ == 0; }
     std::string& current() { return paragraph_; }
+    bool currentIsEmpty() const { return paragraph_.empty(); }
 
     // Throws TooManyLines past MaxDocumentLines.
     void endParagraph();

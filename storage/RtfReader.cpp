@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace plimtok {
 
@@ -52,7 +53,7 @@ class RtfParser {
   public:
     explicit RtfParser(std::string_view input) : in_(input) {}
 
-    std::vector<std::string> parse();
+    RtfDocument parse();
 
   private:
     struct Group {
@@ -73,6 +74,16 @@ class RtfParser {
     void unicodeUnit(std::int32_t parameter);
     void selectPage();
     void skipBinary(std::int32_t length);
+
+    // Whether a paragraph written the way the writer writes it, placed just
+    // before the brace that closes the document, would read back as itself:
+    // nothing skipped or waiting, the Cyrillic page in force, one fallback
+    // character after \uN, and the last paragraph already ended.
+    bool readyForAnotherParagraph() const {
+        return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
+               state_.unicodeSkip == 1 && state_.page->number() == 1251 &&
+               paragraphs_.settled() && paragraphs_.currentIsEmpty();
+    }
 
     bool inSkippedGroup() const { return skipDepth_ != 0; }
     bool inFontTable() const { return fontTableDepth_ != 0; }
@@ -99,6 +110,7 @@ class RtfParser {
     std::size_t skipDepth_ = 0;      // depth of the outermost skipped group
     std::size_t fontTableDepth_ = 0; // depth of the font table while inside it
     bool documentClosed_ = false;
+    std::optional<std::size_t> paragraphInsertPoint_;
 
     RtfFontTable fonts_;
 
@@ -106,7 +118,7 @@ class RtfParser {
     RtfParagraphs paragraphs_;
 };
 
-std::vector<std::string> RtfParser::parse() {
+RtfDocument RtfParser::parse() {
     while (pos_ < in_.size() && !documentClosed_) {
         switch (in_[pos_]) {
         case '{':
@@ -114,6 +126,8 @@ std::vector<std::string> RtfParser::parse() {
             openGroup();
             break;
         case '}':
+            if (depth_ == 1 && readyForAnotherParagraph())
+                paragraphInsertPoint_ = pos_;
             ++pos_;
             closeGroup();
             break;
@@ -144,14 +158,18 @@ std::vector<std::string> RtfParser::parse() {
         std::string_view rest = in_.substr(pos_);
         const auto text = rest.find_first_not_of(std::string_view(" \t\r\n\0", 5));
         if (text != std::string_view::npos) {
+            // A paragraph inserted before the brace would come before these.
+            paragraphInsertPoint_.reset();
             for (std::string& line : ReadPlainTextLines(rest.substr(text))) {
                 if (paragraphs.size() == MaxDocumentLines)
                     throw TooManyLines();
                 paragraphs.push_back(std::move(line));
             }
         }
+    } else {
+        paragraphInsertPoint_.reset(); // cut off: only a full rewrite mends it
     }
-    return paragraphs;
+    return {std::move(paragraphs), paragraphInsertPoint_};
 }
 
 void RtfParser::openGroup() {
@@ -430,8 +448,12 @@ bool BeginsAsRtf(std::string_view bytes) {
            (bytes.size() == Opening.size() || !IsLetter(bytes[Opening.size()]));
 }
 
-std::vector<std::string> ReadRtfParagraphs(std::string_view rtf) {
+RtfDocument ReadRtfDocument(std::string_view rtf) {
     return RtfParser(rtf).parse();
+}
+
+std::vector<std::string> ReadRtfParagraphs(std::string_view rtf) {
+    return ReadRtfDocument(rtf).paragraphs;
 }
 
 } // namespace plimtok

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,18 @@ bool BeginsAsRtf(std::string_view bytes);
 // - \binN and \ucN never reach beyond the end of the input or of their group.
 // Throws TooManyLines past MaxDocumentLines.
 std::vector<std::string> ReadRtfParagraphs(std::string_view rtf);
+
+struct RtfDocument {
+    std::vector<std::string> paragraphs;
+    // Where a paragraph from WriteRtfParagraph can go so that the document
+    // reads as these paragraphs and that one after them: the offset of the
+    // brace that closes the document. None when the document ends otherwise
+    // (cut off, text after the brace, a state the paragraph would not read
+    // back in); it must then be written anew.
+    std::optional<std::size_t> paragraphInsertPoint;
+};
+
+// The paragraphs, as ReadRtfParagraphs reads them, and the insert point.
+RtfDocument ReadRtfDocument(std::string_view rtf);
 
 } // namespace plimtok

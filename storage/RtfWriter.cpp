@@ -154,4 +154,12 @@ std::string WriteRtfDocument(const std::vector<std::string>& paragraphs) {
     return std::string(buffer.get(), out.end());
 }
 
+std::string WriteRtfParagraph(std::string_view paragraph) {
+    std::string written(paragraph.size() * MaxGrowth + ParagraphEnd.size(), '\0');
+    Output out(written.data());
+    PutParagraph(out, paragraph, Cp1251Table());
+    written.resize(static_cast<std::size_t>(out.end() - written.data()));
+    return written;
+}
+
 } // namespace plimtok

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plimtok {
@@ -10,5 +11,9 @@ namespace plimtok {
 // written as Unicode escapes, and the RTF syntax characters are escaped, so
 // every line reads back exactly as it was given, whatever a player typed.
 std::string WriteRtfDocument(const std::vector<std::string>& paragraphs);
+
+// One paragraph exactly as WriteRtfDocument writes it, for a document whose
+// Windows-1251 text and one-character Unicode fallbacks it continues.
+std::string WriteRtfParagraph(std::string_view paragraph);
 
 } // namespace plimtok

@@ -7,10 +7,7 @@ namespace plimtok {
 void SaveRating(std::vector<std::string>& lines, const std::string& fileName,
                 const std::string& line) {
     // Reloaded every time, so lines another program wrote meanwhile stay.
-    std::vector<std::string> document = LoadRatingDocument(fileName);
-    document.push_back(line);
-    SaveRatingDocument(fileName, document);
-    lines = std::move(document);
+    lines = AppendToRatingDocument(fileName, line);
 }
 
 } // namespace plimtok
