@@ -369,25 +369,30 @@ bool RtfParser::singleByteTextRun() {
     constexpr std::size_t Chunk = 4096;
     char decoded[3 * Chunk + 4]; // up to 3 bytes a byte, written 4 at a time
     const CodePage& page = *state_.page;
-    const std::size_t start = pos_;
+    // Local pointers: the decoded bytes are written through a char pointer,
+    // which the compiler must assume could change pos_ and in_ themselves.
+    const char* const begin = in_.data();
+    const char* const end = begin + in_.size();
+    const char* at = begin + pos_;
+    const char* const start = at;
     for (;;) {
         std::size_t produced = 0;
-        const std::size_t chunkEnd = std::min(in_.size(), pos_ + Chunk);
+        const char* const chunkEnd = at + std::min<std::size_t>(end - at, Chunk);
         bool stopped = false;
-        while (pos_ < chunkEnd) {
-            const char c = in_[pos_];
+        while (at < chunkEnd) {
+            const char c = *at;
             unsigned char byte = static_cast<unsigned char>(c);
             if (c == '\\') {
-                if (pos_ + 3 >= in_.size() || in_[pos_ + 1] != '\'' ||
-                    HexValue(in_[pos_ + 2]) < 0 || HexValue(in_[pos_ + 3]) < 0) {
+                int high, low;
+                if (end - at < 4 || at[1] != '\'' || (high = HexValue(at[2])) < 0 ||
+                    (low = HexValue(at[3])) < 0) {
                     stopped = true;
                     break;
                 }
-                byte = static_cast<unsigned char>(HexValue(in_[pos_ + 2]) * 16 +
-                                                  HexValue(in_[pos_ + 3]));
-                pos_ += 4;
+                byte = static_cast<unsigned char>(high * 16 + low);
+                at += 4;
             } else if (IsPlainText(c)) {
-                ++pos_;
+                ++at;
             } else {
                 stopped = true;
                 break;
@@ -395,8 +400,10 @@ bool RtfParser::singleByteTextRun() {
             produced += page.copyUtf8(byte, decoded + produced);
         }
         paragraphs_.current().append(decoded, produced);
-        if (stopped || pos_ >= in_.size())
-            return pos_ != start;
+        if (stopped || at >= end) {
+            pos_ = static_cast<std::size_t>(at - begin);
+            return at != start;
+        }
     }
 }
 
