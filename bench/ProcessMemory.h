@@ -3,27 +3,39 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plimtok::bench {
 
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1.
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1. Read
+// with plain system calls into the stack: stdio's buffer would come from the
+// heap, and the measurement itself would then move the figure it measures.
 inline long statusKilobytes(const char* field)
 {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
+    char status[8192];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return -1;
-    char line[256];
-    long value = -1;
+    std::size_t filled = 0;
+    for (ssize_t got; filled < sizeof status - 1 &&
+                      (got = ::read(fd, status + filled, sizeof status - 1 - filled)) > 0;)
+        filled += static_cast<std::size_t>(got);
+    ::close(fd);
+    status[filled] = '\0';
+
     const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            std::sscanf(line + length + 1, "%ld", &value);
+    for (const char* line = status; *line;) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            return std::strtol(line + length + 1, nullptr, 10);
+        const char* next = std::strchr(line, '\n');
+        if (!next)
             break;
-        }
+        line = next + 1;
     }
-    std::fclose(status);
-    return value;
+    return -1;
 }
 
 // Resident memory now, and the most it has ever been.
