@@ -113,7 +113,17 @@ keys Down Down Down Right
 wait_until 5 "the submenu \"Настройки\" opens" count_open_menus_is 2
 keys Down Return
 wait_until 5 "the menus close" has_no_open_menu
-wait_until 5 "Rating.dat gains a line" test "$(paragraphs_in "$game/Rating.dat")" -eq 1
+# The save syncs the file to disk, which can take seconds while other tests
+# write a lot; if it never comes, tell whether Return chose the wrong item.
+deadline=$((SECONDS + 30))
+until [ "$(paragraphs_in "$game/Rating.dat")" -eq 1 ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+        ! title_is unsaved "$assets/begin.bmp" ||
+            fail "Return chose \"Граф.Режим\", not \"Сохранить\": the colour title shows"
+        fail "Rating.dat gains a line: not within 30 s"
+    fi
+    sleep 0.1
+done
 [ "$(head -c 5 "$game/Rating.dat")" = '{\rtf' ] || fail "Rating.dat is not rich text"
 [ "$(grep -ac "$player" "$game/Rating.dat")" -eq 1 ] || fail "the line lacks the name $player"
 
