@@ -81,8 +81,8 @@ class RtfParser {
     // character after \uN, and the last paragraph already ended.
     bool readyForAnotherParagraph() const {
         return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
-               state_.unicodeSkip == 1 && state_.page->number() == 1251 &&
-               paragraphs_.settled() && paragraphs_.currentIsEmpty();
+               state_.unicodeSkip == 1 && state_.page->number() == 1251 && paragraphs_.settled() &&
+               paragraphs_.currentIsEmpty();
     }
 
     bool inSkippedGroup() const { return skipDepth_ != 0; }

@@ -76,10 +76,10 @@ void RatingAppendTest::theResultReadsBackAsTheOldLinesAndTheNewOne_data() {
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 one\\par  }") << false;
     QTest::newRow("lines after the brace")
         << bytes(ours + "added by hand\r\nand another\r\n") << false;
-    QTest::newRow("cut off before the brace") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 one\\par")
-                                              << false;
-    QTest::newRow("a Western code page") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9\\par}")
-                                         << false;
+    QTest::newRow("cut off before the brace")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 one\\par") << false;
+    QTest::newRow("a Western code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9\\par}") << false;
     QTest::newRow("a Latin font in force at the end")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}"
                       "{\\f1\\fcharset0 B;}}\\f0 \\'c0\\par\\f1 }")
