@@ -48,6 +48,19 @@ stop_game() {
     wait_until 5 "the window closes" sh -c '! xdotool search --onlyvisible --name "^PLIMTOK\$"'
 }
 
+# Chooses "Выход" from the popup menu and expects the game to end with 0.
+quit_from_popup_menu() {
+    open_menu_at 500 300 3
+    keys Down Down
+    # The window is gone before the key's release can reach it.
+    timeout 5 xdotool key --window "$win" Return 2>/dev/null || true
+    wait_until 5 "the game ends" process_ended "$game_pid"
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=
+    [ "$status" -eq 0 ] || fail "the game exited with status $status"
+}
+
 screen_x() { echo $(($1 * scale)); }
 screen_y() { echo $((board_y + $1 * scale)); }
 

@@ -128,15 +128,7 @@ done
 [ "$(grep -ac "$player" "$game/Rating.dat")" -eq 1 ] || fail "the line lacks the name $player"
 
 step "\"Выход\" from the popup menu ends the game"
-open_menu_at 500 300 3
-keys Down Down
-# The window is gone before the key's release can reach it.
-timeout 5 xdotool key --window "$win" Return 2>/dev/null || true
-wait_until 5 "the game ends" process_ended "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game exited with status $status"
+quit_from_popup_menu
 
 if [ -n "${PLIMTOK_SCREENSHOTS_TO:-}" ]; then
     for name in title play bw; do

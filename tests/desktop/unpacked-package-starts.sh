@@ -42,14 +42,6 @@ shot title
 locate_board title "$PLIMTOK_SOURCE_DIR/resources/title.bmp"
 
 step "\"Выход\" closes it"
-open_menu_at 500 300 3
-keys Down Down
-# The window is gone before the key's release can reach it.
-timeout 5 xdotool key --window "$win" Return 2>/dev/null || true
-wait_until 5 "the game ends" process_ended "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game exited with status $status"
+quit_from_popup_menu
 rm -rf "$scratch"
 echo "passed"
