@@ -1,5 +1,6 @@
 #include "RatingDocument.h"
 
+#include "FileDescriptor.h"
 #include "PlatformError.h"
 #include "RatingText.h"
 #include "StorageErrors.h"
@@ -18,21 +19,6 @@
 namespace plimtok {
 
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 QByteArray LocalPath(const std::string& fileName) {
     return QFile::encodeName(QString::fromStdString(fileName));
@@ -67,14 +53,10 @@ std::string ReadAll(int fd, long long expectedSize) {
 // writing: permission bits alone do not tell, and rename() would happily
 // replace a read-only file.
 bool ExistingFileRefusesWriting(const QByteArray& path) {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return false; // nothing there yet: the save creates it
-    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    ::close(fd);
-    return false;
+    const FileDescriptor file(
+        ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Nothing there yet is no refusal: the save creates the file.
+    return file.get() < 0 && errno != ENOENT;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "BmpDecoder.h"
+#include "FileDescriptor.h"
 #include "PlatformError.h"
 
 #include <cerrno>
@@ -16,22 +17,6 @@ namespace {
 constexpr std::size_t MaxPictureFileBytes = 64u << 20;
 // The game's pictures are a few kilobytes; one read usually takes them whole.
 constexpr std::size_t FirstReadBytes = 64u << 10;
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 [[noreturn]] void cannotOpen(const std::string& fileName)
 {
