@@ -100,20 +100,8 @@ void CodePage::buildTable() {
             continue;
         }
         entry.length = static_cast<std::uint8_t>(entry.bytes.size() - outLeft);
-        std::size_t pos = 0;
-        const char32_t cp = NextCodePoint({entry.bytes.data(), entry.length}, pos);
-        reverse_.emplace_back(cp, static_cast<unsigned char>(value));
     }
     singleByte_ = true;
-    std::sort(reverse_.begin(), reverse_.end());
-}
-
-std::optional<unsigned char> CodePage::byteFor(char32_t codePoint) const {
-    auto found = std::lower_bound(reverse_.begin(), reverse_.end(),
-                                  std::pair<char32_t, unsigned char>{codePoint, 0});
-    if (found == reverse_.end() || found->first != codePoint)
-        return std::nullopt;
-    return found->second;
 }
 
 void CodePage::decode(std::string_view bytes, std::string& out) const {

@@ -5,10 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plimtok {
 
@@ -44,8 +42,6 @@ class CodePage {
         std::memcpy(out, c.bytes.data(), 4);
         return c.length;
     }
-    // Single-byte pages only: the byte that stands for a character, if any.
-    std::optional<unsigned char> byteFor(char32_t codePoint) const;
 
   private:
     struct Utf8Char {
@@ -60,7 +56,6 @@ class CodePage {
     void* converter_; // iconv_t
     bool singleByte_ = false;
     std::array<Utf8Char, 256> table_{};
-    std::vector<std::pair<char32_t, unsigned char>> reverse_; // sorted by code point
     mutable std::mutex converterMutex_;                       // iconv_t keeps state
 };
 

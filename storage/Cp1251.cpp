@@ -28,8 +28,4 @@ std::string DecodeCp1251(std::string_view bytes) {
     return text;
 }
 
-std::optional<unsigned char> EncodeCp1251(char32_t codePoint) {
-    return Cp1251().byteFor(codePoint);
-}
-
 } // namespace plimtok

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,5 @@ namespace plimtok {
 // Windows-1251, the code page of the game's Cyrillic texts, as glibc's iconv
 // defines it. Its one undefined byte, 0x98, decodes to U+FFFD.
 std::string DecodeCp1251(std::string_view bytes);
-std::optional<unsigned char> EncodeCp1251(char32_t codePoint);
 
 } // namespace plimtok

@@ -6,6 +6,7 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "StorageErrors.h"
+#include "Utf8.h"
 
 namespace plimtok {
 
@@ -14,7 +15,6 @@ namespace {
 // The lines, and for a rich-text document the offset in `bytes` where one
 // more paragraph may go.
 RtfDocument ReadRatingDocument(std::string_view bytes) {
-    constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
     std::string_view document = bytes;
     if (document.starts_with(Utf8ByteOrderMark))
         document.remove_prefix(Utf8ByteOrderMark.size());

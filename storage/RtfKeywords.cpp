@@ -11,7 +11,8 @@ namespace {
 
 using enum RtfAction;
 
-// Sorted by name for the binary search below.
+// Kept sorted by name, which the check below turns into a guarantee that no
+// name is listed twice (the hash lookup would quietly find only one).
 constexpr RtfKeyword Keywords[] = {
     {"aftncn", SkipDestination},
     {"aftnsep", SkipDestination},

@@ -459,8 +459,4 @@ RtfDocument ReadRtfDocument(std::string_view rtf) {
     return RtfParser(rtf).parse();
 }
 
-std::vector<std::string> ReadRtfParagraphs(std::string_view rtf) {
-    return ReadRtfDocument(rtf).paragraphs;
-}
-
 } // namespace plimtok

@@ -10,6 +10,16 @@ namespace plimtok {
 // True when the bytes open a rich-text document: "{\rtf" and no more letters.
 bool BeginsAsRtf(std::string_view bytes);
 
+struct RtfDocument {
+    std::vector<std::string> paragraphs;
+    // Where a paragraph from WriteRtfParagraph can go so that the document
+    // reads as these paragraphs and that one after them: the offset of the
+    // brace that closes the document. None when the document ends otherwise
+    // (cut off, text after the brace, a state the paragraph would not read
+    // back in); it must then be written anew.
+    std::optional<std::size_t> paragraphInsertPoint;
+};
+
 // The text of each paragraph of a rich-text document, as UTF-8. Headers,
 // tables of fonts, colours and styles, pictures, hidden destinations and all
 // formatting are dropped; \tab is a tab and \line a line feed inside the
@@ -23,20 +33,9 @@ bool BeginsAsRtf(std::string_view bytes);
 // - groups nest to any depth, but only the first MaxSavedGroups levels keep
 //   formatting of their own; deeper ones share it, which costs no memory;
 // - \binN and \ucN never reach beyond the end of the input or of their group.
-// Throws TooManyLines past MaxDocumentLines.
-std::vector<std::string> ReadRtfParagraphs(std::string_view rtf);
-
-struct RtfDocument {
-    std::vector<std::string> paragraphs;
-    // Where a paragraph from WriteRtfParagraph can go so that the document
-    // reads as these paragraphs and that one after them: the offset of the
-    // brace that closes the document. None when the document ends otherwise
-    // (cut off, text after the brace, a state the paragraph would not read
-    // back in); it must then be written anew.
-    std::optional<std::size_t> paragraphInsertPoint;
-};
-
-// The paragraphs, as ReadRtfParagraphs reads them, and the insert point.
+//
+// With the paragraphs comes where one more may go (see RtfDocument). Throws
+// TooManyLines past MaxDocumentLines.
 RtfDocument ReadRtfDocument(std::string_view rtf);
 
 } // namespace plimtok

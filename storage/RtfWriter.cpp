@@ -29,9 +29,15 @@ constexpr std::size_t MaxGrowth = 6;
 class Cp1251Bytes {
   public:
     Cp1251Bytes() {
-        for (char32_t cp = 0x80; cp < table_.size(); ++cp) {
-            if (auto byte = EncodeCp1251(cp))
-                table_[cp] = *byte;
+        // Filled from the page's 128 upper bytes; where two bytes stand for
+        // one character, the lower byte is the one written.
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            const char asChar = static_cast<char>(byte);
+            const std::string utf8 = DecodeCp1251(std::string_view(&asChar, 1));
+            std::size_t pos = 0;
+            const char32_t cp = NextCodePoint(utf8, pos);
+            if (cp != ReplacementChar && cp < table_.size() && table_[cp] == 0)
+                table_[cp] = static_cast<unsigned char>(byte);
         }
         for (std::size_t byte = 0; byte < escapes_.size(); ++byte)
             escapes_[byte] = {'\\', '\'', HexDigits[byte >> 4], HexDigits[byte & 0xF]};

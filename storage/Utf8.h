@@ -7,6 +7,7 @@
 namespace plimtok {
 
 inline constexpr char32_t ReplacementChar = 0xFFFD;
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Appends the UTF-8 form of a code point; surrogates and values beyond
 // U+10FFFF become U+FFFD.
