@@ -56,7 +56,7 @@ class CodePage {
     void* converter_; // iconv_t
     bool singleByte_ = false;
     std::array<Utf8Char, 256> table_{};
-    mutable std::mutex converterMutex_;                       // iconv_t keeps state
+    mutable std::mutex converterMutex_; // iconv_t keeps state
 };
 
 } // namespace plimtok
