@@ -22,7 +22,6 @@ class BoardPixels {
     // under the start arrow. Remembers and returns the board's top-left.
     std::optional<QPoint> locateByTitle(const QImage& title);
     void setOrigin(QPoint origin) { origin_ = origin; }
-    QPoint origin() const { return origin_; }
     // Whether the whole board lies inside the shot.
     bool boardFits() const;
 

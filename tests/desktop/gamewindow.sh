@@ -45,7 +45,7 @@ stop_game() {
     kill "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
     game_pid=
-    wait_until 5 "the window closes" sh -c '! xdotool search --onlyvisible --name "^PLIMTOK\$"'
+    wait_until 5 "the window closes" window_gone PLIMTOK
 }
 
 # Chooses "Выход" from the popup menu and expects the game to end with 0.
@@ -115,14 +115,12 @@ board_differs() { # SHOT OTHER SHARE
 # Answers the name dialog as a player does. Without a window manager nobody
 # hands the dialog the keyboard, so that is done here first.
 enter_name() { # NAME
-    wait_until 10 "the name dialog opens" window_named "Password Dialog"
     local dialog
-    dialog=$(window_named "Password Dialog")
+    dialog=$(poll 10 "the name dialog opens" window_named "Password Dialog")
     [ "$(window_field "$dialog" Width)x$(window_field "$dialog" Height)" = \
         "$((233 * scale))x$((93 * scale))" ] || fail "the name dialog's size"
     timeout 5 xdotool windowfocus --sync "$dialog"
     timeout 10 xdotool type --delay 30 "$1"
     timeout 5 xdotool key Return
-    wait_until 5 "the name dialog closes" \
-        sh -c '! xdotool search --onlyvisible --name "^Password Dialog\$"'
+    wait_until 5 "the name dialog closes" window_gone "Password Dialog"
 }

@@ -48,8 +48,8 @@ step "scaled by 2: the board's cells are crisp"
 click_at 184 63
 enter_name "Crisp"
 wait_until 10 "the piece shows, doubled pixel for pixel" piece_in playing pl.bmp
-wait_until 5 "stars show, doubled pixel for pixel" \
-    check cells "$scratch/playing.png" "$assets/bon.bmp" "$board_x" "$board_y" 2
+stars_show() { shot stars && check cells "$scratch/stars.png" "$assets/bon.bmp" "$board_x" "$board_y" 2; }
+wait_until 5 "stars show, doubled pixel for pixel" stars_show
 stop_game
 
 rm -rf "$scratch"

@@ -23,8 +23,7 @@ home=$scratch/home/games/plimtok
 (unset PLIMTOK_BINARY PLIMTOK_PICTURES && PLIMTOK_HOME=$home exec "$usr/bin/plimtok-launcher") \
     >"$scratch/game.log" 2>&1 &
 game_pid=$!
-wait_until 15 "the window opens" window_named PLIMTOK
-win=$(window_named PLIMTOK)
+win=$(poll 15 "the window opens" window_named PLIMTOK)
 
 step "the game runs from the package, in the player's folder"
 [ "$(readlink "/proc/$game_pid/exe")" = "$(readlink -f "$usr/bin/plimtok")" ] ||

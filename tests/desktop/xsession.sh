@@ -81,6 +81,8 @@ window_named() {
     timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -n 1p
 }
 
+window_gone() { [ -z "$(window_named "$1")" ]; }
+
 # The game's open menus, one window id a line: its shown windows that place
 # themselves, bypassing any window manager (override-redirect).
 open_menus() {
