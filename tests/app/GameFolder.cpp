@@ -9,7 +9,7 @@
 
 namespace plimtok::test {
 
-GameFolder::GameFolder() : previous_(QDir::currentPath())
+GameFolder::GameFolder()
 {
     const QString assets = qEnvironmentVariable("PLIMTOK_SOURCE_DIR") + "/assets";
     const QDir source(assets);
@@ -20,10 +20,7 @@ GameFolder::GameFolder() : previous_(QDir::currentPath())
         QFile::copy(source.filePath(name), folder_.filePath(name));
     QFile rating(folder_.filePath("Rating.dat"));
     rating.open(QIODevice::WriteOnly);
-    QDir::setCurrent(folder_.path());
 }
-
-GameFolder::~GameFolder() { QDir::setCurrent(previous_); }
 
 QByteArray GameFolder::ratingBytes() const
 {

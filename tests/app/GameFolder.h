@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <QString>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -13,9 +14,6 @@ namespace plimtok::test {
 class GameFolder {
   public:
     GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
 
     QString path() const { return folder_.path(); }
     QByteArray ratingBytes() const;
@@ -23,8 +21,7 @@ class GameFolder {
     std::vector<std::string> ratingLines() const;
 
   private:
-    QTemporaryDir folder_;
-    QString previous_;
+    ScratchFolder folder_;
 };
 
 } // namespace plimtok::test

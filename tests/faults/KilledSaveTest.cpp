@@ -2,42 +2,28 @@
 // process saves in a loop, the test kills it somewhere inside a save, and
 // then the file must be exactly the old document or exactly the new one.
 
+#include "RatingLinesFixture.h"
 #include "RtfWriter.h"
 #include "SaveRating.h"
+#include "SavingChild.h"
+#include "ScratchFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
-#include <fstream>
 #include <random>
-#include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace plimtok;
+using namespace plimtok::test;
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 const std::string RatingFile = "Rating.dat";
-const std::string NewLine =
-    "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
-
-std::string ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // The document after `saves` finished saves: the old lines, then the new
 // line once per save. A save writes it byte for byte the same every time.
@@ -47,7 +33,7 @@ class Documents {
     const std::string& after(std::size_t saves) {
         while (documents_.size() <= saves) {
             Lines lines = lines_;
-            lines.insert(lines.end(), documents_.size(), NewLine);
+            lines.insert(lines.end(), documents_.size(), NewRatingLine);
             documents_.push_back(WriteRtfDocument(lines));
         }
         return documents_[saves];
@@ -58,21 +44,6 @@ class Documents {
     std::vector<std::string> documents_;
 };
 
-// A child that saves for ever, writing 'b' to the pipe before each save and
-// 'e' after it.
-pid_t StartSavingChild(int markPipe) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        Lines richEdit1;
-        for (;;) {
-            (void)!::write(markPipe, "b", 1);
-            SaveRating(richEdit1, RatingFile, NewLine);
-            (void)!::write(markPipe, "e", 1);
-        }
-    }
-    return child;
-}
-
 } // namespace
 
 class KilledSaveTest : public QObject {
@@ -80,21 +51,9 @@ class KilledSaveTest : public QObject {
 
   private slots:
     void aKilledSaveLeavesTheOldOrTheNewDocumentWhole() {
-        QTemporaryDir folder;
+        ScratchFolder folder;
         QVERIFY(folder.isValid());
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        struct Back {
-            QString path;
-            ~Back() { QDir::setCurrent(path); }
-        } back{previous};
-
-        Lines old;
-        for (int i = 0; i < 3000; ++i)
-            old.push_back("Имя:Игрок " + std::to_string(i) +
-                          " Дата:01.01.2024 не прошел, не жулил! Счет:" + std::to_string(i) +
-                          " Сложность:51");
-        Documents documents(old);
+        Documents documents(OldRatingLines(3000));
         WriteBytes(RatingFile, documents.after(0));
 
         // How long one save takes here, so the kills spread over all of one.
@@ -103,7 +62,7 @@ class KilledSaveTest : public QObject {
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 5; ++i, ++saves)
-            SaveRating(richEdit1, RatingFile, NewLine);
+            SaveRating(richEdit1, RatingFile, NewRatingLine);
         const auto saveMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 5000, 100);
         QCOMPARE(ReadBytes(RatingFile), documents.after(saves));
 
@@ -114,23 +73,18 @@ class KilledSaveTest : public QObject {
         int committedAsKilled = 0;
         int strayFiles = 0;
         for (int kill = 0; kill < Kills; ++kill) {
-            int marks[2];
-            QVERIFY(::pipe(marks) == 0);
-            const pid_t child = StartSavingChild(marks[1]);
-            QVERIFY(child > 0);
-            ::close(marks[1]);
+            SavingChild child([richEdit1 = Lines{}]() mutable {
+                SaveRating(richEdit1, RatingFile, NewRatingLine);
+            });
             char mark = 0;
-            QVERIFY(::read(marks[0], &mark, 1) == 1 && mark == 'b');
+            QVERIFY(::read(child.marks(), &mark, 1) == 1 && mark == 'b');
             ::usleep(static_cast<useconds_t>(delay(random)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            QVERIFY(::waitpid(child, &status, 0) == child);
+            const int status = child.kill();
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
             std::size_t begun = 1;
             std::size_t ended = 0;
-            while (::read(marks[0], &mark, 1) == 1)
+            while (::read(child.marks(), &mark, 1) == 1)
                 (mark == 'b' ? begun : ended) += 1;
-            ::close(marks[0]);
 
             // Finished saves are in; the one cut off is all in or not at all.
             const std::string bytes = ReadBytes(RatingFile);

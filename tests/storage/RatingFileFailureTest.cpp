@@ -1,9 +1,11 @@
 #include "FileAccessChecks.h"
 #include "PlatformError.h"
 #include "RatingDocument.h"
+#include "RatingLinesFixture.h"
 #include "RatingText.h"
 #include "RtfWriter.h"
 #include "SaveRating.h"
+#include "SavingChild.h"
 #include "ScratchFolder.h"
 
 #include <QDir>
@@ -26,22 +28,11 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string RatingFile = "Rating.dat";
-const std::string NewLine =
-    "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
-
-Lines OldLines(int count) {
-    Lines lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back("Имя:Игрок " + std::to_string(i) +
-                        " Дата:01.01.2024 не прошел, не жулил! Счет:" + std::to_string(i) +
-                        " Сложность:51");
-    return lines;
-}
 
 // The message of the PlatformError a save raises, or "" when it succeeds.
 QString SaveError(Lines& richEdit1) {
     try {
-        SaveRating(richEdit1, RatingFile, NewLine);
+        SaveRating(richEdit1, RatingFile, NewRatingLine);
     } catch (const PlatformError& error) {
         return error.what();
     }
@@ -105,7 +96,7 @@ class RatingFileFailureTest : public QObject {
 void RatingFileFailureTest::init() {
     folder_ = std::make_unique<ScratchFolder>();
     QVERIFY(folder_->isValid());
-    before_ = WriteRtfDocument(OldLines(3));
+    before_ = WriteRtfDocument(OldRatingLines(3));
     WriteBytes(RatingFile, before_);
 }
 
@@ -166,7 +157,7 @@ void RatingFileFailureTest::theErrorNamesTheFileAsItWasGiven() {
     Lines richEdit1;
     QString error;
     try {
-        SaveRating(richEdit1, "sub/Rating.dat", NewLine);
+        SaveRating(richEdit1, "sub/Rating.dat", NewRatingLine);
     } catch (const PlatformError& raised) {
         error = raised.what();
     }
@@ -202,7 +193,7 @@ void RatingFileFailureTest::aSaveRunningOutOfDiskKeepsTheOldFile() {
 // file holds the old lines and one whole new line per finished save, never
 // a part of a document.
 void RatingFileFailureTest::aSaveKilledAtAnyMomentLeavesAWholeDocument() {
-    const Lines old = OldLines(3000);
+    const Lines old = OldRatingLines(3000);
     WriteBytes(RatingFile, WriteRtfDocument(old));
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delayMicroseconds(200, 20000);
@@ -210,20 +201,8 @@ void RatingFileFailureTest::aSaveKilledAtAnyMomentLeavesAWholeDocument() {
     int savesCaughtMidway = 0;
     std::size_t newLines = 0;
     for (int kill = 0; kill < 25; ++kill) {
-        int pipeEnds[2];
-        QVERIFY(::pipe(pipeEnds) == 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            Lines richEdit1;
-            for (;;) {
-                (void)!::write(pipeEnds[1], "b", 1);
-                SaveRating(richEdit1, RatingFile, NewLine);
-                (void)!::write(pipeEnds[1], "e", 1);
-            }
-        }
-        ::close(pipeEnds[1]);
+        SavingChild child(
+            [richEdit1 = Lines{}]() mutable { SaveRating(richEdit1, RatingFile, NewRatingLine); });
         std::size_t begun = 0;
         std::size_t ended = 0;
         char marks[256];
@@ -233,16 +212,14 @@ void RatingFileFailureTest::aSaveKilledAtAnyMomentLeavesAWholeDocument() {
         };
         // Every other time, let at least one save finish first.
         while (kill % 2 == 1 && ended == 0) {
-            const ssize_t got = ::read(pipeEnds[0], marks, 1);
+            const ssize_t got = ::read(child.marks(), marks, 1);
             QVERIFY(got == 1);
             countMarks(got);
         }
         ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        for (ssize_t got; (got = ::read(pipeEnds[0], marks, sizeof marks)) > 0;)
+        child.kill();
+        for (ssize_t got; (got = ::read(child.marks(), marks, sizeof marks)) > 0;)
             countMarks(got);
-        ::close(pipeEnds[0]);
         if (begun > ended)
             ++savesCaughtMidway;
 
@@ -255,7 +232,7 @@ void RatingFileFailureTest::aSaveKilledAtAnyMomentLeavesAWholeDocument() {
         QVERIFY(added == ended || added == begun);
         QVERIFY(std::equal(old.begin(), old.end(), lines.begin()));
         QVERIFY(std::all_of(lines.begin() + static_cast<long>(old.size()), lines.end(),
-                            [](const std::string& line) { return line == NewLine; }));
+                            [](const std::string& line) { return line == NewRatingLine; }));
         newLines += added;
     }
     QVERIFY2(savesCaughtMidway > 0, "no kill landed inside a save");

@@ -19,6 +19,7 @@ class ScratchFolder {
 
     bool isValid() const { return dir_.isValid(); }
     QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
 
   private:
     QTemporaryDir dir_;

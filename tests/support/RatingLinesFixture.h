@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plimtok::test {
+
+// A result line as the game writes it, for tests that save it again and again.
+inline const std::string NewRatingLine =
+    "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
+
+// `count` distinct lines of earlier results.
+inline std::vector<std::string> OldRatingLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("Имя:Игрок " + std::to_string(i) +
+                        " Дата:01.01.2024 не прошел, не жулил! Счет:" + std::to_string(i) +
+                        " Сложность:51");
+    return lines;
+}
+
+} // namespace plimtok::test
