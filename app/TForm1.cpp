@@ -175,7 +175,6 @@ void TForm1::createComponents()
 
     Explosion = new ExplosionLayer(Client);
     Explosion->setObjectName("Explosion");
-    Explosion->hide();
 
     Timer1 = new GameTimer(51, this);
     Timer1->setObjectName("Timer1");

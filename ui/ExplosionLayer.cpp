@@ -7,6 +7,7 @@ namespace plimtok {
 ExplosionLayer::ExplosionLayer(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide(); // until there is an explosion to show
 }
 
 void ExplosionLayer::showExplosion(const QImage& picture, QPoint topLeft)
