@@ -74,7 +74,8 @@ void showNumber(QLineEdit& field, int value)
 
 BoardDisplay::BoardDisplay(PictureView& board, PictureView& title, PictureView& arrow,
                            ExplosionLayer& explosion, StatusFields fields)
-    : board_(board), title_(title), arrow_(arrow), explosion_(explosion), fields_(fields)
+    : board_(board), title_(title), arrow_(arrow), explosion_(explosion), fields_(fields),
+      drawn_(BoardRows, BoardCols, CellPixels)
 {
     if (board_.picture().isNull()) {
         QImage surface(BoardCols * CellPixels, BoardRows * CellPixels, QImage::Format_RGB32);
@@ -95,8 +96,7 @@ void BoardDisplay::drawFrame(const GameState& state)
     arrow_.setPictureShown(false);
     UpdateOnExit repaint(board_);
     QImage& surface = board_.picture();
-    DrawnCells& drawn = pictures_.drawnCells();
-    drawn.beginFrame(surface);
+    drawn_.beginFrame(surface);
     const QImage* current = cellPicture_.isNull() ? nullptr : &cellPicture_;
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
@@ -108,13 +108,13 @@ void BoardDisplay::drawFrame(const GameState& state)
             }
             // A cell that already shows this very picture would get the same
             // pixels again: between two ticks that is every cell.
-            if (!current || drawn.shows(row, col, *current))
+            if (!current || drawn_.shows(row, col, *current))
                 continue;
             drawPicture(surface, *current, QPoint(col * CellPixels, row * CellPixels));
-            drawn.painted(row, col, *current);
+            drawn_.painted(row, col, *current);
         }
     }
-    drawn.endFrame(surface);
+    drawn_.endFrame(surface);
     if (current)
         cellPicture_ = *current;
 

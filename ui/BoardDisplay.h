@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrawnCells.h"
 #include "ExplosionLayer.h"
 #include "FramePictures.h"
 #include "GameState.h"
@@ -56,6 +57,7 @@ class BoardDisplay {
     ExplosionLayer& explosion_;
     StatusFields fields_;
     FramePictures pictures_;
+    DrawnCells drawn_; // the board's cells as the frames left them
     QImage cellPicture_;
 };
 
