@@ -1,6 +1,7 @@
 #include "BmpFixture.h"
 #include "BoardDisplay.h"
 #include "PlatformError.h"
+#include "RedrawCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,15 @@ class BoardDisplayTest : public QObject {
         QCOMPARE(cellPixel(10, 10), Star);
         QCOMPARE(cellPixel(10, 11), Piece);
         QCOMPARE(score->text(), QString("77"));
+    }
+
+    // Frames that leave unchanged cells alone must give the very board that
+    // painting every cell would, through ticks, a switch of picture sets,
+    // pictures that grow and shrink, and paint laid over the board.
+    void theRedrawLeavesTheBoardAsPaintingEveryCellWould()
+    {
+        const std::string failure = bench::checkRedrawAgainstEveryCellPainting();
+        QVERIFY2(failure.empty(), failure.c_str());
     }
 
     void aSmallPictureLeavesTheRestOfItsCellAsItWas()
