@@ -106,9 +106,7 @@ void redrawAfterTick(benchmark::State& run)
     shown.display.drawFrame(game.state);
     for (auto _ : run) {
         run.PauseTiming();
-        game.state.TimeLeft = 1000;
-        game.state.GameOver = false;
-        game.BoardTick();
+        bench::tickWithoutEnd(game);
         setCounters(game.state, ++frame);
         run.ResumeTiming();
         shown.display.drawFrame(game.state);
@@ -117,11 +115,10 @@ void redrawAfterTick(benchmark::State& run)
 }
 BENCHMARK(redrawAfterTick)->Unit(benchmark::kMicrosecond);
 
-// Frames as a level-7 game shows them: a tick every 930 ms, a frame every
-// 51 ms, so one frame in 18 follows a tick. The time is per frame.
+// Frames as a level-7 game shows them. The time is per frame.
 void redrawInPlay(benchmark::State& run)
 {
-    constexpr int FramesPerTick = 18;
+    constexpr int FramesPerTick = bench::FramesPerTickAtLevel7;
     DisplayInWindow shown;
     bench::NullHost host;
     Game game(host);
@@ -129,9 +126,7 @@ void redrawInPlay(benchmark::State& run)
     std::int32_t frame = 0;
     for (auto _ : run) {
         if (++frame % FramesPerTick == 0) {
-            game.state.TimeLeft = 1000;
-            game.state.GameOver = false;
-            game.BoardTick();
+            bench::tickWithoutEnd(game);
             setCounters(game.state, frame / FramesPerTick);
         }
         shown.display.drawFrame(game.state);

@@ -15,7 +15,6 @@ namespace plimtok::bench {
 namespace {
 
 constexpr int Frames = 240;
-constexpr int FramesPerTick = 18;
 
 // The redraw as first written: every cell read, decoded and painted.
 void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode)
@@ -64,11 +63,8 @@ std::string checkRedrawAgainstEveryCellPainting()
     playInto(game, 7, 40);
     std::string failure;
     for (int frame = 1; frame <= Frames && failure.empty(); ++frame) {
-        if (frame % FramesPerTick == 0) {
-            game.state.TimeLeft = 1000;
-            game.state.GameOver = false;
-            game.BoardTick();
-        }
+        if (frame % FramesPerTickAtLevel7 == 0)
+            tickWithoutEnd(game);
         if (frame == 40 || frame == 60)
             display.GraphicsMode = frame == 40 ? AlternateGraphics : StandardGraphics;
         if (frame == 80)

@@ -12,10 +12,7 @@ void boardTickAtLevel7(benchmark::State& run)
     plimtok::Game game(host);
     plimtok::bench::playInto(game, 7, 40);
     for (auto _ : run) {
-        // The game keeps running: time never runs out, a crash ends nothing.
-        game.state.TimeLeft = 1000;
-        game.state.GameOver = false;
-        game.BoardTick();
+        plimtok::bench::tickWithoutEnd(game);
         benchmark::DoNotOptimize(game.state.Board.data());
     }
 }
