@@ -35,10 +35,11 @@ LSAN_OPTIONS=suppressions=$PWD/tests/faults/lsan-qt.supp:print_suppressions=0 \
 stage_done "sanitizer build and tests"
 
 # The fuzzers, built with clang, each for its share of a minute.
-fuzzers=(RatingReaderFuzzer RatingRoundTripFuzzer LevelEntryFuzzer)
+# shellcheck source=fuzz/targets.sh
+. fuzz/targets.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPLIMTOK_FUZZ=ON -DPLIMTOK_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
+cmake --build build-fuzz -j"$jobs" --target "${fuzz_targets[@]}"
 fuzz/run-smoke.sh build-fuzz 60
 stage_done "fuzzing"
 

@@ -13,8 +13,10 @@ seconds=${1:-600}
 build=${2:-build-fuzz}
 jobs=$(nproc)
 
+# shellcheck source=targets.sh
+. fuzz/targets.sh
 failed=0
-for target in RatingReaderFuzzer RatingRoundTripFuzzer LevelEntryFuzzer; do
+for target in "${fuzz_targets[@]}"; do
     work="fuzz/corpus-run/$target"
     mkdir -p "$work"
     options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1

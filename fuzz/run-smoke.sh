@@ -8,14 +8,15 @@ cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
 seconds=${2:-60}
 
-targets=(RatingReaderFuzzer RatingRoundTripFuzzer LevelEntryFuzzer)
-share=$(( seconds / ${#targets[@]} ))
+# shellcheck source=targets.sh
+. fuzz/targets.sh
+share=$(( seconds / ${#fuzz_targets[@]} ))
 findings="$build/fuzz-findings"
 rm -rf "$findings"
 mkdir -p "$findings"
 failed=0
 
-for target in "${targets[@]}"; do
+for target in "${fuzz_targets[@]}"; do
     work="$findings/$target"
     mkdir -p "$work/corpus"
     for seeds in "fuzz/corpus/$target" "fuzz/regressions/$target"; do
