@@ -1,6 +1,6 @@
 #include "ApplicationTitle.h"
 #include "MessageBoxes.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 //
 //   GameDriver --frames N
 #include "ProcessMemory.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "BoardDisplay.h"
 #include "Game.h"
 #include "GameTimer.h"
-#include "TPasswordDlg.h"
+#include "NameDialog.h"
 
 namespace plimtok {
 

@@ -1,6 +1,6 @@
 #include "GameFolder.h"
 #include "ModalAnswerer.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QTest>
 

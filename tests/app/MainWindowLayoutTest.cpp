@@ -2,7 +2,7 @@
 #include "GameFolder.h"
 #include "MessageBoxes.h"
 #include "ModalAnswerer.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QContextMenuEvent>
 #include <QMenuBar>

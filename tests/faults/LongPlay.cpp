@@ -17,7 +17,7 @@
 
 #include "GameFolder.h"
 #include "ModalAnswerer.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 

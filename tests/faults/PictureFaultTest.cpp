@@ -5,7 +5,7 @@
 #include "BmpFixture.h"
 #include "GameFolder.h"
 #include "ModalAnswerer.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -21,7 +21,7 @@
 
 #include "ModalAnswerer.h"
 #include "SmallDisk.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "ModalAnswerer.h"
-#include "TPasswordDlg.h"
+#include "NameDialog.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "TPasswordDlg.h"
+#include "NameDialog.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -7,7 +7,7 @@
 #include "GameTimer.h"
 #include "MenuCommands.h"
 #include "PictureView.h"
-#include "TPasswordDlg.h"
+#include "NameDialog.h"
 
 #include <QAction>
 #include <QLabel>

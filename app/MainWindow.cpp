@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include "BmpDecoder.h"
 #include "EventGuard.h"
