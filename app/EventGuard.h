@@ -2,6 +2,8 @@
 
 #include "MessageBoxes.h"
 
+#include <QObject>
+
 #include <exception>
 #include <utility>
 
@@ -19,6 +21,14 @@ template <typename Handler> void RunGuarded(Handler&& handler) noexcept
     } catch (...) {
         MessageBoxes::showError(QString());
     }
+}
+
+// Connects `signal` of `sender` to `handler`, run guarded as above, for as
+// long as `receiver` lives.
+template <typename Sender, typename Signal, typename Handler>
+void ConnectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler handler) {
+    QObject::connect(sender, signal, receiver,
+                     [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
 } // namespace plimtok

@@ -3,11 +3,9 @@
 #include "BoardDisplay.h"
 #include "ExplosionLayer.h"
 #include "Game.h"
-#include "GameControl.h"
 #include "GameTimer.h"
-#include "MenuCommands.h"
-#include "PictureView.h"
 #include "NameDialog.h"
+#include "PictureView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,80 +19,68 @@
 
 namespace plimtok {
 
-// The game's main window: the board area, the status column on its left,
-// the title picture, the start arrow, the menu bar and the popup menu. Its
-// handlers are thin: they catch failures and call the rules, the display
-// and the commands. It is also the GameHost through which the rules reach
-// the screen.
-class TForm1 : public QMainWindow, public GameHost {
+// The game's main window: the board, the status column on its left, the
+// title picture, the start arrow, the menu bar and the popup menu, built
+// from the tables in WindowLayout. Every event runs guarded and goes
+// straight to the rules, the display or the level entry. It is also the
+// GameHost through which the rules reach the screen.
+class MainWindow : public QMainWindow, public GameHost {
     Q_OBJECT
   public:
     // Where the game's files live: the pictures and "Rating.dat" are read
     // from the current directory by their bare names.
     static constexpr const char* RatingFileName = "Rating.dat";
 
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Game game;
     // The lines of the rating file between loading and saving it.
     std::vector<std::string> RichEdit1{"RichEdit1"};
 
-    // The components, by their names in the window's layout.
-    QWidget* Client;
-    PictureView* BoardArea;
-    PictureView* Image1;
-    QLabel* Label6;
-    QLabel* Label7;
-    PictureView* Image2;
-    PictureView* Image3;
-    PictureView* Image4;
-    QLabel* Label1;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QLineEdit* LabeledEdit1;
-    QLabel* LabeledEdit1Label;
-    ExplosionLayer* Explosion;
-    GameTimer* Timer1;
-    GameTimer* Timer2;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
+    // The components the window works with; docs/object-names.md maps each
+    // to its designer name, which is its Qt object name.
+    PictureView* boardView;
+    PictureView* titleView;
+    PictureView* startArrow;
+    QLabel* levelEntryCaption;
+    QLineEdit* levelEntry;
+    QLineEdit* levelField;
+    QLineEdit* scoreField;
+    QLineEdit* timeField;
+    QLineEdit* starsField;
+    ExplosionLayer* explosionLayer;
+    GameTimer* redrawTimer;
+    GameTimer* tickTimer;
+    QMenu* popupMenu;
 
-    QAction *N1, *N2, *N3, *N4, *N5, *N6, *N7, *N8, *N9, *N10, *N11, *N12, *N13, *N14, *N15,
-        *N16, *N17, *N18;
+    // The menu items that do something.
+    QAction* newGameAction;
+    QAction* showLevelEntryAction;
+    QAction* switchPictureSetAction;
+    QAction* saveResultAction;
+    QAction* newCampaignAction;
+    QAction* exitAction;
+    QAction* helpAction;
+    QAction* pauseAction;
+    QAction* popupExitAction;
 
-    TPasswordDlg* PasswordDlg;
+    NameDialog* nameDialog;
     std::unique_ptr<BoardDisplay> display;
-    std::unique_ptr<GameControl> control;
-    std::unique_ptr<MenuCommands> commands;
 
-    // The event handlers.
-    void Timer1Timer();
-    void Timer2Timer();
-    void FormKeyDown(int virtualKey);
-    void Image4Click();
-    void N8Click();
-    void N18Click();
-    void N4Click();
-    void N12Click();
-    void N9Click();
-    void Edit3KeyDown();
-    void N16Click();
-    void N13Click();
-    void N11Click();
-    void N1Click();
+    // A key pressed on the window, as its virtual-key code.
+    void pressKey(int virtualKey);
 
     // GameHost
     void setTickInterval(std::uint32_t milliseconds) override;
+    void startTimers() override;
     void stopTimers() override;
     void showMessage(const std::string& text) override;
     bool askOkCancel(const std::string& text, const std::string& caption) override;
     void showTitle() override;
-    void drawExplosion(int x, int y) override;
+    void hideTitle() override;
+    void drawExplosion(int row, int col) override;
+    void askPlayerName() override;
     void saveRating() override;
 
   protected:
@@ -106,7 +92,11 @@ class TForm1 : public QMainWindow, public GameHost {
   private:
     void createComponents();
     void createMenus();
-    void FormCreate();
+    void connectEvents();
+    template <typename T> T* component(const char* objectName) const;
+
+    void showLevelEntry();
+    void takeLevelFromEntry();
 
     bool sizedToFrame_ = false;
 };

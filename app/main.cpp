@@ -12,8 +12,8 @@ int main(int argc, char* argv[])
     plimtok::MessageBoxes::setApplicationTitle(
         plimtok::ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
     try {
-        plimtok::TForm1 form;
-        form.show();
+        plimtok::MainWindow window;
+        window.show();
         return application.exec();
     } catch (const std::exception& error) {
         plimtok::MessageBoxes::showError(QString::fromUtf8(error.what()));

@@ -1,4 +1,4 @@
-// The game's own window for the memory figure: TForm1 as the program builds
+// The game's own window for the memory figure: MainWindow as the program builds
 // it, a player name given, a level-0 game started with "Новая игра", then
 // N frames through the window's own redraw and tick handlers, as fast as
 // the window can paint them, with a new game whenever half the time is
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication application(argc, argv);
-    plimtok::TForm1 form;
+    plimtok::MainWindow form;
     form.show();
     while (!form.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -62,22 +62,22 @@ int main(int argc, char* argv[])
     watchdog.start(200);
 
     PaintCounter counter;
-    form.BoardArea->installEventFilter(&counter);
+    form.boardView->installEventFilter(&counter);
 
     plimtok::GameState& state = form.game.state;
     state.PlayerName = "bench";
     state.Level = 0;
     const auto newGame = [&form] {
-        form.N8Click();
+        form.newGameAction->trigger();
         // The frames and ticks come from here, not from the timers.
         form.stopTimers();
     };
     newGame();
     const int frames = std::atoi(argv[2]);
     plimtok::bench::runFramesAndReport(frames, 1000, [&](int frame) {
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         if (frame % FramesPerTick == 0)
-            form.Timer2Timer();
+            emit form.tickTimer->timeout();
         if (state.TimeLeft < RestartBelowTime)
             newGame();
     });

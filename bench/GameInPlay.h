@@ -22,8 +22,7 @@ inline void tickWithoutEnd(Game& game)
 inline void playInto(Game& game, std::uint8_t level, int ticks)
 {
     game.state.Level = level;
-    game.SetupLevel(level);
-    game.DealBoard();
+    game.StartGame();
     for (int i = 0; i < ticks; ++i)
         tickWithoutEnd(game);
     game.state.GameOver = false;

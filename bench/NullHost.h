@@ -9,11 +9,14 @@ namespace plimtok::bench {
 class NullHost : public GameHost {
   public:
     void setTickInterval(std::uint32_t) override {}
+    void startTimers() override {}
     void stopTimers() override {}
     void showMessage(const std::string&) override {}
     bool askOkCancel(const std::string&, const std::string&) override { return false; }
     void showTitle() override {}
+    void hideTitle() override {}
     void drawExplosion(int, int) override {}
+    void askPlayerName() override {}
     void saveRating() override {}
 };
 

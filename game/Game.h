@@ -4,6 +4,7 @@
 #include "GameState.h"
 
 #include <cstdint>
+#include <string>
 
 namespace plimtok {
 
@@ -45,8 +46,32 @@ class Game {
     void CheckVictory();
     void WinGame();
 
+    // Starting, pausing and resuming (GameControl.cpp). Idle is GameOver set,
+    // timers off and the title shown; Running is GameOver clear, timers on
+    // and the title hidden; Paused is GameOver clear and timers off.
+    // The common start of a game: a fresh board of the current level.
+    void StartGame();
+    // The start arrow: resumes a running or paused game, or starts one,
+    // asking the name first if there is none.
+    void StartOrResume();
+    // A fresh game of the same level, in any state.
+    void NewGame();
+    // Back to level 0 with no points, always asking the name.
+    void NewCampaign();
+    // Stops both timers and shows the title; GameOver does not change.
+    void PauseGame();
+
+    // The remaining menu commands (GameControl.cpp).
+    // The typed text becomes the level; throws PlatformError for a text
+    // that is not a number, and the level stays as it was.
+    void SetLevelFromEntry(const std::string& text, char decimalSeparator);
+    void ShowHelp();
+    // Appends the current result to the rating file.
+    void SaveResult();
+
   private:
     void TakeStar();
+    void askNameIfEmpty();
 
     GameHost& host_;
 };

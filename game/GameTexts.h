@@ -13,10 +13,6 @@ inline constexpr const char* FinalVictoryCaption = "Победа!!!";
 inline constexpr const char* PassMarkNotPassed = "не прошел,";
 inline constexpr const char* PassMarkPassed = "Прошел!";
 
-} // namespace plimtok::texts
-
-namespace plimtok::texts {
-
 // The help box; it ends with four line breaks after its last sentence.
 inline constexpr const char* HelpText =
     "Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"

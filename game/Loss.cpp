@@ -17,9 +17,8 @@ void Game::LoseGame()
 void Game::CrashPlayer()
 {
     host_.stopTimers();
-    // Drawn 30 pixels left of and above the piece's cell, so a 90 x 90
-    // explosion is centred on it. The board starts 80 pixels from the left.
-    host_.drawExplosion(30 * state.PlayerCol + 50, 30 * state.PlayerRow - 30);
+    // The explosion centres on the piece's cell.
+    host_.drawExplosion(state.PlayerRow, state.PlayerCol);
     LoseGame();
 }
 

@@ -11,8 +11,6 @@
 namespace plimtok {
 
 namespace {
-constexpr int CellPixels = 30;
-constexpr int BoardLeft = 80;
 // Codes 0 to 5 have a slot; 4 and anything above have no picture.
 constexpr std::size_t CodeSlots = 6;
 
@@ -138,9 +136,14 @@ void BoardDisplay::hideTitle()
     explosion_.clear();
 }
 
-void BoardDisplay::drawExplosion(int x, int y)
-{
-    explosion_.showExplosion(readPicture(ExplosionPictureName), QPoint(x, y));
+void BoardDisplay::switchPictureSet() {
+    GraphicsMode = GraphicsMode == StandardGraphics ? AlternateGraphics : StandardGraphics;
+}
+
+void BoardDisplay::drawExplosion(int row, int col) {
+    const QPoint topLeft =
+        BoardRect.topLeft() + QPoint((col - 1) * CellPixels, (row - 1) * CellPixels);
+    explosion_.showExplosion(readPicture(ExplosionPictureName), topLeft);
 }
 
 } // namespace plimtok

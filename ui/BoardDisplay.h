@@ -8,6 +8,7 @@
 #include "PictureView.h"
 
 #include <QLineEdit>
+#include <QRect>
 
 namespace plimtok {
 
@@ -16,6 +17,11 @@ namespace plimtok {
 // and the explosion.
 class BoardDisplay {
   public:
+    // Where the board lies in the window's client area: square cells of 30
+    // pixels, from 80 pixels right of the client area's left edge.
+    static constexpr int CellPixels = 30;
+    static constexpr QRect BoardRect{80, 0, BoardCols* CellPixels, BoardRows* CellPixels};
+
     struct StatusFields {
         QLineEdit& level; // Edit1
         QLineEdit& score; // Edit2
@@ -31,6 +37,7 @@ class BoardDisplay {
     // Which picture set is shown; switching takes effect for the cells at
     // the next frame and for the title at the next showTitle().
     int GraphicsMode = StandardGraphics;
+    void switchPictureSet();
 
     // One redraw: every cell from its picture file, then the status fields.
     // A picture that cannot be read ends the frame at its first cell, with
@@ -42,13 +49,9 @@ class BoardDisplay {
     void showTitle();
     void hideTitle();
 
-    // Reads "boom.bmp" and draws it with its top-left corner at (x, y) of the
-    // client area.
-    void drawExplosion(int x, int y);
-
-    // The picture the last drawn cell used; a cell code without a picture
-    // repeats it.
-    const QImage& cellPicture() const { return cellPicture_; }
+    // Reads "boom.bmp" and draws it centred on the board's cell (row, col),
+    // reaching one cell beyond it on every side.
+    void drawExplosion(int row, int col);
 
   private:
     PictureView& board_;
@@ -58,6 +61,8 @@ class BoardDisplay {
     StatusFields fields_;
     FramePictures pictures_;
     DrawnCells drawn_; // the board's cells as the frames left them
+    // The picture the last drawn cell used; a cell code without a picture
+    // repeats it.
     QImage cellPicture_;
 };
 

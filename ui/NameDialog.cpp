@@ -6,60 +6,57 @@
 
 namespace plimtok {
 
-TPasswordDlg::TPasswordDlg(std::string& playerName, QWidget* parent)
+NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      playerName_(playerName)
-{
+      playerName_(playerName) {
     setObjectName("PasswordDlg");
     setWindowTitle("Password Dialog");
     setFixedSize(233, 93);
     setSizeGripEnabled(false);
 
-    Label1 = new QLabel(QString::fromUtf8("Введите имя(свое):"), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 9, 98, 13);
+    promptLabel = new QLabel(QString::fromUtf8("Введите имя(свое):"), this);
+    promptLabel->setObjectName("Label1");
+    promptLabel->setGeometry(8, 9, 98, 13);
 
-    Password = new QLineEdit(this);
-    Password->setObjectName("Password");
-    Password->setGeometry(8, 27, 217, 21);
-    Password->setEchoMode(QLineEdit::Password);
+    nameField = new QLineEdit(this);
+    nameField->setObjectName("Password");
+    nameField->setGeometry(8, 27, 217, 21);
+    nameField->setEchoMode(QLineEdit::Password);
     // Every typed character shows as "$".
-    Password->setStyleSheet("lineedit-password-character: 36");
+    nameField->setStyleSheet("lineedit-password-character: 36");
 
-    OKBtn = new QPushButton(QString::fromUtf8("Готово!"), this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(70, 59, 75, 25);
-    OKBtn->setDefault(true);
-    OKBtn->setAutoDefault(true);
+    okButton = new QPushButton(QString::fromUtf8("Готово!"), this);
+    okButton->setObjectName("OKBtn");
+    okButton->setGeometry(70, 59, 75, 25);
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
 
-    CancelBtn = new QPushButton("Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setGeometry(150, 59, 75, 25);
-    CancelBtn->setAutoDefault(false);
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("CancelBtn");
+    cancelButton->setGeometry(150, 59, 75, 25);
+    cancelButton->setAutoDefault(false);
 
-    setTabOrder(Password, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(nameField, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
+    connect(okButton, &QPushButton::clicked, this, &NameDialog::acceptName);
     // Esc and the close box reject the dialog, as Cancel does.
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TPasswordDlg::exec()
-{
+int NameDialog::exec() {
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
-    Password->setFocus();
+    nameField->setFocus();
     return QDialog::exec();
 }
 
-void TPasswordDlg::OKBtnClick()
-{
-    playerName_ = Password->text().toStdString();
+void NameDialog::acceptName() {
+    playerName_ = nameField->text().toStdString();
     accept();
 }
 

@@ -11,24 +11,24 @@ namespace plimtok {
 
 // The small modal dialog that asks for the player's name. It lives from
 // start-up to exit; the field keeps what was typed between showings.
-class TPasswordDlg : public QDialog {
+class NameDialog : public QDialog {
     Q_OBJECT
   public:
     // `playerName` is the name the rating lines carry; OK stores the field's
     // text there exactly as typed.
-    explicit TPasswordDlg(std::string& playerName, QWidget* parent = nullptr);
+    explicit NameDialog(std::string& playerName, QWidget* parent = nullptr);
 
     // Shows the dialog modally: centred on the screen the first time, where
     // the player left it afterwards. Callers ignore how it was closed.
     int exec() override;
 
-    QLabel* Label1;
-    QLineEdit* Password;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
+    QLabel* promptLabel;
+    QLineEdit* nameField;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
   private:
-    void OKBtnClick();
+    void acceptName();
 
     std::string& playerName_;
     bool placed_ = false;

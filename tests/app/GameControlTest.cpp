@@ -8,21 +8,21 @@ using namespace plimtok;
 using namespace plimtok::test;
 
 namespace {
-bool isRunning(TForm1& form)
-{
-    return !form.game.state.GameOver && form.Timer1->isEnabled() && form.Timer2->isEnabled() &&
-           form.Image3->isHidden();
+bool isRunning(MainWindow& form) {
+    return !form.game.state.GameOver && form.redrawTimer->isEnabled() &&
+           form.tickTimer->isEnabled() && form.titleView->isHidden();
 }
-bool isPaused(TForm1& form)
-{
-    return !form.game.state.GameOver && !form.Timer1->isEnabled() && !form.Timer2->isEnabled();
+bool isPaused(MainWindow& form) {
+    return !form.game.state.GameOver && !form.redrawTimer->isEnabled() &&
+           !form.tickTimer->isEnabled();
 }
-bool isIdle(TForm1& form)
-{
-    return form.game.state.GameOver && !form.Timer1->isEnabled() && !form.Timer2->isEnabled() &&
-           form.Image3->isVisible();
+bool isIdle(MainWindow& form) {
+    return form.game.state.GameOver && !form.redrawTimer->isEnabled() &&
+           !form.tickTimer->isEnabled() && form.titleView->isVisible();
 }
-void clickArrow(TForm1& form) { QTest::mouseClick(form.Image4, Qt::LeftButton, {}, QPoint(40, 15)); }
+void clickArrow(MainWindow& form) {
+    QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(40, 15));
+}
 } // namespace
 
 // Starting, pausing and resuming games from the arrow and the menus, driven
@@ -34,7 +34,7 @@ class GameControlTest : public QObject {
     void theFirstClickAsksTheNameOnceAndStartsALevelOneGame()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName("Ann"));
@@ -46,7 +46,7 @@ class GameControlTest : public QObject {
         QVERIFY(isRunning(form));
         QCOMPARE(state.StarsLeft, std::uint8_t{32});
         QCOMPARE(state.TimeLeft, 61);
-        QCOMPARE(form.Timer2->interval(), 990u);
+        QCOMPARE(form.tickTimer->interval(), 990u);
         // The first deal of the program's run.
         QCOMPARE(state.cell(4, 19), std::uint8_t{CellStar});
         QCOMPARE(state.PlayerRow, std::int16_t{13});
@@ -63,15 +63,15 @@ class GameControlTest : public QObject {
     void pauseAndResumeKeepTheBoardAndCounters()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Bo";
         ModalAnswerer answerer;
         clickArrow(form);
         QVERIFY(isRunning(form));
-        form.N4->trigger();
+        form.pauseAction->trigger();
         QVERIFY(isPaused(form));
-        QVERIFY(form.Image3->isVisible());
+        QVERIFY(form.titleView->isVisible());
         const GameState before = form.game.state;
         QTest::qWait(120);
         clickArrow(form);
@@ -81,48 +81,48 @@ class GameControlTest : public QObject {
         QCOMPARE(form.game.state.StarsLeft, before.StarsLeft);
         QVERIFY(answerer.seen.empty());
         // Pausing twice only shows the title again; Idle stays Idle.
-        form.N4->trigger();
-        form.N4->trigger();
+        form.pauseAction->trigger();
+        form.pauseAction->trigger();
         QVERIFY(isPaused(form));
     }
 
     void theGraphicsModePausesAndSwapsThePictureSet()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Bo";
         clickArrow(form);
-        form.N12->trigger();
+        form.switchPictureSetAction->trigger();
         QVERIFY(isPaused(form));
         QCOMPARE(form.display->GraphicsMode, int{AlternateGraphics});
         // The black-and-white title has no colour at all.
-        const QImage title = form.Image3->picture();
+        const QImage title = form.titleView->picture();
         for (QPoint p : {QPoint(450, 200), QPoint(100, 500), QPoint(700, 80)})
             QCOMPARE(qRed(title.pixel(p)), qBlue(title.pixel(p)));
         clickArrow(form);
         QVERIFY(isRunning(form));
-        form.Timer1Timer();
-        const QImage board = form.BoardArea->picture();
+        emit form.redrawTimer->timeout();
+        const QImage board = form.boardView->picture();
         for (int i = 0; i < 600; i += 7) {
             const QRgb pixel = board.pixel(i % 900, (i * 13) % 600);
             QCOMPARE(qRed(pixel), qGreen(pixel));
         }
-        form.N12->trigger();
+        form.switchPictureSetAction->trigger();
         QCOMPARE(form.display->GraphicsMode, int{StandardGraphics});
     }
 
     void aNewCampaignStartsAtLevelZeroAndAlwaysAsks()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Ann";
         form.game.state.Score = 300;
         form.game.state.Level = 9;
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::cancel());
-        form.N18->trigger();
+        form.newCampaignAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const GameState& state = form.game.state;
         QCOMPARE(state.PlayerName, std::string(" "));
@@ -130,24 +130,24 @@ class GameControlTest : public QObject {
         QCOMPARE(state.Level, std::uint8_t{0});
         QCOMPARE(state.StarsLeft, std::uint8_t{30});
         QCOMPARE(state.TimeLeft, 60);
-        QCOMPARE(form.Timer2->interval(), 1000u);
+        QCOMPARE(form.tickTimer->interval(), 1000u);
         QVERIFY(isRunning(form));
         // " " is a name: the next starts do not ask.
-        form.N8->trigger();
+        form.newGameAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
     }
 
     void aNewGameReplacesARunningOneAtTheSameLevel()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Ann";
         form.game.state.Level = 7;
-        form.N8->trigger();
+        form.newGameAction->trigger();
         const auto firstBoard = form.game.state.Board;
         form.game.state.TimeLeft = 3;
-        form.N8->trigger();
+        form.newGameAction->trigger();
         QVERIFY(isRunning(form));
         QCOMPARE(form.game.state.Level, std::uint8_t{7});
         QCOMPARE(form.game.state.TimeLeft, 7 * 7 + 60);
@@ -157,7 +157,7 @@ class GameControlTest : public QObject {
     void afterALossTheArrowStartsTheSameLevelWithoutAsking()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Ann";
         form.game.state.Level = 5;
@@ -166,7 +166,7 @@ class GameControlTest : public QObject {
         answerer.then(ModalAnswerer::ok());
         clickArrow(form);
         form.game.state.TimeLeft = 0;
-        form.Timer2Timer();
+        emit form.tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы проиграли"));
         QVERIFY(isIdle(form));
@@ -180,13 +180,13 @@ class GameControlTest : public QObject {
     void anEmptyNameAsksAgainAndTheGameStartsAnyway()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName("")).then(ModalAnswerer::closeWindow());
-        form.N8->trigger();
+        form.newGameAction->trigger();
         QVERIFY(isRunning(form));
-        form.N8->trigger();
+        form.newGameAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QVERIFY(form.game.state.PlayerName.empty());
         QVERIFY(isRunning(form));
@@ -197,13 +197,13 @@ class GameControlTest : public QObject {
     void aGameGoesOnBehindTheNameDialog()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Ann";
         clickArrow(form);
         form.game.state.TimeLeft = 40;
         // The running game ticks quickly for this test.
-        form.Timer2->setInterval(20);
+        form.tickTimer->setInterval(20);
         const int column = form.game.state.PlayerCol;
         ModalAnswerer answerer;
         int timeWhileOpen = 0;
@@ -218,7 +218,7 @@ class GameControlTest : public QObject {
             timeWhileOpen = form.game.state.TimeLeft;
             ModalAnswerer::typeName("Ann")(dialog);
         });
-        form.N18->trigger();
+        form.newCampaignAction->trigger();
         QCOMPARE(levelWhileOpen, std::uint8_t{0});
         QVERIFY2(timeWhileOpen < 40, "the tick went on behind the dialog");
         QCOMPARE(form.game.state.TimeLeft, 60); // then the fresh level-0 game
@@ -229,7 +229,7 @@ class GameControlTest : public QObject {
     void keysMoveThePieceInEveryState()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // Idle, before any game: the piece moves on the empty board from (0, 0).

@@ -29,10 +29,6 @@ QByteArray GameFolder::ratingBytes() const
     return file.readAll();
 }
 
-} // namespace plimtok::test
-
-namespace plimtok::test {
-
 std::vector<std::string> GameFolder::ratingLines() const
 {
     const QByteArray bytes = ratingBytes();

@@ -1,8 +1,9 @@
 #include "ApplicationTitle.h"
 #include "GameFolder.h"
+#include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "ModalAnswerer.h"
-#include "MainWindow.h"
+#include "WindowLayout.h"
 
 #include <QContextMenuEvent>
 #include <QMenuBar>
@@ -26,10 +27,8 @@ class MainWindowLayoutTest : public QObject {
         auto row = [](const char* name, QRect geometry, bool visible, const char* text = "") {
             QTest::newRow(name) << QString(name) << geometry << visible << QString::fromUtf8(text);
         };
-        row("Image1", QRect(80, 72, 33, 33), false);
         row("Label6", QRect(8, 120, 23, 13), true, "Счёт");
         row("Label7", QRect(0, 80, 56, 13), true, "Сложность");
-        row("Image2", QRect(80, 168, 89, 89), false);
         row("Image3", QRect(80, 0, 900, 600), true);
         row("Image4", QRect(144, 48, 80, 30), true);
         row("Label1", QRect(0, 40, 73, 13), false, "Вводите сюды");
@@ -42,6 +41,23 @@ class MainWindowLayoutTest : public QObject {
         row("LabeledEdit1", QRect(0, 240, 65, 21), true, "");
         row("LabeledEdit1Label", QRect(0, 224, 34, 13), true, "Звёзд:");
     }
+
+    // The window is built from its layout table: every row here is a row
+    // there, in the order the components are made, and nothing more.
+    void theLayoutTableHoldsEveryComponentInCreationOrder() {
+        QStringList names;
+        for (const ComponentSpec& spec : MainWindowComponents())
+            names << spec.objectName;
+        QCOMPARE(names, QStringList({"BoardArea", "Label6", "Label7", "Image3", "Image4", "Label1",
+                                     "Label4", "Label5", "Edit1", "Edit2", "Edit3", "Edit4",
+                                     "LabeledEdit1", "LabeledEdit1Label"}));
+        GameFolder folder;
+        MainWindow form;
+        // Later components lie above earlier ones: the arrow above the title.
+        const QObjectList stacking = form.centralWidget()->children();
+        QVERIFY(stacking.indexOf(form.startArrow) > stacking.indexOf(form.titleView));
+        QVERIFY(stacking.indexOf(form.titleView) > stacking.indexOf(form.boardView));
+    }
     void everyComponentHasItsPlaceStateAndText()
     {
         QFETCH(QString, name);
@@ -49,7 +65,7 @@ class MainWindowLayoutTest : public QObject {
         QFETCH(bool, visible);
         QFETCH(QString, text);
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         auto* widget = form.findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
@@ -74,7 +90,7 @@ class MainWindowLayoutTest : public QObject {
     void theWindowIsPlacedSizedAndCaptioned()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         QCOMPARE(form.windowTitle(), QString("PLIMTOK"));
         QCOMPARE(form.frameGeometry().topLeft(), QPoint(25, 50));
@@ -86,25 +102,24 @@ class MainWindowLayoutTest : public QObject {
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.windowIcon().isNull());
-        QCOMPARE(form.Timer1->interval(), 51u);
-        QVERIFY(!form.Timer1->isEnabled());
-        QVERIFY(!form.Timer2->isEnabled());
+        QCOMPARE(form.redrawTimer->interval(), 51u);
+        QVERIFY(!form.redrawTimer->isEnabled());
+        QVERIFY(!form.tickTimer->isEnabled());
     }
 
     void theBuiltInPicturesHaveTheirSizes()
     {
         GameFolder folder;
-        TForm1 form;
-        QCOMPARE(form.Image3->picture().size(), QSize(900, 600));
-        QCOMPARE(form.Image4->picture().size(), QSize(80, 30));
-        QCOMPARE(form.Image2->picture().size(), QSize(96, 96));
-        QVERIFY(form.Image4->pictureShown());
+        MainWindow form;
+        QCOMPARE(form.titleView->picture().size(), QSize(900, 600));
+        QCOMPARE(form.startArrow->picture().size(), QSize(80, 30));
+        QVERIFY(form.startArrow->pictureShown());
     }
 
     void theMenusHoldEveryItemInOrder()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         // Each item as parent/name=caption, depth first.
         QStringList tree;
         std::function<void(const QString&, const QList<QAction*>&)> walk =
@@ -117,7 +132,7 @@ class MainWindowLayoutTest : public QObject {
                 }
             };
         walk("MainMenu1", form.menuBar()->actions());
-        walk("PopupMenu1", form.PopupMenu1->actions());
+        walk("PopupMenu1", form.popupMenu->actions());
         const QStringList expected = QString::fromUtf8(
             "MainMenu1/N7=Игра|N7/N8=Новая игра|N7/N9=Уровень|N7/N10=Настройки|N10/N12=Граф.Режим|"
             "N10/N13=Сохранить|N7/N18=Новая кампания|MainMenu1/N14=Продолжить|MainMenu1/N11=Выход|"
@@ -125,44 +140,49 @@ class MainWindowLayoutTest : public QObject {
             "PopupMenu1/N2=-|PopupMenu1/N1=Выход|PopupMenu1/N3=Жульничество|N3/N6=Включить|"
             "N3/N5=Отключить").split('|');
         QCOMPARE(tree, expected);
-        QVERIFY(form.PopupMenu2->actions().isEmpty());
+        // The window builds the menus from the table, row by row.
+        QStringList fromTable;
+        for (const MenuItemSpec& item : MainWindowMenus())
+            fromTable << QString(item.parent) + "/" + item.objectName + "=" +
+                             QString::fromUtf8(item.caption);
+        QCOMPARE(fromTable, expected);
     }
 
     void itemsWithoutAnActionDoNothing()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         ModalAnswerer answerer;
         const GameState before = form.game.state;
-        for (QAction* item : {form.N14, form.N17, form.N6, form.N5, form.N7, form.N10, form.N3, form.N15})
-            item->trigger();
+        for (const char* name : {"N14", "N17", "N6", "N5", "N7", "N10", "N3", "N15"})
+            form.findChild<QAction*>(name)->trigger();
         QTest::qWait(20);
         QVERIFY(answerer.seen.empty());
         QCOMPARE(form.game.state.Board, before.Board);
         QCOMPARE(form.game.state.GameOver, true);
-        QVERIFY(!form.Timer1->isEnabled());
-        QVERIFY(!form.Image3->isHidden());
+        QVERIFY(!form.redrawTimer->isEnabled());
+        QVERIFY(!form.titleView->isHidden());
     }
 
     void aRightClickOpensThePopupExceptOnTheArrowAndTheLevelEntry()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto rightClick = [&](QWidget* target) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(target, &event);
-            const bool opened = form.PopupMenu1->isVisible();
-            form.PopupMenu1->hide();
+            const bool opened = form.popupMenu->isVisible();
+            form.popupMenu->hide();
             return opened;
         };
-        form.N9->trigger(); // shows the level entry
-        QVERIFY(!rightClick(form.Image4));
-        QVERIFY(!rightClick(form.Edit3));
-        QVERIFY(rightClick(form.Label6));
-        QVERIFY(rightClick(form.Image3));
-        QVERIFY(rightClick(form.Edit1));
+        form.showLevelEntryAction->trigger(); // shows the level entry
+        QVERIFY(!rightClick(form.startArrow));
+        QVERIFY(!rightClick(form.levelEntry));
+        QVERIFY(rightClick(form.findChild<QLabel*>("Label6")));
+        QVERIFY(rightClick(form.titleView));
+        QVERIFY(rightClick(form.levelField));
     }
 
     void theApplicationTitleComesFromTheProgramName_data()

@@ -18,14 +18,14 @@ class MenuCommandsTest : public QObject {
     void theLevelEntryShowsWithoutTakingTheFocus()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.N9->trigger();
-        QVERIFY(form.Edit3->isVisible());
-        QVERIFY(form.Label1->isVisible());
-        QCOMPARE(form.Edit3->text(), QString("0"));
-        QVERIFY(!form.Edit3->hasFocus());
+        form.showLevelEntryAction->trigger();
+        QVERIFY(form.levelEntry->isVisible());
+        QVERIFY(form.levelEntryCaption->isVisible());
+        QCOMPARE(form.levelEntry->text(), QString("0"));
+        QVERIFY(!form.levelEntry->hasFocus());
         // The keys still reach the piece until the player clicks the entry.
         QTest::keyClick(&form, Qt::Key_Right);
         QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
@@ -46,20 +46,20 @@ class MenuCommandsTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(int, level);
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.N9->trigger();
-        form.Edit3->setFocus();
-        form.Edit3->clear();
-        QTest::keyClicks(form.Edit3, typed);
+        form.showLevelEntryAction->trigger();
+        form.levelEntry->setFocus();
+        form.levelEntry->clear();
+        QTest::keyClicks(form.levelEntry, typed);
         // Arrow keys edit the entry while it has the focus.
-        QTest::keyClick(form.Edit3, Qt::Key_Down);
+        QTest::keyClick(form.levelEntry, Qt::Key_Down);
         QCOMPARE(form.game.state.PlayerRow, std::int16_t{0});
-        QTest::keyClick(form.Edit3, Qt::Key_Return);
+        QTest::keyClick(form.levelEntry, Qt::Key_Return);
         QCOMPARE(int{form.game.state.Level}, level);
-        QVERIFY(form.Edit3->isHidden());
-        QVERIFY(form.Label1->isHidden());
+        QVERIFY(form.levelEntry->isHidden());
+        QVERIFY(form.levelEntryCaption->isHidden());
         // The keys reach the piece again.
         QTest::keyClick(&form, Qt::Key_Down);
         QCOMPARE(form.game.state.PlayerRow, std::int16_t{1});
@@ -76,31 +76,33 @@ class MenuCommandsTest : public QObject {
     {
         QFETCH(QString, typed);
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
-        form.N9->trigger();
-        form.Edit3->setText(typed);
+        form.showLevelEntryAction->trigger();
+        form.levelEntry->setText(typed);
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
-        form.Edit3KeyDown();
+        emit form.levelEntry->returnPressed();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, "'" + typed + "' is not a valid floating point value.");
         QCOMPARE(form.game.state.Level, std::uint8_t{1});
-        QVERIFY(form.Edit3->isVisible());
+        QVERIFY(form.levelEntry->isVisible());
     }
 
     void helpShowsItsTextExactlyAndTheGameGoesOn()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Ann";
-        form.N8->trigger();
+        form.newGameAction->trigger();
         ModalAnswerer answerer;
         bool runningBehind = false;
-        answerer.onOpen = [&](QWidget*) { runningBehind = form.Timer1->isEnabled() && form.Timer2->isEnabled(); };
+        answerer.onOpen = [&](QWidget*) {
+            runningBehind = form.redrawTimer->isEnabled() && form.tickTimer->isEnabled();
+        };
         answerer.then(ModalAnswerer::ok());
-        form.N16->trigger();
+        form.helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const QString help = answerer.seen[0].text;
         QCOMPARE(help, QString::fromUtf8(texts::HelpText));
@@ -112,9 +114,9 @@ class MenuCommandsTest : public QObject {
     void saveBeforeAnyGameWritesScoreZeroAndLevelOne()
     {
         GameFolder folder;
-        TForm1 form;
-        form.N13->trigger();
-        form.N13->trigger();
+        MainWindow form;
+        form.saveResultAction->trigger();
+        form.saveResultAction->trigger();
         const auto lines = folder.ratingLines();
         QCOMPARE(lines.size(), std::size_t{2});
         for (const std::string& line : lines) {
@@ -136,10 +138,10 @@ class MenuCommandsTest : public QObject {
     {
         QFETCH(QString, item);
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.game.state.PlayerName = "Ann";
-        form.N8->trigger();
+        form.newGameAction->trigger();
         ModalAnswerer answerer;
         QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
         // A program that failed to leave would be stopped here with code 99.

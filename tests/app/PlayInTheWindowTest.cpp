@@ -11,10 +11,9 @@ using namespace plimtok::test;
 
 namespace {
 // A running game with the piece at (row, col) on an otherwise empty board.
-void startGameWithPieceAt(TForm1& form, int row, int col)
-{
+void startGameWithPieceAt(MainWindow& form, int row, int col) {
     form.game.state.PlayerName = "Ann";
-    form.N8->trigger();
+    form.newGameAction->trigger();
     auto& state = form.game.state;
     state.Board.fill(CellEmpty);
     state.PlayerRow = static_cast<std::int16_t>(row);
@@ -31,7 +30,7 @@ class PlayInTheWindowTest : public QObject {
     void aCrashShowsTheExplosionBeforeTheLossBox()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         startGameWithPieceAt(form, 0, 4);
         form.game.state.cell(0, 5) = CellEnemy;
@@ -39,25 +38,25 @@ class PlayInTheWindowTest : public QObject {
         bool explosionShown = false;
         QPoint explosionAt;
         answerer.onOpen = [&](QWidget*) {
-            explosionShown = form.Explosion->isShowingExplosion();
-            explosionAt = form.Explosion->explosionTopLeft();
+            explosionShown = form.explosionLayer->isShowingExplosion();
+            explosionAt = form.explosionLayer->explosionTopLeft();
         };
         answerer.then(ModalAnswerer::ok());
-        form.Timer2Timer();
+        emit form.tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы проиграли"));
         QVERIFY(explosionShown);
         // 30 pixels left of and above the piece's cell, clipped at row 0.
         QCOMPARE(explosionAt, QPoint(30 * 4 + 50, -30));
         QVERIFY(form.game.state.GameOver);
-        QVERIFY(form.Image3->isVisible());
-        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(form.titleView->isVisible());
+        QVERIFY(!form.redrawTimer->isEnabled());
     }
 
     void aCrashWithoutItsPictureLeavesTheGamePausedAndTheArrowResumesIt()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         startGameWithPieceAt(form, 7, 2);
         form.game.state.cell(7, 3) = CellEnemy;
@@ -65,59 +64,59 @@ class PlayInTheWindowTest : public QObject {
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         const int timeBefore = form.game.state.TimeLeft;
-        form.Timer2Timer();
+        emit form.tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString("Cannot open file boom.bmp."));
         QVERIFY(!form.game.state.GameOver);
-        QVERIFY(!form.Timer1->isEnabled() && !form.Timer2->isEnabled());
-        QVERIFY(form.Image3->isHidden());
+        QVERIFY(!form.redrawTimer->isEnabled() && !form.tickTimer->isEnabled());
+        QVERIFY(form.titleView->isHidden());
         QCOMPARE(form.game.state.TimeLeft, timeBefore); // the rest of the tick was skipped
-        QTest::mouseClick(form.Image4, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(form.Timer1->isEnabled() && form.Timer2->isEnabled());
+        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
     }
 
     void aFrameWithAMissingPictureShowsOneErrorAndTheGameGoesOn()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
         QVERIFY(QFile::rename("pl.bmp", "pl.bmp.away"));
         ModalAnswerer answerer;
         answerer.onOpen = [&](QWidget*) { QTest::qWait(200); }; // frames keep failing meanwhile
         answerer.then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString("Cannot open file pl.bmp."));
-        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(form.redrawTimer->isEnabled());
         QVERIFY(QFile::rename("pl.bmp.away", "pl.bmp"));
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
-        QCOMPARE(form.Edit2->text(), QString("0"));
+        QCOMPARE(form.scoreField->text(), QString("0"));
     }
 
     void aWinCongratulatesRaisesTheLevelAndShowsTheTitle()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
         form.game.state.StarsLeft = 0;
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы победили!!"));
         QCOMPARE(form.game.state.Score, std::int16_t{1});
         QCOMPARE(form.game.state.Level, std::uint8_t{2});
         QVERIFY(form.game.state.GameOver);
-        QVERIFY(form.Image3->isVisible());
+        QVERIFY(form.titleView->isVisible());
     }
 
     void theFinalVictorySavesALineWithTheOldPassMark()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
         form.game.state.Level = 60;
@@ -125,7 +124,7 @@ class PlayInTheWindowTest : public QObject {
         form.game.state.StarsLeft = 0;
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].caption, QString::fromUtf8("Победа!!!"));
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Сохранить результат?"));
@@ -143,7 +142,7 @@ class PlayInTheWindowTest : public QObject {
     void aFailedSaveLeavesTheGamePausedAndTheNextRedrawTriesAgain()
     {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
         form.game.state.Level = 51;
@@ -153,19 +152,19 @@ class PlayInTheWindowTest : public QObject {
         QVERIFY(QDir().mkdir("Rating.dat"));
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QVERIFY2(answerer.seen[1].text.startsWith("Cannot open file Rating.dat"),
                  qPrintable(answerer.seen[1].text));
         QVERIFY(!form.game.state.GameOver);
-        QVERIFY(form.Image3->isHidden());
+        QVERIFY(form.titleView->isHidden());
         QCOMPARE(form.game.state.PassMark, std::string("не прошел,"));
         QCOMPARE(form.game.state.Level, std::uint8_t{51});
 
         QVERIFY(QDir().rmdir("Rating.dat"));
-        QTest::mouseClick(form.Image4, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         answerer.then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{3});
         QCOMPARE(folder.ratingLines().size(), std::size_t{1});
         QVERIFY(form.game.state.GameOver);

@@ -59,12 +59,12 @@ int main(int argc, char* argv[]) {
     const int frames = argc > 1 ? std::stoi(argv[1]) : 10'000;
     QApplication application(argc, argv);
     GameFolder folder;
-    TForm1 form;
+    MainWindow form;
     form.show();
     ModalAnswerer answerer; // every box is closed as soon as it opens
     form.game.state.PlayerName = "Ann";
     form.game.state.Level = 30;
-    form.N8->trigger();
+    form.newGameAction->trigger();
 
     static constexpr int Keys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, 0, 0, 0};
     std::mt19937 random(42);
@@ -72,12 +72,12 @@ int main(int argc, char* argv[]) {
     long afterWarmUp = 0;
     int games = 1;
     for (int frame = 1; frame <= frames; ++frame) {
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         if (frame % 5 == 0)
-            form.Timer2Timer();
-        form.FormKeyDown(Keys[random() % std::size(Keys)]);
+            emit form.tickTimer->timeout();
+        form.pressKey(Keys[random() % std::size(Keys)]);
         if (form.game.state.GameOver) {
-            form.N8->trigger();
+            form.newGameAction->trigger();
             ++games;
         }
         QApplication::processEvents();

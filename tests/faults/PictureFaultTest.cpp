@@ -61,25 +61,25 @@ int OpenMessageBoxes() {
 
 // Whether every empty cell of the board shows `color`; false on a board
 // without empty cells, which a game never has.
-bool EmptyCellsShow(TForm1& form, QRgb color) {
+bool EmptyCellsShow(MainWindow& form, QRgb color) {
     int empty = 0;
     for (int row = 0; row < 20; ++row) {
         for (int col = 0; col < 30; ++col) {
             if (form.game.state.cell(row, col) != CellEmpty)
                 continue;
             ++empty;
-            if (form.BoardArea->picture().pixel(30 * col + 15, 30 * row + 15) != color)
+            if (form.boardView->picture().pixel(30 * col + 15, 30 * row + 15) != color)
                 return false;
         }
     }
     return empty > 0;
 }
 
-void StartGame(TForm1& form, std::uint8_t level) {
+void StartGame(MainWindow& form, std::uint8_t level) {
     form.show();
     form.game.state.PlayerName = "Ann";
     form.game.state.Level = level;
-    form.N8->trigger();
+    form.newGameAction->trigger();
 }
 
 } // namespace
@@ -108,11 +108,11 @@ class PictureFaultTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, box);
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         StartGame(form, 1);
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{0});
 
         QVERIFY(QFile::remove(Sky));
@@ -129,7 +129,7 @@ class PictureFaultTest : public QObject {
         GameState& state = form.game.state;
         state.TimeLeft = 4321;
         const long peakBefore = PeakResidentKilobytes();
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         const long grownKilobytes = PeakResidentKilobytes() - peakBefore;
 
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -137,26 +137,26 @@ class PictureFaultTest : public QObject {
         QVERIFY2(grownKilobytes < 256 * 1024,
                  qPrintable(QString("%1 kB more").arg(grownKilobytes)));
         // The rest of the frame was skipped: the fields still show the old time.
-        QVERIFY(form.Edit4->text() != QString::number(state.TimeLeft));
-        QVERIFY(form.Timer1->isEnabled() && form.Timer2->isEnabled());
+        QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
+        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
         QVERIFY(!state.GameOver);
-        QVERIFY(form.Image3->isHidden());
+        QVERIFY(form.titleView->isHidden());
 
         // So does every frame while the file stays bad; none may draw the
         // picture the file held before it went bad.
         answerer.then(ModalAnswerer::ok());
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QCOMPARE(answerer.seen[1].text, box);
-        QVERIFY(form.Edit4->text() != QString::number(state.TimeLeft));
+        QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
 
         // The next frame with a good file draws it and the fields.
         if (row == "a directory")
             QVERIFY(QDir().rmdir(Sky));
         writeFile(Sky, solidBmp(30, 30, Magenta));
-        form.Timer1Timer();
+        emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
-        QCOMPARE(form.Edit4->text(), QString::number(state.TimeLeft));
+        QCOMPARE(form.timeField->text(), QString::number(state.TimeLeft));
         QVERIFY(EmptyCellsShow(form, Magenta));
     }
 
@@ -165,7 +165,7 @@ class PictureFaultTest : public QObject {
     // is still open, and the ticks go on behind the boxes.
     void aPictureRemovedDuringAGameShowsOneBoxAtATimeAndTheGameResumesWhenItIsBack() {
         GameFolder folder;
-        TForm1 form;
+        MainWindow form;
         StartGame(form, 50); // a tick every 500 ms
         GameState& state = form.game.state;
         int mostBoxesOpen = 0;
@@ -196,13 +196,13 @@ class PictureFaultTest : public QObject {
         QVERIFY(answerer.unexpected.isEmpty());
         // The game went on throughout: ticks behind the boxes, then frames.
         QVERIFY(!state.GameOver);
-        QVERIFY(form.Timer1->isEnabled() && form.Timer2->isEnabled());
+        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
         QVERIFY2(
             state.TimeLeft < timeAtFirstBox - 2,
             qPrintable(QString("time left %1, then %2").arg(timeAtFirstBox).arg(state.TimeLeft)));
-        QTRY_COMPARE(form.Edit4->text(), QString::number(state.TimeLeft));
-        form.Timer2->setEnabled(false);
-        form.Timer1Timer();
+        QTRY_COMPARE(form.timeField->text(), QString::number(state.TimeLeft));
+        form.tickTimer->setEnabled(false);
+        emit form.redrawTimer->timeout();
         QVERIFY(EmptyCellsShow(form, Magenta));
     }
 };

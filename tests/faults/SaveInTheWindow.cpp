@@ -64,11 +64,11 @@ bool limitFileSize(rlim_t bytes) {
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-void report(TForm1& form, ModalAnswerer& answerer, std::size_t& boxesReported) {
+void report(MainWindow& form, ModalAnswerer& answerer, std::size_t& boxesReported) {
     for (; boxesReported < answerer.seen.size(); ++boxesReported)
         std::cout << "box\t" << answerer.seen[boxesReported].text.toStdString() << '\n';
     const GameState& state = form.game.state;
-    std::cout << "state running=" << (form.Timer1->isEnabled() && form.Timer2->isEnabled())
+    std::cout << "state running=" << (form.redrawTimer->isEnabled() && form.tickTimer->isEnabled())
               << " gameover=" << state.GameOver << " score=" << state.Score
               << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft
               << " richedit=" << form.RichEdit1.size() << '\n'
@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    TForm1 form;
+    MainWindow form;
     form.show();
     ModalAnswerer answerer;
     for (int i = 0; i < 100; ++i)
@@ -110,9 +110,9 @@ int main(int argc, char* argv[]) {
         if (command == "start") {
             form.game.state.PlayerName = "Ann";
             form.game.state.Level = 90;
-            form.N8->trigger();
+            form.newGameAction->trigger();
         } else if (command == "save") {
-            form.N13->trigger();
+            form.saveResultAction->trigger();
         } else if (command.starts_with("play ")) {
             QTest::qWait(std::stoi(command.substr(5)));
         } else if (command == "fill") {

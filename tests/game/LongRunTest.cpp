@@ -99,9 +99,7 @@ class LongRunTest : public QObject {
         for (int tick = 0; tick < Ticks; ++tick) {
             if (game.state.GameOver) {
                 // The start arrow, clicked after every finished game.
-                game.SetupLevel(game.state.Level);
-                game.DealBoard();
-                game.state.GameOver = false;
+                game.StartGame();
                 model.startGame();
                 ++gamesStarted;
             }

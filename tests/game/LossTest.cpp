@@ -91,10 +91,10 @@ class LossTest : public QObject {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("explosion");
-        QTest::newRow("first deal's piece") << 13 << 3 << "explosion 140,360";
-        QTest::newRow("top left, above the client area") << 0 << 0 << "explosion 50,-30";
-        QTest::newRow("bottom right") << 19 << 28 << "explosion 890,540";
-        QTest::newRow("row 1") << 1 << 10 << "explosion 350,0";
+        QTest::newRow("first deal's piece") << 13 << 3 << "explosion 13,3";
+        QTest::newRow("top left") << 0 << 0 << "explosion 0,0";
+        QTest::newRow("bottom right") << 19 << 28 << "explosion 19,28";
+        QTest::newRow("row 1") << 1 << 10 << "explosion 1,10";
     }
 
     // The enemy in contact explodes the piece; the rest of the tick still runs.
@@ -154,7 +154,7 @@ class LossTest : public QObject {
         // Resumed with the picture back, the enemy still in contact crashes it.
         running.host.failExplosion.reset();
         running.game.BoardTick();
-        QCOMPARE(running.count("explosion 110,150"), 1);
+        QCOMPARE(running.count("explosion 6,2"), 1);
         QCOMPARE(running.count(Lost), 1);
         QVERIFY(s.GameOver);
     }

@@ -105,8 +105,7 @@ void RuleModel::lose() {
 void RuleModel::tick() {
     if (board[row][col + 1] == Enemy) {
         ++crashes;
-        shown.push_back("explosion " + std::to_string(30 * col + 50) + "," +
-                        std::to_string(30 * row - 30));
+        shown.push_back("explosion " + std::to_string(row) + "," + std::to_string(col));
         lose();
     }
     if (board[row][col + 1] == Star) {

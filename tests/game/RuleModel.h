@@ -28,7 +28,7 @@ class RuleModel {
     bool gameOver = true;
     std::uint64_t seed = 1;
 
-    // What the player would have seen: "explosion x,y" and the message boxes.
+    // What the player would have seen: "explosion row,col" and the message boxes.
     std::vector<std::string> shown;
 
     // What happened along the way, to tell that a session met every rule.

@@ -10,6 +10,11 @@ void RecordingHost::setTickInterval(std::uint32_t milliseconds)
     calls.push_back("interval " + std::to_string(milliseconds));
 }
 
+void RecordingHost::startTimers() {
+    timersRunning = true;
+    calls.push_back("start");
+}
+
 void RecordingHost::stopTimers()
 {
     timersRunning = false;
@@ -35,11 +40,20 @@ void RecordingHost::showTitle()
     calls.push_back("title");
 }
 
-void RecordingHost::drawExplosion(int x, int y)
-{
+void RecordingHost::hideTitle() {
+    calls.push_back("hide title");
+}
+
+void RecordingHost::drawExplosion(int row, int col) {
     if (failExplosion)
         throw PlatformError(*failExplosion);
-    calls.push_back("explosion " + std::to_string(x) + "," + std::to_string(y));
+    calls.push_back("explosion " + std::to_string(row) + "," + std::to_string(col));
+}
+
+void RecordingHost::askPlayerName() {
+    calls.push_back("ask name");
+    if (onAskName)
+        onAskName();
 }
 
 void RecordingHost::saveRating()

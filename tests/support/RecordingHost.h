@@ -5,14 +5,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plimtok::test {
 
-// A GameHost that writes down every call, answers OK/Cancel boxes from a
-// script and can be told to fail the way a missing picture or file fails.
+// A GameHost that writes down every call ("explosion 6,2" names the cell), answers OK/Cancel boxes
+// from a script and can be told to fail the way a missing picture or file fails.
 class RecordingHost : public GameHost {
   public:
     std::vector<std::string> calls;
@@ -23,13 +24,18 @@ class RecordingHost : public GameHost {
     std::optional<std::string> failTitle;
     std::optional<std::string> failExplosion;
     std::optional<std::string> failSave;
+    // What the player does in the name dialog; nothing when unset.
+    std::function<void()> onAskName;
 
     void setTickInterval(std::uint32_t milliseconds) override;
+    void startTimers() override;
     void stopTimers() override;
     void showMessage(const std::string& text) override;
     bool askOkCancel(const std::string& text, const std::string& caption) override;
     void showTitle() override;
-    void drawExplosion(int x, int y) override;
+    void hideTitle() override;
+    void drawExplosion(int row, int col) override;
+    void askPlayerName() override;
     void saveRating() override;
 };
 

@@ -209,11 +209,30 @@ class BoardDisplayTest : public QObject {
         QCOMPARE(title->picture().pixel(0, 0), Title);
     }
 
-    void theExplosionIsReadFromBoomBmpAndDrawnWhereAsked()
-    {
-        display->drawExplosion(110, -30);
+    // 30 pixels left of and above the cell, so the 90 x 90 picture is
+    // centred on it; the board starts 80 pixels from the client area's left.
+    void theExplosionIsCentredOnItsCell_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("first deal's piece") << 13 << 3 << QPoint(140, 360);
+        QTest::newRow("top left, above the client area") << 0 << 0 << QPoint(50, -30);
+        QTest::newRow("bottom right") << 19 << 28 << QPoint(890, 540);
+        QTest::newRow("row 1") << 1 << 10 << QPoint(350, 0);
+    }
+    void theExplosionIsCentredOnItsCell() {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QPoint, topLeft);
+        display->drawExplosion(row, col);
         QVERIFY(explosion->isShowingExplosion());
-        QCOMPARE(explosion->explosionTopLeft(), QPoint(110, -30));
+        QCOMPARE(explosion->explosionTopLeft(), topLeft);
+    }
+
+    void theExplosionIsReadFromBoomBmp() {
+        display->drawExplosion(6, 2);
+        QVERIFY(explosion->isShowingExplosion());
+        QCOMPARE(explosion->explosionTopLeft(), QPoint(110, 150));
         display->hideTitle();
         QVERIFY(!explosion->isShowingExplosion());
 

@@ -15,18 +15,18 @@ class PasswordDialogTest : public QObject {
     void theDialogHasItsCaptionSizeAndButtons()
     {
         std::string name;
-        TPasswordDlg dialog(name);
+        NameDialog dialog(name);
         QCOMPARE(dialog.windowTitle(), QString("Password Dialog"));
         QCOMPARE(dialog.size(), QSize(233, 93));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-        QCOMPARE(dialog.Label1->text(), QString::fromUtf8("Введите имя(свое):"));
-        QCOMPARE(dialog.Label1->geometry(), QRect(8, 9, 98, 13));
-        QCOMPARE(dialog.Password->geometry(), QRect(8, 27, 217, 21));
-        QCOMPARE(dialog.OKBtn->text(), QString::fromUtf8("Готово!"));
-        QCOMPARE(dialog.OKBtn->geometry(), QRect(70, 59, 75, 25));
-        QVERIFY(dialog.OKBtn->isDefault());
-        QCOMPARE(dialog.CancelBtn->text(), QString("Cancel"));
-        QCOMPARE(dialog.CancelBtn->geometry(), QRect(150, 59, 75, 25));
+        QCOMPARE(dialog.promptLabel->text(), QString::fromUtf8("Введите имя(свое):"));
+        QCOMPARE(dialog.promptLabel->geometry(), QRect(8, 9, 98, 13));
+        QCOMPARE(dialog.nameField->geometry(), QRect(8, 27, 217, 21));
+        QCOMPARE(dialog.okButton->text(), QString::fromUtf8("Готово!"));
+        QCOMPARE(dialog.okButton->geometry(), QRect(70, 59, 75, 25));
+        QVERIFY(dialog.okButton->isDefault());
+        QCOMPARE(dialog.cancelButton->text(), QString("Cancel"));
+        QCOMPARE(dialog.cancelButton->geometry(), QRect(150, 59, 75, 25));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
@@ -34,10 +34,10 @@ class PasswordDialogTest : public QObject {
     void everyTypedCharacterShowsAsADollar()
     {
         std::string name;
-        TPasswordDlg dialog(name);
+        NameDialog dialog(name);
         dialog.show();
-        dialog.Password->setText(QString::fromUtf8("Ян 1"));
-        QCOMPARE(dialog.Password->displayText(), QString("$$$$"));
+        dialog.nameField->setText(QString::fromUtf8("Ян 1"));
+        QCOMPARE(dialog.nameField->displayText(), QString("$$$$"));
     }
 
     // What the player types is kept exactly: Cyrillic, spaces, any character.
@@ -56,7 +56,7 @@ class PasswordDialogTest : public QObject {
     {
         QFETCH(QString, typed);
         std::string name = "before";
-        TPasswordDlg dialog(name);
+        NameDialog dialog(name);
         ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName(typed));
         dialog.exec();
@@ -75,13 +75,13 @@ class PasswordDialogTest : public QObject {
     {
         QFETCH(int, how);
         std::string name;
-        TPasswordDlg dialog(name);
+        NameDialog dialog(name);
         ModalAnswerer answerer;
         answerer.then([how](QWidget* modal) {
-            auto* dlg = static_cast<TPasswordDlg*>(modal);
-            dlg->Password->setText("typed");
+            auto* dlg = static_cast<NameDialog*>(modal);
+            dlg->nameField->setText("typed");
             if (how == 0)
-                dlg->CancelBtn->click();
+                dlg->cancelButton->click();
             else if (how == 1)
                 QTest::keyClick(dlg, Qt::Key_Escape);
             else
@@ -95,12 +95,12 @@ class PasswordDialogTest : public QObject {
     void enterAcceptsTheName()
     {
         std::string name;
-        TPasswordDlg dialog(name);
+        NameDialog dialog(name);
         ModalAnswerer answerer;
         answerer.then([](QWidget* modal) {
-            auto* dlg = static_cast<TPasswordDlg*>(modal);
-            QTest::keyClicks(dlg->Password, "Kim");
-            QTest::keyClick(dlg->Password, Qt::Key_Return);
+            auto* dlg = static_cast<NameDialog*>(modal);
+            QTest::keyClicks(dlg->nameField, "Kim");
+            QTest::keyClick(dlg->nameField, Qt::Key_Return);
         });
         dialog.exec();
         QCOMPARE(name, std::string("Kim"));
@@ -109,7 +109,7 @@ class PasswordDialogTest : public QObject {
     void theFieldKeepsItsTextAndTheDialogItsPlaceBetweenShowings()
     {
         std::string name;
-        TPasswordDlg dialog(name);
+        NameDialog dialog(name);
         ModalAnswerer answerer;
         QPoint firstPlace;
         answerer.then([&](QWidget* modal) {
@@ -120,10 +120,10 @@ class PasswordDialogTest : public QObject {
         QString shownSecondTime;
         QPoint secondPlace;
         answerer.then([&](QWidget* modal) {
-            auto* dlg = static_cast<TPasswordDlg*>(modal);
-            shownSecondTime = dlg->Password->text();
+            auto* dlg = static_cast<NameDialog*>(modal);
+            shownSecondTime = dlg->nameField->text();
             secondPlace = modal->pos();
-            dlg->CancelBtn->click();
+            dlg->cancelButton->click();
         });
         dialog.exec();
         dialog.exec();

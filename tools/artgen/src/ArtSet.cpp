@@ -87,7 +87,6 @@ void writeResources(const QString& resourcesDir) {
     const QImage title = renderTitle(welcomeLine);
     writeBmp24(title, in(resourcesDir, "title.bmp"));
     writeBmp24(renderStartArrow(title), in(resourcesDir, "arrow.bmp"));
-    writeBmp24(explosionPicture(96), in(resourcesDir, "explosion.bmp"));
 
     for (const int size : iconSizes) {
         const QString sizeDir = in(resourcesDir, QString("icons/hicolor/%1x%1/apps").arg(size));

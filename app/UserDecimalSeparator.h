@@ -1,0 +1,9 @@
+#pragma once
+
+namespace plimtok {
+
+// The user's decimal separator, as the level entry reads numbers; '.' when
+// the locale's is not a single ASCII character.
+char UserDecimalSeparator();
+
+} // namespace plimtok
