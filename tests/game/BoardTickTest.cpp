@@ -165,9 +165,7 @@ class BoardTickTest : public QObject {
     void firstTickAfterTheFirstDealMovesEveryStarLeft() {
         RecordingHost host;
         Game game(host);
-        game.SetupLevel(game.state.Level);
-        game.DealBoard();
-        game.state.GameOver = false;
+        game.StartGame();
         game.BoardTick();
         const QStringList expected = {"1:.....*",
                                       "3:..........."
