@@ -9,7 +9,8 @@ namespace plimtok {
 NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      playerName_(playerName) {
+      playerName_(playerName)
+{
     setObjectName("PasswordDlg");
     setWindowTitle("Password Dialog");
     setFixedSize(233, 93);
@@ -45,7 +46,8 @@ NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int NameDialog::exec() {
+int NameDialog::exec()
+{
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -55,7 +57,8 @@ int NameDialog::exec() {
     return QDialog::exec();
 }
 
-void NameDialog::acceptName() {
+void NameDialog::acceptName()
+{
     playerName_ = nameField->text().toStdString();
     accept();
 }
