@@ -16,10 +16,9 @@ constexpr int BoardLeft = 80;
 // Codes 0 to 5 have a slot; 4 and anything above have no picture.
 constexpr std::size_t CodeSlots = 6;
 
-QImage readPicture(const std::string& fileName)
-{
+QImage readPicture(const std::string& fileName, PictureKind kind) {
     std::vector<std::uint8_t> bytes;
-    ReadPictureFile(fileName, bytes);
+    ReadPictureFile(fileName, bytes, kind);
     return BmpDecoder::decode(bytes.data(), bytes.size());
 }
 
@@ -126,7 +125,7 @@ void BoardDisplay::drawFrame(const GameState& state)
 
 void BoardDisplay::showTitle()
 {
-    title_.setPicture(readPicture(TitlePictureName(GraphicsMode)));
+    title_.setPicture(readPicture(TitlePictureName(GraphicsMode), PictureKind::Title));
     title_.show();
     arrow_.setPictureShown(true);
     explosion_.clear();
@@ -140,7 +139,8 @@ void BoardDisplay::hideTitle()
 
 void BoardDisplay::drawExplosion(int x, int y)
 {
-    explosion_.showExplosion(readPicture(ExplosionPictureName), QPoint(x, y));
+    explosion_.showExplosion(readPicture(ExplosionPictureName, PictureKind::Explosion),
+                             QPoint(x, y));
 }
 
 } // namespace plimtok
