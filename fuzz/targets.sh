@@ -1,3 +1,3 @@
 # shellcheck shell=bash
 # The fuzz targets, for test.sh and the fuzz scripts to build and run.
-fuzz_targets=(RatingReaderFuzzer RatingRoundTripFuzzer LevelEntryFuzzer)
+fuzz_targets=(RatingReaderFuzzer RatingRoundTripFuzzer LevelEntryFuzzer BmpDecoderFuzzer)

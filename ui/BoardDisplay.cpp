@@ -14,10 +14,9 @@ namespace {
 // Codes 0 to 5 have a slot; 4 and anything above have no picture.
 constexpr std::size_t CodeSlots = 6;
 
-QImage readPicture(const std::string& fileName)
-{
+QImage readPicture(const std::string& fileName, PictureKind kind) {
     std::vector<std::uint8_t> bytes;
-    ReadPictureFile(fileName, bytes);
+    ReadPictureFile(fileName, bytes, kind);
     return BmpDecoder::decode(bytes.data(), bytes.size());
 }
 
@@ -124,7 +123,7 @@ void BoardDisplay::drawFrame(const GameState& state)
 
 void BoardDisplay::showTitle()
 {
-    title_.setPicture(readPicture(TitlePictureName(GraphicsMode)));
+    title_.setPicture(readPicture(TitlePictureName(GraphicsMode), PictureKind::Title));
     title_.show();
     arrow_.setPictureShown(true);
     explosion_.clear();
@@ -143,7 +142,7 @@ void BoardDisplay::switchPictureSet() {
 void BoardDisplay::drawExplosion(int row, int col) {
     const QPoint topLeft =
         BoardRect.topLeft() + QPoint((col - 1) * CellPixels, (row - 1) * CellPixels);
-    explosion_.showExplosion(readPicture(ExplosionPictureName), topLeft);
+    explosion_.showExplosion(readPicture(ExplosionPictureName, PictureKind::Explosion), topLeft);
 }
 
 } // namespace plimtok

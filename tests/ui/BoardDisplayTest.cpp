@@ -251,6 +251,23 @@ class BoardDisplayTest : public QObject {
         QVERIFY(QDir().mkdir("nebo.bmp"));
         QVERIFY_THROWS_EXCEPTION(PlatformError, display->drawFrame(state));
     }
+
+    // A never-ending device in the sky's place fails the frame at its first
+    // cell as an invalid bitmap, and the next frame with the file back draws.
+    void aDeviceInAPicturesPlaceFailsTheFrameAsAnInvalidBitmap() {
+        QFile::remove("nebo.bmp");
+        QVERIFY(QFile::link("/dev/zero", "nebo.bmp"));
+        try {
+            display->drawFrame(state);
+            QFAIL("a frame drew its sky from /dev/zero");
+        } catch (const PlatformError& error) {
+            QCOMPARE(QString(error.what()), QString("Bitmap image is not valid"));
+        }
+        QFile::remove("nebo.bmp");
+        writePicture("nebo.bmp", Sky);
+        display->drawFrame(state);
+        QCOMPARE(cellPixel(7, 7), Sky);
+    }
 };
 
 QTEST_MAIN(BoardDisplayTest)
