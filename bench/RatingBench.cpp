@@ -91,12 +91,11 @@ void BM_AppendOneLineToTenThousand(benchmark::State& state) {
     const std::string document = WriteRtfDocument(RatingLines());
     const std::string line =
         "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
-    std::vector<std::string> richEdit1{"RichEdit1"};
     for (auto _ : state) {
         state.PauseTiming();
         WriteSyncedFile(path, document);
         state.ResumeTiming();
-        plimtok::SaveRating(richEdit1, path, line);
+        plimtok::SaveRating(path, line);
     }
     state.SetLabel(std::to_string(document.size() / 1024) + " KiB file");
 }

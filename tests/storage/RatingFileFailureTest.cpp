@@ -30,9 +30,9 @@ using Lines = std::vector<std::string>;
 const std::string RatingFile = "Rating.dat";
 
 // The message of the PlatformError a save raises, or "" when it succeeds.
-QString SaveError(Lines& richEdit1) {
+QString SaveError(const std::string& fileName = RatingFile, const RatingLimits& limits = {}) {
     try {
-        SaveRating(richEdit1, RatingFile, NewRatingLine);
+        SaveRating(fileName, NewRatingLine, limits);
     } catch (const PlatformError& error) {
         return error.what();
     }
@@ -52,8 +52,7 @@ template <typename Prepare> QString SaveErrorInChild(Prepare prepare) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         prepare();
-        Lines richEdit1{"RichEdit1"};
-        const std::string error = SaveError(richEdit1).toStdString();
+        const std::string error = SaveError().toStdString();
         (void)!::write(pipeEnds[1], error.data(), error.size());
         ::_exit(0);
     }
@@ -104,12 +103,9 @@ void RatingFileFailureTest::cleanup() {
     folder_.reset();
 }
 
-// The save fails with the message, and neither the buffer nor the file
-// changes.
+// The save fails with the message, and the file does not change.
 void RatingFileFailureTest::expectRefusal(const QString& message) {
-    Lines richEdit1{"RichEdit1"};
-    QCOMPARE(SaveError(richEdit1), message);
-    QCOMPARE(richEdit1, Lines{"RichEdit1"});
+    QCOMPARE(SaveError(), message);
     ::chmod(RatingFile.c_str(), 0644);
     QCOMPARE(ReadBytes(RatingFile), before_);
     QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
@@ -136,8 +132,7 @@ void RatingFileFailureTest::aReadOnlyFolderKeepsTheFile() {
     if (!checks.enforced())
         QSKIP("this process writes into any folder whatever its permissions");
     QVERIFY(::chmod(".", 0555) == 0);
-    Lines richEdit1;
-    QCOMPARE(SaveError(richEdit1), "Cannot create file Rating.dat");
+    QCOMPARE(SaveError(), "Cannot create file Rating.dat");
     QVERIFY(::chmod(".", 0755) == 0);
     QCOMPARE(ReadBytes(RatingFile), before_);
     QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
@@ -146,18 +141,16 @@ void RatingFileFailureTest::aReadOnlyFolderKeepsTheFile() {
 void RatingFileFailureTest::aDirectoryNamedRatingDatIsNoFile() {
     QVERIFY(QFile::remove(QString::fromStdString(RatingFile)));
     QVERIFY(QDir().mkdir("Rating.dat"));
-    Lines richEdit1{"RichEdit1"};
-    QCOMPARE(SaveError(richEdit1), "Cannot open file Rating.dat");
+    QCOMPARE(SaveError(), "Cannot open file Rating.dat");
     QVERIFY(QFileInfo("Rating.dat").isDir());
     QVERIFY(QDir("Rating.dat").isEmpty());
 }
 
 void RatingFileFailureTest::theErrorNamesTheFileAsItWasGiven() {
     QVERIFY(QDir().mkpath("sub/Rating.dat"));
-    Lines richEdit1;
     QString error;
     try {
-        SaveRating(richEdit1, "sub/Rating.dat", NewRatingLine);
+        SaveRating("sub/Rating.dat", NewRatingLine);
     } catch (const PlatformError& raised) {
         error = raised.what();
     }
@@ -168,11 +161,10 @@ void RatingFileFailureTest::aFileTooLargeToReadIsLeftAlone() {
     // Sparse: it takes no disk space.
     const int fd = ::open(RatingFile.c_str(), O_WRONLY);
     QVERIFY(fd >= 0);
-    QVERIFY(::ftruncate(fd, MaxDocumentBytes + 1) == 0);
+    QVERIFY(::ftruncate(fd, RatingLimits{}.bytes + 1) == 0);
     ::close(fd);
-    Lines richEdit1;
-    QCOMPARE(SaveError(richEdit1), "Failed to Load Stream");
-    QCOMPARE(QFileInfo("Rating.dat").size(), MaxDocumentBytes + 1);
+    QCOMPARE(SaveError(), "Failed to Load Stream");
+    QCOMPARE(QFileInfo("Rating.dat").size(), RatingLimits{}.bytes + 1);
 }
 
 void RatingFileFailureTest::aSaveRunningOutOfDiskKeepsTheOldFile() {
@@ -201,8 +193,7 @@ void RatingFileFailureTest::aSaveKilledAtAnyMomentLeavesAWholeDocument() {
     int savesCaughtMidway = 0;
     std::size_t newLines = 0;
     for (int kill = 0; kill < 25; ++kill) {
-        SavingChild child(
-            [richEdit1 = Lines{}]() mutable { SaveRating(richEdit1, RatingFile, NewRatingLine); });
+        SavingChild child([] { SaveRating(RatingFile, NewRatingLine); });
         std::size_t begun = 0;
         std::size_t ended = 0;
         char marks[256];

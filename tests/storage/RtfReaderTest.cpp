@@ -2,9 +2,9 @@
 #include "RatingText.h"
 #include "Utf8.h"
 
+#include "LinesForComparison.h"
 #include <QFile>
 #include <QStringList>
-#include "LinesForComparison.h"
 
 #include <QTest>
 
@@ -102,8 +102,17 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
     QTest::newRow("lines appended after the document")
         << QByteArray("{\\rtf1\\ansi a\\par}\r\n\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\nb\r\n")
         << QStringList{"a", "Имя:Петя", "b"};
+    // ...but a line that begins as markup is read as rich text, as word
+    // processors read it.
     QTest::newRow("one closing brace too many")
-        << QByteArray("{\\rtf1 a\\par}}") << QStringList{"a", "}"};
+        << QByteArray("{\\rtf1 a\\par}}") << QStringList{"a"};
+    QTest::newRow("a paragraph of markup after the document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par}\r\n\\'d1\\'f7\\'e5\\'f2:12\\par}\r\n")
+        << QStringList{"a", "Счет:12"};
+    QTest::newRow("markup and plain lines after the document, in order")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par}\r\nplain 1\r\n\r\n}}\r\nplain "
+                      "2\r\n{\\b bold}\r\n")
+        << QStringList{"a", "plain 1", "plain 2", "bold"};
     QTest::newRow("blanks and NULs after the document")
         << QByteArray("{\\rtf1 a\\par}\r\n \t\r\n") + QByteArray(2, '\0') << QStringList{"a"};
     QTest::newRow("\\bin longer than the file")
