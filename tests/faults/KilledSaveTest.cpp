@@ -75,11 +75,17 @@ class KilledSaveTest : public QObject {
             SavingChild child([] { SaveRating(RatingFile, NewRatingLine); });
             char mark = 0;
             QVERIFY(::read(child.marks(), &mark, 1) == 1 && mark == 'b');
+            std::size_t begun = 1;
+            std::size_t ended = 0;
+            // Every other time, a kill after a save of this child finished,
+            // so the next one starts from a file it wrote itself.
+            while (kill % 2 == 1 && ended == 0) {
+                QVERIFY(::read(child.marks(), &mark, 1) == 1);
+                (mark == 'b' ? begun : ended) += 1;
+            }
             ::usleep(static_cast<useconds_t>(delay(random)));
             const int status = child.kill();
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            std::size_t begun = 1;
-            std::size_t ended = 0;
             while (::read(child.marks(), &mark, 1) == 1)
                 (mark == 'b' ? begun : ended) += 1;
 

@@ -22,9 +22,9 @@ std::string Fixture(const char* name) {
     return file.readAll().toStdString();
 }
 
-QString LoadError(const std::string& bytes) {
+QString LoadError(const std::string& bytes, const RatingLimits& limits = {}) {
     try {
-        ReadRatingLines(bytes);
+        ReadRatingLines(bytes, limits);
     } catch (const PlatformError& error) {
         return error.what();
     }
@@ -188,10 +188,16 @@ void RtfReaderTest::garbageAfterTheHeaderGivesValidText() {
 }
 
 void RtfReaderTest::aDocumentOfMoreParagraphsThanAnyRatingIsRefused() {
+    // The limit lowered, so the test reaches it at once.
+    const RatingLimits limits{.lines = 1000};
     std::string document = "{\\rtf1 ";
-    for (int i = 0; i < 2'000'001; ++i)
+    for (std::size_t i = 0; i < limits.lines; ++i)
         document += "\\par ";
-    QCOMPARE(LoadError(document + "}"), "Failed to Load Stream");
+    QCOMPARE(LoadError(document + "}", limits), QString());
+    QCOMPARE(LoadError(document + "\\par }", limits), "Failed to Load Stream");
+    // Lines after the document count as well.
+    QCOMPARE(LoadError(document + "}\r\none more\r\n", limits), "Failed to Load Stream");
+    QCOMPARE(LoadError(document + "}\r\n{\\b one more}\r\n", limits), "Failed to Load Stream");
 }
 
 QTEST_GUILESS_MAIN(RtfReaderTest)
