@@ -73,27 +73,22 @@ void FileReplacement::write(std::string_view bytes) {
     }
 }
 
-bool FileReplacement::commit(const std::function<bool()>& stillCurrent) {
-    if (fd_ < 0)
+void FileReplacement::sync() {
+    if (fd_ < 0 || ::fsync(fd_) != 0) {
+        discard();
         throw PlatformError(errors::FailedToSaveStream);
-    const bool synced = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    }
+}
+
+void FileReplacement::replace() {
+    const bool closed = fd_ >= 0 && ::close(fd_) == 0;
     fd_ = -1;
-    if (!synced || !closed) {
-        discard();
-        throw PlatformError(errors::FailedToSaveStream);
-    }
-    if (!stillCurrent()) {
-        discard();
-        return false;
-    }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    if (!closed || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
         discard();
         throw PlatformError(errors::FailedToSaveStream);
     }
     temporary_.clear();
     SyncFolder(FolderOf(path_));
-    return true;
 }
 
 void FileReplacement::discard() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +10,8 @@ namespace plimtok {
 // the new one, whole. The new file keeps the old one's permissions. Failures
 // raise PlatformError naming the file as the player gave it (`shownName`):
 // "Cannot create file <name>" when nothing can be written beside it, "Failed
-// to Save Stream" when a write or the replacement fails. Until commit()
-// succeeds the file is untouched, and the copy beside it goes with the
-// object.
+// to Save Stream" when a write or the replacement fails. Until replace()
+// the file is untouched, and the copy beside it goes with the object.
 class FileReplacement {
   public:
     FileReplacement(const std::string& path, const std::string& shownName);
@@ -23,12 +21,13 @@ class FileReplacement {
 
     void write(std::string_view bytes);
 
-    // Syncs the new content to disk, asks `stillCurrent` whether the old
-    // file is still what the new one was made from, and if so renames the
-    // new one over it and syncs the folder, so the rename itself survives a
-    // power cut; a folder that cannot be synced is no error. False, with
-    // nothing replaced, when the old file changed meanwhile.
-    bool commit(const std::function<bool()>& stillCurrent);
+    // The content written so far, on disk.
+    void sync();
+
+    // Renames the synced copy over the file, then syncs the folder so the
+    // rename itself survives a power cut; a folder that cannot be synced is
+    // no error.
+    void replace();
 
   private:
     void discard();

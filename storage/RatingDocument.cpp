@@ -54,6 +54,13 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// How the rating file stands since an attempt read it.
+enum class SinceRead {
+    Same,     // not touched
+    Appended, // only grown at its end, as ">>" grows it
+    Changed,  // anything else: replaced, removed, rewritten, cut
+};
+
 // The rating file as one attempt read it, kept open to tell afterwards
 // whether it is still the same: the same file at the path, with the same
 // size, times and last bytes.
@@ -76,32 +83,77 @@ class ReadRatingFile {
         // What the bytes read are, even if the file grew during the read.
         if (::fstat(file_.get(), &info_) != 0)
             throw PlatformError(errors::FailedToLoadStream);
+        size_ = bytes.size();
+        tail_ = bytes.substr(bytes.size() - std::min(TailBytes, bytes.size()));
     }
 
-    std::string bytes;
+    std::string bytes; // as read
 
-    bool unchanged() const {
+    SinceRead sinceRead() const {
         struct stat now {};
         if (file_.get() < 0)
-            return ::lstat(path_.c_str(), &now) != 0 && errno == ENOENT;
+            return ::lstat(path_.c_str(), &now) != 0 && errno == ENOENT ? SinceRead::Same
+                                                                        : SinceRead::Changed;
         if (::lstat(path_.c_str(), &now) != 0 || now.st_ino != info_.st_ino ||
             now.st_dev != info_.st_dev)
-            return false; // replaced or removed
-        if (::fstat(file_.get(), &now) != 0 || now.st_size != info_.st_size ||
-            static_cast<std::size_t>(now.st_size) != bytes.size() ||
-            !SameTime(now.st_mtim, info_.st_mtim) || !SameTime(now.st_ctim, info_.st_ctim))
-            return false;
-        const std::size_t tail = std::min(TailBytes, bytes.size());
-        char last[TailBytes];
-        return ::pread(file_.get(), last, tail, static_cast<off_t>(bytes.size() - tail)) ==
-                   static_cast<ssize_t>(tail) &&
-               std::equal(last, last + tail, bytes.end() - static_cast<long>(tail));
+            return SinceRead::Changed; // replaced or removed
+        if (::fstat(file_.get(), &now) != 0 || now.st_size < static_cast<off_t>(size_) ||
+            !endsAsRead())
+            return SinceRead::Changed;
+        if (now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
+            SameTime(now.st_ctim, info_.st_ctim))
+            return static_cast<std::size_t>(now.st_size) == size_ ? SinceRead::Same
+                                                                  : SinceRead::Changed;
+        // Same or larger, and the bytes where it ended are still those read:
+        // grown at its end, if anything (a rewrite in the middle that keeps
+        // the end and the size is beyond what a writer does to this file).
+        return now.st_size > static_cast<off_t>(size_) ? SinceRead::Appended : SinceRead::Changed;
+    }
+
+    // The bytes appended since the file was read (or last taken), and from
+    // now on the file counts as read up to their end.
+    std::string takeAppended(long long limit) {
+        if (::fstat(file_.get(), &info_) != 0 || info_.st_size > limit)
+            throw PlatformError(errors::FailedToSaveStream);
+        std::string appended(static_cast<std::size_t>(info_.st_size) - size_, '\0');
+        if (::pread(file_.get(), appended.data(), appended.size(), static_cast<off_t>(size_)) !=
+            static_cast<ssize_t>(appended.size()))
+            throw PlatformError(errors::FailedToSaveStream);
+        size_ += appended.size();
+        tail_ = (tail_ + appended)
+                    .substr(tail_.size() + appended.size() -
+                            std::min(TailBytes, tail_.size() + appended.size()));
+        return appended;
+    }
+
+    // Bytes that reached the file after it was last looked at and before it
+    // was replaced: written by a program that opened it earlier and is still
+    // appending to it, now that another file stands at its name.
+    std::string appendedSinceLastLook() const {
+        struct stat now {};
+        if (file_.get() < 0 || ::fstat(file_.get(), &now) != 0 ||
+            now.st_size <= static_cast<off_t>(size_))
+            return {};
+        std::string late(static_cast<std::size_t>(now.st_size) - size_, '\0');
+        const ssize_t got =
+            ::pread(file_.get(), late.data(), late.size(), static_cast<off_t>(size_));
+        late.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return late;
     }
 
   private:
+    bool endsAsRead() const {
+        char last[TailBytes];
+        return ::pread(file_.get(), last, tail_.size(), static_cast<off_t>(size_ - tail_.size())) ==
+                   static_cast<ssize_t>(tail_.size()) &&
+               std::equal(tail_.begin(), tail_.end(), last);
+    }
+
     std::string path_;
     FileDescriptor file_;
     struct stat info_ {};
+    std::size_t size_ = 0;
+    std::string tail_;
 };
 
 // Whether the file may be written in place, checked by opening it for
@@ -114,6 +166,24 @@ bool ExistingFileRefusesWriting(const std::string& path) {
     return file.get() < 0 && errno != ENOENT;
 }
 
+// Bytes that went into the old file in the instant between the last look at
+// it and the rename are added to the new one as they stand, so lines
+// appended there survive too; best effort, as the old file would have had it.
+void AppendLate(const std::string& path, const std::string& late) {
+    if (late.empty())
+        return;
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() >= 0 &&
+        ::write(file.get(), late.data(), late.size()) == static_cast<ssize_t>(late.size()))
+        ::fsync(file.get());
+}
+
+// Lines appended past the document's end read the same after the new
+// document's end, so bytes another program appended during the save are
+// added to the new copy as they stand; only a file changed some other way is
+// read again. A few rounds of this, then the attempt starts over.
+constexpr int MaxAppendRounds = 20;
+
 // One read → append → replace under the folder's lock; false when the file
 // changed before it could be replaced, and nothing was written.
 bool TryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
@@ -122,13 +192,30 @@ bool TryAppend(const std::string& fileName, const std::string& line, const Ratin
     if (ResolveRatingFile(fileName) != path)
         return false; // a link changed while this save waited for its turn
 
-    const ReadRatingFile read(path, fileName, limits);
+    ReadRatingFile read(path, fileName, limits);
     const AppendedRating appended = AppendRatingLine(read.bytes, line, limits);
     if (ExistingFileRefusesWriting(path))
         throw PlatformError(errors::CannotCreateFile(fileName));
     FileReplacement replacement(path, fileName);
     appended.writeTo([&replacement](std::string_view piece) { replacement.write(piece); });
-    return replacement.commit([&read] { return read.unchanged(); });
+    std::size_t lines = appended.lines.size();
+    for (int round = 0;; ++round) {
+        replacement.sync();
+        const SinceRead since = read.sinceRead();
+        if (since == SinceRead::Same) {
+            replacement.replace();
+            AppendLate(path, read.appendedSinceLastLook());
+            return true;
+        }
+        if (since == SinceRead::Changed || round == MaxAppendRounds)
+            return false;
+        const std::string more = read.takeAppended(limits.bytes);
+        // At most one line a line break, and one more.
+        lines += static_cast<std::size_t>(std::count(more.begin(), more.end(), '\n')) + 1;
+        if (lines > limits.lines)
+            return false; // read again, and refused as the file now is
+        replacement.write(more);
+    }
 }
 
 } // namespace
