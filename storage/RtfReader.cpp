@@ -75,6 +75,7 @@ class RtfParser {
     void keyword(const RtfKeyword& keyword, bool hasParameter, std::int32_t parameter);
     void fontTableKeyword(const RtfKeyword& keyword, std::int32_t parameter);
     bool singleByteTextRun();
+    bool unicodeEscapeRun();
     void plainTextRun();
     void textByte(unsigned char byte);
     void unicodeUnit(std::int32_t parameter);
@@ -97,6 +98,11 @@ class RtfParser {
     bool plainSingleByteText() const {
         return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
                paragraphs_.settled() && state_.page->isSingleByte();
+    }
+    // Text that goes straight into the paragraph as Unicode escapes.
+    bool plainUnicodeText() const {
+        return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
+               paragraphs_.settled() && state_.unicodeSkip <= 1;
     }
     // The next character stands in for a \uN before it and is dropped.
     bool consumeFallback() {
@@ -152,6 +158,9 @@ void RtfParser::step() {
     case '\\':
         if (pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'' && plainSingleByteText() &&
             singleByteTextRun())
+            break;
+        if (pos_ + 1 < in_.size() && in_[pos_ + 1] == 'u' && plainUnicodeText() &&
+            unicodeEscapeRun())
             break;
         ++pos_;
         controlWord();
@@ -476,6 +485,53 @@ bool RtfParser::singleByteTextRun() {
             return at != start;
         }
     }
+}
+
+// "\uN" and the one fallback character after it (a "\'hh" escape or a plain
+// byte), again and again: how word processors write every letter beyond
+// ASCII, decoded here without the general paths. Stops before anything else,
+// and before a surrogate half, which the general path pairs up; false when
+// it took nothing.
+bool RtfParser::unicodeEscapeRun() {
+    const std::size_t start = pos_;
+    std::string& paragraph = paragraphs_.current();
+    const bool fallback = state_.unicodeSkip == 1;
+    for (;;) {
+        std::size_t at = pos_;
+        if (at + 2 >= in_.size() || in_[at] != '\\' || in_[at + 1] != 'u')
+            break;
+        at += 2;
+        const bool negative = in_[at] == '-';
+        if (negative)
+            ++at;
+        const std::size_t digits = at;
+        std::int32_t value = 0;
+        while (at < in_.size() && IsDigit(in_[at]) && at - digits < 6)
+            value = value * 10 + (in_[at++] - '0');
+        if (at == digits || (at < in_.size() && (IsDigit(in_[at]) || IsLetter(in_[at]))))
+            break; // not \uN, or a number too long for this path
+        if (at < in_.size() && in_[at] == ' ')
+            ++at;
+        if (negative)
+            value = -value;
+        char32_t unit = ReplacementChar;
+        if (value >= -0x8000 && value <= 0xFFFF)
+            unit = static_cast<char32_t>(value < 0 ? value + 0x10000 : value);
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            break;
+        if (fallback) {
+            if (at + 3 < in_.size() && in_[at] == '\\' && in_[at + 1] == '\'' &&
+                HexValue(in_[at + 2]) >= 0 && HexValue(in_[at + 3]) >= 0)
+                at += 4;
+            else if (at < in_.size() && IsPlainText(in_[at]))
+                ++at;
+            else
+                break; // the fallback is something else: the general path
+        }
+        AppendUtf8(paragraph, unit);
+        pos_ = at;
+    }
+    return pos_ != start;
 }
 
 void RtfParser::plainTextRun() {

@@ -130,6 +130,17 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
         << QByteArray("{\\rtf1 \\u70000?\\u-40000?\\par}") << QStringList{"\uFFFD\uFFFD"};
     QTest::newRow("lone surrogates")
         << QByteArray("{\\rtf1 \\u-10179?x\\u-8704?\\par}") << QStringList{"\uFFFDx\uFFFD"};
+    // Word processors write each letter as \uN and a fallback.
+    QTest::newRow("\\uN with \\'hh, plain and spaced fallbacks")
+        << QByteArray("{\\rtf1\\uc1 \\u1048\\'c8\\u1084?\\u1103 \\'ff\\u-3913?.\\par}")
+        << QStringList{"Имя\uF0B7."};
+    QTest::newRow("a control word stands in as the fallback")
+        << QByteArray("{\\rtf1\\uc1 \\u1048\\u1084\\'ec x\\par}") << QStringList{"Иì x"};
+    QTest::newRow("a surrogate pair in a run of escapes")
+        << QByteArray("{\\rtf1\\uc1 \\u1048?\\u-10179?\\u-8704?\\u1084?\\par}")
+        << QStringList{"И😀м"};
+    QTest::newRow("\\uN with a number too long")
+        << QByteArray("{\\rtf1\\uc1 \\u10480000?a\\par}") << QStringList{"\uFFFDa"};
     QTest::newRow("unknown code page reads as 1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'e9\\par}") << QStringList{"é"};
     QTest::newRow("no code page named means 1252")
