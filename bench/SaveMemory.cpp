@@ -65,7 +65,6 @@ void Row(const std::string& folder, const char* name,
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
-        const long long before = PeakResidentKiB();
         std::string result = "saved";
         try {
             plimtok::SaveRating(path, "Имя:Вася Дата:05.03.2024 Прошел! не жулил! Счет:400");
@@ -77,7 +76,6 @@ void Row(const std::string& folder, const char* name,
         std::printf("| %-40s | %7.1f MiB | %-21s | %7.1f MiB | %7.1f MiB | %4.1f x |\n", name,
                     fileMiB, result.c_str(), static_cast<double>(after.tellg()) / MiB, peakMiB,
                     peakMiB / fileMiB);
-        (void)before;
         std::fflush(stdout);
         ::_exit(0);
     }
