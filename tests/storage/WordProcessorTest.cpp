@@ -22,8 +22,9 @@ const std::string RatingFile = "Rating.dat";
 
 // Cyrillic, the markup's own characters and a character beyond the Basic
 // Multilingual Plane, in a player's name.
-const std::string TrickyLine = "Имя:Вася {\\par} \\\\ 🙂 Дата:05.03.2024 07:08:09 Прошел! не "
-                               "жулил! Счет:400 Сложность:60";
+const std::string TrickyLine =
+    "Имя:Вася {\\par} \\\\ 🙂 Дата:05.03.2024 07:08:09 Прошел! не "
+    "жулил! Счет:400 Сложность:60";
 
 // The converted text's lines, blanks trimmed and empty lines dropped:
 // word processors differ in how they show table cells and gaps.
