@@ -391,7 +391,7 @@ void TForm1::saveRating()
     const GameState& state = game.state;
     const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
     const std::string when = RatingDateTimeText(QDateTime::currentDateTime(), QLocale::system());
-    SaveRating(RichEdit1, RatingFileName, FormatRatingLine(result, when));
+    SaveRating(RatingFileName, FormatRatingLine(result, when));
 }
 
 } // namespace plimtok

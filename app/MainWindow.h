@@ -37,8 +37,6 @@ class TForm1 : public QMainWindow, public GameHost {
     ~TForm1() override;
 
     Game game;
-    // The lines of the rating file between loading and saving it.
-    std::vector<std::string> RichEdit1{"RichEdit1"};
 
     // The components, by their names in the window's layout.
     QWidget* Client;

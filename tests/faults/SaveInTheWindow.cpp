@@ -70,8 +70,7 @@ void report(TForm1& form, ModalAnswerer& answerer, std::size_t& boxesReported) {
     const GameState& state = form.game.state;
     std::cout << "state running=" << (form.Timer1->isEnabled() && form.Timer2->isEnabled())
               << " gameover=" << state.GameOver << " score=" << state.Score
-              << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft
-              << " richedit=" << form.RichEdit1.size() << '\n'
+              << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft << '\n'
               << "end" << std::endl;
 }
 
