@@ -308,7 +308,7 @@ void MainWindow::askPlayerName() {
 }
 
 void MainWindow::saveRating() {
-    SaveRating(RichEdit1, RatingFileName, RatingLineNow(game.state));
+    SaveRating(RatingFileName, RatingLineNow(game.state));
 }
 
 } // namespace plimtok

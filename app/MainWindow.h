@@ -35,8 +35,6 @@ class MainWindow : public QMainWindow, public GameHost {
     ~MainWindow() override;
 
     Game game;
-    // The lines of the rating file between loading and saving it.
-    std::vector<std::string> RichEdit1{"RichEdit1"};
 
     // The components the window works with; docs/object-names.md maps each
     // to its designer name, which is its Qt object name.

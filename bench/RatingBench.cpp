@@ -75,6 +75,36 @@ std::string WordStyleDocument() {
     return document + "}\r\n";
 }
 
+// The same lines as LibreOffice and AbiWord write Cyrillic: each letter a
+// Unicode escape with a Windows-1251 fallback, every run in a group of its
+// own with the formatting repeated.
+std::string UnicodeEscapedDocument() {
+    std::string document =
+        "{\\rtf1\\ansi\\deff3\\adeflang1025{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New "
+        "Roman;}{\\f3\\fswiss\\fprq2\\fcharset204 Liberation "
+        "Sans;}}{\\colortbl;\\red0\\green0\\blue0;}"
+        "\r\n\\uc1\r\n";
+    for (const std::string& line : RatingLines()) {
+        document += "\\pard\\plain \\s0\\widctlpar\\ltrpar\\loch\\f3\\fs24\\lang1049{\\rtlch "
+                    "\\ltrch\\loch\\f3\\fs24\\lang1049 ";
+        const std::string cp1251 = ToCp1251(line);
+        for (const unsigned char byte : cp1251) {
+            if (byte < 0x80) {
+                document += static_cast<char>(byte);
+                continue;
+            }
+            // The lines' letters are all Windows-1251 0xC0..0xFF, U+0410..U+044F.
+            if (byte < 0xC0)
+                throw std::runtime_error("a letter this benchmark does not write");
+            const int code = 0x410 + (byte - 0xC0);
+            static constexpr char Hex[] = "0123456789abcdef";
+            document += "\\u" + std::to_string(code) + "\\'" + Hex[byte >> 4] + Hex[byte & 0xF];
+        }
+        document += "}\r\n\\par ";
+    }
+    return document + "}\r\n";
+}
+
 // Written and synced, as a rating file is between games: a file left dirty
 // would have its flush charged to the next save's sync.
 void WriteSyncedFile(const std::string& path, const std::string& bytes) {
@@ -91,12 +121,11 @@ void BM_AppendOneLineToTenThousand(benchmark::State& state) {
     const std::string document = WriteRtfDocument(RatingLines());
     const std::string line =
         "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
-    std::vector<std::string> richEdit1{"RichEdit1"};
     for (auto _ : state) {
         state.PauseTiming();
         WriteSyncedFile(path, document);
         state.ResumeTiming();
-        plimtok::SaveRating(richEdit1, path, line);
+        plimtok::SaveRating(path, line);
     }
     state.SetLabel(std::to_string(document.size() / 1024) + " KiB file");
 }
@@ -134,6 +163,13 @@ void BM_ReadWordStyleRtf(benchmark::State& state) {
     ReadBench(state, WordStyleDocument());
 }
 BENCHMARK(BM_ReadWordStyleRtf)->Unit(benchmark::kMillisecond);
+
+// At least half as fast as our own document, in lines a second: the same
+// lines, as word processors write them.
+void BM_ReadUnicodeEscapedRtf(benchmark::State& state) {
+    ReadBench(state, UnicodeEscapedDocument());
+}
+BENCHMARK(BM_ReadUnicodeEscapedRtf)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPlainText(benchmark::State& state) {
     ReadBench(state, PlainTextDocument());

@@ -226,6 +226,7 @@ def frame_and_tick(table, bench, runs):
 def rating(table, bench, runs):
     reads = [("BM_ReadOurRtf", "reading the game's own RTF rating file"),
              ("BM_ReadWordStyleRtf", "reading a word processor's RTF rating file"),
+             ("BM_ReadUnicodeEscapedRtf", "reading a word processor's \\uN Cyrillic rating file"),
              ("BM_ReadPlainText", "reading a plain-text rating file")]
     try:
         reports = []
@@ -240,10 +241,15 @@ def rating(table, bench, runs):
         for name, figure in reads:
             speed = median([r[name]["bytes_per_second"] / 1e6 for r in reports])
             table.add(figure, ">= 100 MB/s", f"{speed:.0f} MB/s", speed >= 100)
+        ratio = median([r["BM_ReadUnicodeEscapedRtf"]["bytes_per_second"] /
+                        r["BM_ReadOurRtf"]["bytes_per_second"] for r in reports])
+        table.add("\\uN Cyrillic read against the game's own, same run", ">= 0.5 x",
+                  f"{ratio:.2f} x", ratio >= 0.5, "in bytes a second")
     except RuntimeError as error:
         table.fail('appending one line to a 10,000-line "Rating.dat"', "< 30 ms", str(error))
         for _, figure in reads:
             table.fail(figure, ">= 100 MB/s", str(error))
+        table.fail("\\uN Cyrillic read against the game's own, same run", ">= 0.5 x", str(error))
 
 
 def whole_program(table, build, folder, args):

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = "Имя:Вася 🙂 {}\\ Счет:400";
     const plimtok::AppendedRating appended = plimtok::AppendRatingLine(bytes, line);
     lines.push_back(line);
-    if (appended.lines != lines || plimtok::ReadRatingLines(appended.document) != lines)
+    if (appended.lines != lines || plimtok::ReadRatingLines(appended.document()) != lines)
         __builtin_trap();
     return 0;
 }

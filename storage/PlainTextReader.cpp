@@ -1,7 +1,7 @@
 #include "PlainTextReader.h"
 
 #include "Cp1251.h"
-#include "LineLimit.h"
+#include "RatingLimits.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ bool IsUtf8(std::string_view& bytes) {
 
 } // namespace
 
-std::vector<std::string> ReadPlainTextLines(std::string_view bytes) {
+std::vector<std::string> ReadPlainTextLines(std::string_view bytes, std::size_t maxLines) {
     const bool utf8 = IsUtf8(bytes);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -30,7 +30,7 @@ std::vector<std::string> ReadPlainTextLines(std::string_view bytes) {
         std::size_t end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        if (lines.size() == MaxDocumentLines)
+        if (lines.size() == maxLines)
             throw TooManyLines();
         const std::string_view line = bytes.substr(start, end - start);
         lines.push_back(utf8 ? ValidUtf8(line) : DecodeCp1251(line));

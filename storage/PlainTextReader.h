@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RatingLimits.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,8 @@ namespace plimtok {
 // Windows-1251, unless they carry a UTF-8 byte-order mark or are valid UTF-8
 // with something beyond ASCII in it, which a Windows-1251 Cyrillic text never
 // is; malformed bytes in a file marked as UTF-8 become U+FFFD. Throws
-// TooManyLines past MaxDocumentLines.
-std::vector<std::string> ReadPlainTextLines(std::string_view bytes);
+// TooManyLines past maxLines.
+std::vector<std::string> ReadPlainTextLines(std::string_view bytes,
+                                            std::size_t maxLines = RatingLimits{}.lines);
 
 } // namespace plimtok

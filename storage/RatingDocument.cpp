@@ -1,14 +1,12 @@
 #include "RatingDocument.h"
 
 #include "FileDescriptor.h"
+#include "FileReplacement.h"
+#include "FolderLock.h"
 #include "PlatformError.h"
+#include "RatingFilePath.h"
 #include "RatingText.h"
 #include "StorageErrors.h"
-
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,19 +18,22 @@ namespace plimtok {
 
 namespace {
 
-QByteArray LocalPath(const std::string& fileName) {
-    return QFile::encodeName(QString::fromStdString(fileName));
-}
+// A file that changes under every attempt (a program appending without
+// pause) makes the save fail rather than take a line away.
+constexpr int MaxAttempts = 50;
+
+// Enough of the file's end to tell an edit that kept its size and time.
+constexpr std::size_t TailBytes = 64;
 
 // Reads to the end, even if the file grows meanwhile, up to the size limit.
-std::string ReadAll(int fd, long long expectedSize) {
-    constexpr auto Limit = static_cast<std::size_t>(MaxDocumentBytes);
+std::string ReadAll(int fd, long long expectedSize, long long limit) {
+    const auto most = static_cast<std::size_t>(limit);
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(expectedSize) + 1);
+    bytes.resize(std::min(static_cast<std::size_t>(expectedSize), most) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, Limit + 1));
+            bytes.resize(std::min(bytes.size() * 2, most + 1));
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got == 0)
             break;
@@ -42,71 +43,190 @@ std::string ReadAll(int fd, long long expectedSize) {
             throw PlatformError(errors::FailedToLoadStream);
         }
         filled += static_cast<std::size_t>(got);
-        if (filled > Limit)
+        if (filled > most)
             throw PlatformError(errors::FailedToLoadStream);
     }
     bytes.resize(filled);
     return bytes;
 }
 
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// How the rating file stands since an attempt read it.
+enum class SinceRead {
+    Same,     // not touched
+    Appended, // only grown at its end, as ">>" grows it
+    Changed,  // anything else: replaced, removed, rewritten, cut
+};
+
+// The rating file as one attempt read it, kept open to tell afterwards
+// whether it is still the same: the same file at the path, with the same
+// size, times and last bytes.
+class ReadRatingFile {
+  public:
+    ReadRatingFile(const std::string& path, const std::string& shownName,
+                   const RatingLimits& limits)
+        : path_(path),
+          file_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)) {
+        if (file_.get() < 0) {
+            if (errno == ENOENT)
+                return; // nothing there yet: an empty document
+            throw PlatformError(errors::CannotOpenFile(shownName));
+        }
+        if (::fstat(file_.get(), &info_) != 0 || !S_ISREG(info_.st_mode))
+            throw PlatformError(errors::CannotOpenFile(shownName));
+        if (info_.st_size > limits.bytes)
+            throw PlatformError(errors::FailedToLoadStream);
+        bytes = ReadAll(file_.get(), info_.st_size, limits.bytes);
+        // What the bytes read are, even if the file grew during the read.
+        if (::fstat(file_.get(), &info_) != 0)
+            throw PlatformError(errors::FailedToLoadStream);
+        size_ = bytes.size();
+        tail_ = bytes.substr(bytes.size() - std::min(TailBytes, bytes.size()));
+    }
+
+    std::string bytes; // as read
+
+    SinceRead sinceRead() const {
+        struct stat now {};
+        if (file_.get() < 0)
+            return ::lstat(path_.c_str(), &now) != 0 && errno == ENOENT ? SinceRead::Same
+                                                                        : SinceRead::Changed;
+        if (::lstat(path_.c_str(), &now) != 0 || now.st_ino != info_.st_ino ||
+            now.st_dev != info_.st_dev)
+            return SinceRead::Changed; // replaced or removed
+        if (::fstat(file_.get(), &now) != 0 || now.st_size < static_cast<off_t>(size_) ||
+            !endsAsRead())
+            return SinceRead::Changed;
+        if (now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
+            SameTime(now.st_ctim, info_.st_ctim))
+            return static_cast<std::size_t>(now.st_size) == size_ ? SinceRead::Same
+                                                                  : SinceRead::Changed;
+        // Same or larger, and the bytes where it ended are still those read:
+        // grown at its end, if anything (a rewrite in the middle that keeps
+        // the end and the size is beyond what a writer does to this file).
+        return now.st_size > static_cast<off_t>(size_) ? SinceRead::Appended : SinceRead::Changed;
+    }
+
+    // The bytes appended since the file was read (or last taken), and from
+    // now on the file counts as read up to their end.
+    std::string takeAppended(long long limit) {
+        if (::fstat(file_.get(), &info_) != 0 || info_.st_size > limit)
+            throw PlatformError(errors::FailedToSaveStream);
+        std::string appended(static_cast<std::size_t>(info_.st_size) - size_, '\0');
+        if (::pread(file_.get(), appended.data(), appended.size(), static_cast<off_t>(size_)) !=
+            static_cast<ssize_t>(appended.size()))
+            throw PlatformError(errors::FailedToSaveStream);
+        size_ += appended.size();
+        tail_ = (tail_ + appended)
+                    .substr(tail_.size() + appended.size() -
+                            std::min(TailBytes, tail_.size() + appended.size()));
+        return appended;
+    }
+
+    // Bytes that reached the file after it was last looked at and before it
+    // was replaced: written by a program that opened it earlier and is still
+    // appending to it, now that another file stands at its name.
+    std::string appendedSinceLastLook() const {
+        struct stat now {};
+        if (file_.get() < 0 || ::fstat(file_.get(), &now) != 0 ||
+            now.st_size <= static_cast<off_t>(size_))
+            return {};
+        std::string late(static_cast<std::size_t>(now.st_size) - size_, '\0');
+        const ssize_t got =
+            ::pread(file_.get(), late.data(), late.size(), static_cast<off_t>(size_));
+        late.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return late;
+    }
+
+  private:
+    bool endsAsRead() const {
+        char last[TailBytes];
+        return ::pread(file_.get(), last, tail_.size(), static_cast<off_t>(size_ - tail_.size())) ==
+                   static_cast<ssize_t>(tail_.size()) &&
+               std::equal(tail_.begin(), tail_.end(), last);
+    }
+
+    std::string path_;
+    FileDescriptor file_;
+    struct stat info_ {};
+    std::size_t size_ = 0;
+    std::string tail_;
+};
+
 // Whether the file may be written in place, checked by opening it for
 // writing: permission bits alone do not tell, and rename() would happily
 // replace a read-only file.
-bool ExistingFileRefusesWriting(const QByteArray& path) {
+bool ExistingFileRefusesWriting(const std::string& path) {
     const FileDescriptor file(
-        ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     // Nothing there yet is no refusal: the save creates the file.
     return file.get() < 0 && errno != ENOENT;
 }
 
-} // namespace
-
-namespace {
-
-// The file's bytes; empty when there is no file.
-std::string ReadDocumentBytes(const std::string& fileName) {
-    const QByteArray path = LocalPath(fileName);
-    const FileDescriptor file(
-        ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
-        if (errno == ENOENT)
-            return {};
-        throw PlatformError(errors::CannotOpenFile(fileName));
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw PlatformError(errors::CannotOpenFile(fileName));
-    if (info.st_size > MaxDocumentBytes)
-        throw PlatformError(errors::FailedToLoadStream);
-    return ReadAll(file.get(), info.st_size);
+// Bytes that went into the old file in the instant between the last look at
+// it and the rename are added to the new one as they stand, so lines
+// appended there survive too; best effort, as the old file would have had it.
+void AppendLate(const std::string& path, const std::string& late) {
+    if (late.empty())
+        return;
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() >= 0 &&
+        ::write(file.get(), late.data(), late.size()) == static_cast<ssize_t>(late.size()))
+        ::fsync(file.get());
 }
 
-void WriteDocumentBytes(const std::string& fileName, const std::string& document) {
-    const QByteArray path = LocalPath(fileName);
+// Lines appended past the document's end read the same after the new
+// document's end, so bytes another program appended during the save are
+// added to the new copy as they stand; only a file changed some other way is
+// read again. A few rounds of this, then the attempt starts over.
+constexpr int MaxAppendRounds = 20;
+
+// One read → append → replace under the folder's lock; false when the file
+// changed before it could be replaced, and nothing was written.
+bool TryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
+    const std::string path = ResolveRatingFile(fileName);
+    const FolderLock lock(FolderOf(path));
+    if (ResolveRatingFile(fileName) != path)
+        return false; // a link changed while this save waited for its turn
+
+    ReadRatingFile read(path, fileName, limits);
+    const AppendedRating appended = AppendRatingLine(read.bytes, line, limits);
     if (ExistingFileRefusesWriting(path))
         throw PlatformError(errors::CannotCreateFile(fileName));
-
-    // QSaveFile follows a symbolic link and replaces its target, keeps the
-    // file's permissions, and syncs before the rename.
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw PlatformError(errors::CannotCreateFile(fileName));
-    const auto size = static_cast<qint64>(document.size());
-    if (file.write(document.data(), size) != size) {
-        file.cancelWriting();
-        throw PlatformError(errors::FailedToSaveStream);
+    FileReplacement replacement(path, fileName);
+    appended.writeTo([&replacement](std::string_view piece) { replacement.write(piece); });
+    std::size_t lines = appended.lines.size();
+    for (int round = 0;; ++round) {
+        replacement.sync();
+        const SinceRead since = read.sinceRead();
+        if (since == SinceRead::Same) {
+            replacement.replace();
+            AppendLate(path, read.appendedSinceLastLook());
+            return true;
+        }
+        if (since == SinceRead::Changed || round == MaxAppendRounds)
+            return false;
+        const std::string more = read.takeAppended(limits.bytes);
+        // At most one line a line break, and one more.
+        lines += static_cast<std::size_t>(std::count(more.begin(), more.end(), '\n')) + 1;
+        if (lines > limits.lines)
+            return false; // read again, and refused as the file now is
+        replacement.write(more);
     }
-    if (!file.commit())
-        throw PlatformError(errors::FailedToSaveStream);
 }
 
 } // namespace
 
-std::vector<std::string> AppendToRatingDocument(const std::string& fileName,
-                                                const std::string& line) {
-    AppendedRating appended = AppendRatingLine(ReadDocumentBytes(fileName), line);
-    WriteDocumentBytes(fileName, appended.document);
-    return std::move(appended.lines);
+void AppendToRatingDocument(const std::string& fileName, const std::string& line,
+                            const RatingLimits& limits) {
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        if (TryAppend(fileName, line, limits))
+            return;
+    }
+    throw PlatformError(errors::FailedToSaveStream);
 }
 
 } // namespace plimtok

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RatingLimits.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,24 +10,46 @@
 namespace plimtok {
 
 // The lines of a rating file's bytes: the paragraphs of a rich-text document,
-// or else the lines of plain text. A document too large to hold in memory
-// either way raises "Failed to Load Stream".
-std::vector<std::string> ReadRatingLines(std::string_view bytes);
+// or else the lines of plain text. A document past the limits raises "Failed
+// to Load Stream".
+std::vector<std::string> ReadRatingLines(std::string_view bytes, const RatingLimits& limits = {});
 
 // The rich-text document the rating file is saved as.
 std::string WriteRatingLines(const std::vector<std::string>& lines);
 
-struct AppendedRating {
+// A rating file's bytes with one more line at the end, ready to be written.
+// It holds views into the bytes it was made from, which must outlive it.
+class AppendedRating {
+  public:
     std::vector<std::string> lines; // the file's lines and the new one
-    std::string document;           // what reads back as exactly those lines
+
+    // The size of the document and the document itself, which reads back as
+    // exactly `lines`; writeTo hands it over a piece at a time.
+    std::size_t size() const { return size_; }
+    void writeTo(const std::function<void(std::string_view)>& sink) const;
+    std::string document() const;
+
+  private:
+    friend AppendedRating AppendRatingLine(std::string_view, const std::string&,
+                                           const RatingLimits&);
+    bool rewritten_ = false; // `lines` written anew; otherwise head, paragraph, tail
+    std::string_view head_;
+    std::string paragraph_;
+    std::string_view tail_;
+    std::size_t size_ = 0;
 };
 
-// A rating file's bytes with one more line at the end. A rich-text document
-// that ends cleanly gets the line as one more paragraph before its closing
-// brace, and everything else in it is kept byte for byte; that also spares
-// encoding thousands of old lines again. Any other file (plain text, a
-// damaged document, lines after the brace) is written anew from its lines.
-// Raises as ReadRatingLines does.
-AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line);
+// A rich-text document that ends cleanly gets the line as one more paragraph
+// before its closing brace (see RtfParagraphStyle), and everything else in it
+// is kept byte for byte, except a byte-order mark before it, which word
+// processors take for a sign of plain text; that also spares encoding
+// thousands of old lines again. Any other file (plain text, a damaged
+// document, anything after the brace) is written anew from its lines.
+//
+// Raises as ReadRatingLines does, and "Failed to Save Stream" when the
+// document would be past the limits, and so refused by the next save: it is
+// then never written, and never built in memory.
+AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line,
+                                const RatingLimits& limits = {});
 
 } // namespace plimtok

@@ -8,6 +8,9 @@ namespace {
 // Fonts past this many are ignored; a document would need megabytes of
 // font table to reach it.
 constexpr std::size_t MaxFonts = 4096;
+// Windows' SYMBOL_CHARSET: letters drawn as Greek and other signs.
+constexpr int SymbolCharset = 2;
+constexpr int CyrillicPage = 1251;
 } // namespace
 
 RtfFontTable::Font* RtfFontTable::fontBeingDefined() {
@@ -39,6 +42,22 @@ int RtfFontTable::pageFor(int fontNumber) const {
             page = charsetPage;
     }
     return page;
+}
+
+std::optional<int> RtfFontTable::textFont() const {
+    if (fonts_.empty())
+        return -1;
+    std::optional<int> cyrillic;
+    std::optional<int> text;
+    for (const auto& [number, font] : fonts_) {
+        if (font.charset == SymbolCharset || number < 0)
+            continue;
+        if (pageFor(number) == CyrillicPage && (!cyrillic || number < *cyrillic))
+            cyrillic = number;
+        if (!text || number < *text)
+            text = number;
+    }
+    return cyrillic ? cyrillic : text;
 }
 
 } // namespace plimtok

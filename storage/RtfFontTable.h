@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 namespace plimtok {
@@ -21,6 +22,13 @@ class RtfFontTable {
     // The code page number for text in a font; -1 is the document's
     // default font.
     int pageFor(int font) const;
+    int documentPage() const { return documentPage_; }
+
+    // The font a paragraph added at the end is best written in: the
+    // lowest-numbered font with a Cyrillic page, else the lowest-numbered one
+    // that is not a symbol font; -1 when the table names no font, none when
+    // it names symbol fonts only.
+    std::optional<int> textFont() const;
 
   private:
     struct Font {

@@ -1,7 +1,7 @@
 #include "RtfParagraphs.h"
 
 #include "CodePage.h"
-#include "LineLimit.h"
+#include "RatingLimits.h"
 #include "Utf8.h"
 
 namespace plimtok {
@@ -61,18 +61,29 @@ void RtfParagraphs::addCharacter(char32_t codePoint) {
 void RtfParagraphs::endParagraph() {
     flushBytes();
     flushSurrogate();
-    if (paragraphs_.size() == MaxDocumentLines)
+    if (paragraphs_.size() == maxLines_)
         throw TooManyLines();
     paragraphs_.emplace_back(paragraph_); // sized to fit; the buffer keeps its room
     paragraph_.clear();
 }
 
-std::vector<std::string> RtfParagraphs::finish() {
+void RtfParagraphs::endOpenParagraph() {
     flushBytes();
     flushSurrogate();
     if (paragraph_.find_first_not_of(' ') != std::string::npos)
         endParagraph();
     paragraph_.clear();
+}
+
+void RtfParagraphs::addParagraph(std::string text) {
+    endOpenParagraph();
+    if (paragraphs_.size() == maxLines_)
+        throw TooManyLines();
+    paragraphs_.push_back(std::move(text));
+}
+
+std::vector<std::string> RtfParagraphs::finish() {
+    endOpenParagraph();
     return std::move(paragraphs_);
 }
 

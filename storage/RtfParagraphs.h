@@ -13,6 +13,8 @@ class CodePage;
 // Bytes of a multi-byte page wait until the character they make is whole.
 class RtfParagraphs {
   public:
+    explicit RtfParagraphs(std::size_t maxLines) : maxLines_(maxLines) {}
+
     void addByte(const CodePage& page, unsigned char byte);
     void addBytes(const CodePage& page, std::string_view bytes);
     void addUnicodeUnit(char32_t unit);
@@ -24,16 +26,22 @@ class RtfParagraphs {
     std::string& current() { return paragraph_; }
     bool currentIsEmpty() const { return paragraph_.empty(); }
 
-    // Throws TooManyLines past MaxDocumentLines.
+    // Throws TooManyLines past maxLines.
     void endParagraph();
-    // All paragraphs. The text after the last paragraph mark is one more,
-    // unless it is only the blanks writers leave before the closing brace.
+    // The text after the last paragraph mark is one more paragraph, unless it
+    // is only the blanks writers leave before the closing brace.
+    void endOpenParagraph();
+    // A whole line of text read some other way; the open paragraph is ended
+    // first. Throws TooManyLines past maxLines.
+    void addParagraph(std::string text);
+    // All paragraphs, the open one ended as endOpenParagraph does.
     std::vector<std::string> finish();
 
   private:
     void flushBytes();
     void flushSurrogate();
 
+    std::size_t maxLines_;
     std::string bytes_;
     const CodePage* bytesPage_ = nullptr;
     char32_t highSurrogate_ = 0;

@@ -1,8 +1,8 @@
 #include "RtfReader.h"
 
 #include "CodePage.h"
-#include "LineLimit.h"
 #include "PlainTextReader.h"
+#include "RatingLimits.h"
 #include "RtfFontTable.h"
 #include "RtfKeywords.h"
 #include "RtfParagraphs.h"
@@ -51,7 +51,8 @@ bool IsPlainText(char c) {
 
 class RtfParser {
   public:
-    explicit RtfParser(std::string_view input) : in_(input) {}
+    RtfParser(std::string_view input, const RatingLimits& limits)
+        : in_(input), limits_(limits), paragraphs_(limits.lines) {}
 
     RtfDocument parse();
 
@@ -62,6 +63,11 @@ class RtfParser {
         std::int32_t unicodeSkip = 1;
     };
 
+    void step();
+    void readAfterTheDocument();
+    void readPlainLines(std::string_view lines);
+    void readMarkupLine(std::size_t from, std::size_t to);
+    std::optional<RtfParagraphPlace> placeForAnotherParagraph() const;
     void openGroup();
     void closeGroup();
     void controlWord();
@@ -69,20 +75,20 @@ class RtfParser {
     void keyword(const RtfKeyword& keyword, bool hasParameter, std::int32_t parameter);
     void fontTableKeyword(const RtfKeyword& keyword, std::int32_t parameter);
     bool singleByteTextRun();
+    bool unicodeEscapeRun();
     void plainTextRun();
     void textByte(unsigned char byte);
     void unicodeUnit(std::int32_t parameter);
     void selectPage();
     void skipBinary(std::int32_t length);
 
-    // Whether a paragraph written the way the writer writes it, placed just
-    // before the brace that closes the document, would read back as itself:
-    // nothing skipped or waiting, the Cyrillic page in force, one fallback
-    // character after \uN, and the last paragraph already ended.
+    // Whether a paragraph placed just before the brace that closes the
+    // document would read back as itself: nothing skipped or waiting, and the
+    // last paragraph already ended. The paragraph sets its own font, code
+    // page and fallback count (see RtfParagraphStyle).
     bool readyForAnotherParagraph() const {
         return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
-               state_.unicodeSkip == 1 && state_.page->number() == 1251 && paragraphs_.settled() &&
-               paragraphs_.currentIsEmpty();
+               paragraphs_.settled() && paragraphs_.currentIsEmpty();
     }
 
     bool inSkippedGroup() const { return skipDepth_ != 0; }
@@ -92,6 +98,11 @@ class RtfParser {
     bool plainSingleByteText() const {
         return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
                paragraphs_.settled() && state_.page->isSingleByte();
+    }
+    // Text that goes straight into the paragraph as Unicode escapes.
+    bool plainUnicodeText() const {
+        return skipDepth_ == 0 && fontTableDepth_ == 0 && fallbackLeft_ == 0 &&
+               paragraphs_.settled() && state_.unicodeSkip <= 1;
     }
     // The next character stands in for a \uN before it and is dropped.
     bool consumeFallback() {
@@ -103,6 +114,7 @@ class RtfParser {
 
     std::string_view in_;
     std::size_t pos_ = 0;
+    RatingLimits limits_;
 
     Group state_{&CodePage::ForNumber(RtfFontTable::DefaultDocumentPage)};
     std::vector<Group> saved_;
@@ -110,7 +122,8 @@ class RtfParser {
     std::size_t skipDepth_ = 0;      // depth of the outermost skipped group
     std::size_t fontTableDepth_ = 0; // depth of the font table while inside it
     bool documentClosed_ = false;
-    std::optional<std::size_t> paragraphInsertPoint_;
+    bool afterDocument_ = false; // reading what follows the closing brace
+    std::optional<RtfParagraphPlace> paragraphPlace_;
 
     RtfFontTable fonts_;
 
@@ -119,57 +132,124 @@ class RtfParser {
 };
 
 RtfDocument RtfParser::parse() {
-    while (pos_ < in_.size() && !documentClosed_) {
-        switch (in_[pos_]) {
-        case '{':
-            ++pos_;
-            openGroup();
-            break;
-        case '}':
-            if (depth_ == 1 && readyForAnotherParagraph())
-                paragraphInsertPoint_ = pos_;
-            ++pos_;
-            closeGroup();
-            break;
-        case '\\':
-            if (pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'' && plainSingleByteText() &&
-                singleByteTextRun())
-                break;
-            ++pos_;
-            controlWord();
-            break;
-        case '\t':
-            ++pos_;
-            if (takesText() && !consumeFallback())
-                paragraphs_.addCharacter('\t');
-            break;
-        default:
-            if (IsPlainText(in_[pos_])) {
-                if (!plainSingleByteText() || !singleByteTextRun())
-                    plainTextRun();
-            } else
-                ++pos_; // line breaks and other control bytes of the source
-            break;
-        }
-    }
-    std::vector<std::string> paragraphs = paragraphs_.finish();
-
+    while (pos_ < in_.size() && !documentClosed_)
+        step();
     if (documentClosed_) {
-        std::string_view rest = in_.substr(pos_);
-        const auto text = rest.find_first_not_of(std::string_view(" \t\r\n\0", 5));
-        if (text != std::string_view::npos) {
-            // A paragraph inserted before the brace would come before these.
-            paragraphInsertPoint_.reset();
-            for (std::string& line : ReadPlainTextLines(rest.substr(text))) {
-                if (paragraphs.size() == MaxDocumentLines)
-                    throw TooManyLines();
-                paragraphs.push_back(std::move(line));
-            }
-        }
+        paragraphs_.endOpenParagraph();
+        readAfterTheDocument();
     } else {
-        paragraphInsertPoint_.reset(); // cut off: only a full rewrite mends it
+        paragraphPlace_.reset(); // cut off: only a full rewrite mends it
     }
-    return {std::move(paragraphs), paragraphInsertPoint_};
+    return {paragraphs_.finish(), paragraphPlace_};
+}
+
+void RtfParser::step() {
+    switch (in_[pos_]) {
+    case '{':
+        ++pos_;
+        openGroup();
+        break;
+    case '}':
+        if (depth_ == 1 && !afterDocument_)
+            paragraphPlace_ = placeForAnotherParagraph();
+        ++pos_;
+        closeGroup();
+        break;
+    case '\\':
+        if (pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'' && plainSingleByteText() &&
+            singleByteTextRun())
+            break;
+        if (pos_ + 1 < in_.size() && in_[pos_ + 1] == 'u' && plainUnicodeText() &&
+            unicodeEscapeRun())
+            break;
+        ++pos_;
+        controlWord();
+        break;
+    case '\t':
+        ++pos_;
+        if (takesText() && !consumeFallback())
+            paragraphs_.addCharacter('\t');
+        break;
+    default:
+        if (IsPlainText(in_[pos_])) {
+            if (!plainSingleByteText() || !singleByteTextRun())
+                plainTextRun();
+        } else
+            ++pos_; // line breaks and other control bytes of the source
+        break;
+    }
+}
+
+std::optional<RtfParagraphPlace> RtfParser::placeForAnotherParagraph() const {
+    if (!readyForAnotherParagraph())
+        return std::nullopt;
+    const std::optional<int> font = fonts_.textFont();
+    if (!font)
+        return std::nullopt; // symbol fonts only: rewritten with a font of our own
+    constexpr int Cyrillic = 1251;
+    const bool cp1251 =
+        *font >= 0 && fonts_.pageFor(*font) == Cyrillic && fonts_.documentPage() == Cyrillic;
+    return RtfParagraphPlace{pos_, {*font, cp1251}};
+}
+
+// What follows the brace that closes the document: lines another program
+// appended. A line that begins as markup is read as rich text, each on its
+// own; runs of other lines are plain text lines.
+void RtfParser::readAfterTheDocument() {
+    constexpr std::string_view Blanks(" \t\r\n\0", 5);
+    const std::string_view rest = in_.substr(pos_);
+    if (rest.find_first_not_of(Blanks) == std::string_view::npos)
+        return;
+    // A paragraph inserted before the brace would come before these.
+    paragraphPlace_.reset();
+    afterDocument_ = true;
+
+    const std::size_t base = pos_;
+    std::size_t plainStart = std::string_view::npos;
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        const std::size_t text = rest.find_first_not_of(Blanks, at);
+        if (text == std::string_view::npos)
+            break;
+        const std::size_t lineEnd = std::min(rest.find_first_of("\r\n", text), rest.size());
+        if (rest[text] == '\\' || rest[text] == '{' || rest[text] == '}') {
+            if (plainStart != std::string_view::npos) {
+                const std::size_t plainEnd = rest.find_last_not_of(Blanks, text - 1) + 1;
+                readPlainLines(rest.substr(plainStart, plainEnd - plainStart));
+            }
+            plainStart = std::string_view::npos;
+            readMarkupLine(base + text, base + lineEnd);
+        } else if (plainStart == std::string_view::npos) {
+            plainStart = text;
+        }
+        at = lineEnd;
+    }
+    if (plainStart != std::string_view::npos)
+        readPlainLines(rest.substr(plainStart));
+}
+
+void RtfParser::readPlainLines(std::string_view lines) {
+    for (std::string& line : ReadPlainTextLines(lines, limits_.lines))
+        paragraphs_.addParagraph(std::move(line));
+}
+
+// One line of markup, read from a fresh start as if it were still inside the
+// document, with its fonts and code page; what it leaves open ends with it.
+void RtfParser::readMarkupLine(std::size_t from, std::size_t to) {
+    const std::string_view whole = in_;
+    in_ = whole.substr(0, to);
+    pos_ = from;
+    depth_ = 0;
+    saved_.clear();
+    skipDepth_ = 0;
+    fontTableDepth_ = 0;
+    fallbackLeft_ = 0;
+    state_ = Group{&CodePage::ForNumber(fonts_.pageFor(-1))};
+    while (pos_ < in_.size())
+        step();
+    paragraphs_.endOpenParagraph();
+    in_ = whole;
+    pos_ = to;
 }
 
 void RtfParser::openGroup() {
@@ -407,6 +487,53 @@ bool RtfParser::singleByteTextRun() {
     }
 }
 
+// "\uN" and the one fallback character after it (a "\'hh" escape or a plain
+// byte), again and again: how word processors write every letter beyond
+// ASCII, decoded here without the general paths. Stops before anything else,
+// and before a surrogate half, which the general path pairs up; false when
+// it took nothing.
+bool RtfParser::unicodeEscapeRun() {
+    const std::size_t start = pos_;
+    std::string& paragraph = paragraphs_.current();
+    const bool fallback = state_.unicodeSkip == 1;
+    for (;;) {
+        std::size_t at = pos_;
+        if (at + 2 >= in_.size() || in_[at] != '\\' || in_[at + 1] != 'u')
+            break;
+        at += 2;
+        const bool negative = in_[at] == '-';
+        if (negative)
+            ++at;
+        const std::size_t digits = at;
+        std::int32_t value = 0;
+        while (at < in_.size() && IsDigit(in_[at]) && at - digits < 6)
+            value = value * 10 + (in_[at++] - '0');
+        if (at == digits || (at < in_.size() && (IsDigit(in_[at]) || IsLetter(in_[at]))))
+            break; // not \uN, or a number too long for this path
+        if (at < in_.size() && in_[at] == ' ')
+            ++at;
+        if (negative)
+            value = -value;
+        char32_t unit = ReplacementChar;
+        if (value >= -0x8000 && value <= 0xFFFF)
+            unit = static_cast<char32_t>(value < 0 ? value + 0x10000 : value);
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            break;
+        if (fallback) {
+            if (at + 3 < in_.size() && in_[at] == '\\' && in_[at + 1] == '\'' &&
+                HexValue(in_[at + 2]) >= 0 && HexValue(in_[at + 3]) >= 0)
+                at += 4;
+            else if (at < in_.size() && IsPlainText(in_[at]))
+                ++at;
+            else
+                break; // the fallback is something else: the general path
+        }
+        AppendUtf8(paragraph, unit);
+        pos_ = at;
+    }
+    return pos_ != start;
+}
+
 void RtfParser::plainTextRun() {
     std::size_t end = pos_;
     while (end < in_.size() && IsPlainText(in_[end]))
@@ -455,8 +582,8 @@ bool BeginsAsRtf(std::string_view bytes) {
            (bytes.size() == Opening.size() || !IsLetter(bytes[Opening.size()]));
 }
 
-RtfDocument ReadRtfDocument(std::string_view rtf) {
-    return RtfParser(rtf).parse();
+RtfDocument ReadRtfDocument(std::string_view rtf, const RatingLimits& limits) {
+    return RtfParser(rtf, limits).parse();
 }
 
 } // namespace plimtok

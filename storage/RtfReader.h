@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RatingLimits.h"
+#include "RtfParagraphStyle.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,14 +13,19 @@ namespace plimtok {
 // True when the bytes open a rich-text document: "{\rtf" and no more letters.
 bool BeginsAsRtf(std::string_view bytes);
 
+// Where one more paragraph can go in a document, and how it is written there.
+struct RtfParagraphPlace {
+    std::size_t offset; // of the brace that closes the document
+    RtfParagraphStyle style;
+};
+
 struct RtfDocument {
     std::vector<std::string> paragraphs;
     // Where a paragraph from WriteRtfParagraph can go so that the document
-    // reads as these paragraphs and that one after them: the offset of the
-    // brace that closes the document. None when the document ends otherwise
-    // (cut off, text after the brace, a state the paragraph would not read
-    // back in); it must then be written anew.
-    std::optional<std::size_t> paragraphInsertPoint;
+    // reads as these paragraphs and that one after them. None when the
+    // document ends otherwise (cut off, anything after the brace, a font
+    // table of symbol fonts only); it must then be written anew.
+    std::optional<RtfParagraphPlace> paragraphPlace;
 };
 
 // The text of each paragraph of a rich-text document, as UTF-8. Headers,
@@ -28,14 +36,16 @@ struct RtfDocument {
 //
 // Damaged documents are read for what they hold, never refused:
 // - a file cut off inside its groups yields the paragraphs up to the cut;
-// - whatever follows the brace that closes the document is read as plain
-//   text lines, so lines another program appended there are kept;
+// - after the brace that closes the document, lines of plain text are read
+//   as lines, so lines another program appended there are kept, while a
+//   line that begins as markup (a backslash or a brace) is read as rich
+//   text, as word processors read it;
 // - groups nest to any depth, but only the first MaxSavedGroups levels keep
 //   formatting of their own; deeper ones share it, which costs no memory;
 // - \binN and \ucN never reach beyond the end of the input or of their group.
 //
 // With the paragraphs comes where one more may go (see RtfDocument). Throws
-// TooManyLines past MaxDocumentLines.
-RtfDocument ReadRtfDocument(std::string_view rtf);
+// TooManyLines past limits.lines.
+RtfDocument ReadRtfDocument(std::string_view rtf, const RatingLimits& limits = {});
 
 } // namespace plimtok

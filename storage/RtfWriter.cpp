@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -13,11 +14,18 @@ namespace plimtok {
 
 namespace {
 
+// Each paragraph names its own state (see RtfParagraphStyle); the header
+// only sets up the font table it names.
 constexpr std::string_view Header = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
                                     "{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\r\n"
-                                    "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+                                    "\\viewkind4\\uc1\r\n";
+constexpr RtfParagraphStyle OurStyle{0, true};
 constexpr std::string_view ParagraphEnd = "\\par\r\n";
 constexpr std::string_view Footer = "}\r\n";
+// "\pard\plain\f-2147483648\uc1 ": paragraph and character formatting back
+// to their defaults (which also leaves any table), the font, one fallback
+// character after each Unicode escape.
+constexpr std::size_t MaxPrefix = 32;
 constexpr char HexDigits[] = "0123456789abcdef";
 
 // The most one input byte can grow to: a control character becomes
@@ -70,29 +78,45 @@ class Output {
         std::memcpy(at_, four.data(), four.size());
         at_ += four.size();
     }
-    // \uN takes a signed 16-bit number; '?' stands in for readers without
-    // Unicode, as \uc1 says.
-    void putUnicodeUnit(char32_t unit) {
-        put('\\'), put('u');
-        const int value = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
-        at_ = std::to_chars(at_, at_ + 6, value).ptr;
-        put('?');
-    }
-    void putUnicode(char32_t cp) {
-        if (cp > 0xFFFF) {
-            cp -= 0x10000;
-            putUnicodeUnit(0xD800 + (cp >> 10));
-            putUnicodeUnit(0xDC00 + (cp & 0x3FF));
-        } else {
-            putUnicodeUnit(cp);
-        }
-    }
 
   private:
     char* at_;
 };
 
-void PutAscii(Output& out, unsigned char c) {
+// Counts what an Output would write, writing nothing.
+class SizeCount {
+  public:
+    std::size_t size() const { return size_; }
+
+    void put(char) { ++size_; }
+    void put(std::string_view text) { size_ += text.size(); }
+    void put(const std::array<char, 4>&) { size_ += 4; }
+
+  private:
+    std::size_t size_ = 0;
+};
+
+// \uN takes a signed 16-bit number; '?' stands in for readers without
+// Unicode, as \uc1 says.
+template <typename Out> void PutUnicodeUnit(Out& out, char32_t unit) {
+    char text[10] = {'\\', 'u'};
+    const int value = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
+    char* end = std::to_chars(text + 2, text + 9, value).ptr;
+    *end++ = '?';
+    out.put(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+template <typename Out> void PutUnicode(Out& out, char32_t cp) {
+    if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        PutUnicodeUnit(out, 0xD800 + (cp >> 10));
+        PutUnicodeUnit(out, 0xDC00 + (cp & 0x3FF));
+    } else {
+        PutUnicodeUnit(out, cp);
+    }
+}
+
+template <typename Out> void PutAscii(Out& out, unsigned char c) {
     switch (c) {
     case '\\':
     case '{':
@@ -109,11 +133,24 @@ void PutAscii(Output& out, unsigned char c) {
         if (c >= 0x20 && c < 0x7F)
             out.put(static_cast<char>(c));
         else
-            out.putUnicode(c); // other control characters
+            PutUnicode(out, c); // other control characters
     }
 }
 
-void PutParagraph(Output& out, std::string_view text, const Cp1251Bytes& cp1251) {
+template <typename Out> void PutPrefix(Out& out, const RtfParagraphStyle& style) {
+    out.put("\\pard\\plain");
+    if (style.font >= 0) {
+        char number[16] = {'\\', 'f'};
+        char* end = std::to_chars(number + 2, number + sizeof number, style.font).ptr;
+        out.put(std::string_view(number, static_cast<std::size_t>(end - number)));
+    }
+    out.put("\\uc1 ");
+}
+
+template <typename Out>
+void PutParagraph(Out& out, std::string_view text, const RtfParagraphStyle& style,
+                  const Cp1251Bytes& cp1251) {
+    PutPrefix(out, style);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto c = static_cast<unsigned char>(text[pos]);
@@ -133,12 +170,17 @@ void PutParagraph(Output& out, std::string_view text, const Cp1251Bytes& cp1251)
         } else {
             cp = NextCodePoint(text, pos);
         }
-        if (const unsigned char byte = cp1251[cp])
+        const unsigned char byte = style.cp1251Text ? cp1251[cp] : 0;
+        if (byte != 0)
             out.put(cp1251.escape(byte));
         else
-            out.putUnicode(cp);
+            PutUnicode(out, cp);
     }
     out.put(ParagraphEnd);
+}
+
+std::size_t ParagraphBound(std::string_view paragraph) {
+    return MaxPrefix + paragraph.size() * MaxGrowth + ParagraphEnd.size();
 }
 
 } // namespace
@@ -146,7 +188,7 @@ void PutParagraph(Output& out, std::string_view text, const Cp1251Bytes& cp1251)
 std::string WriteRtfDocument(const std::vector<std::string>& paragraphs) {
     std::size_t bound = Header.size() + Footer.size();
     for (const std::string& paragraph : paragraphs)
-        bound += paragraph.size() * MaxGrowth + ParagraphEnd.size();
+        bound += ParagraphBound(paragraph);
 
     const Cp1251Bytes& cp1251 = Cp1251Table();
     // Written into raw memory, then copied once: zeroing the worst case
@@ -155,15 +197,57 @@ std::string WriteRtfDocument(const std::vector<std::string>& paragraphs) {
     Output out(buffer.get());
     out.put(Header);
     for (const std::string& paragraph : paragraphs)
-        PutParagraph(out, paragraph, cp1251);
+        PutParagraph(out, paragraph, OurStyle, cp1251);
     out.put(Footer);
     return std::string(buffer.get(), out.end());
 }
 
-std::string WriteRtfParagraph(std::string_view paragraph) {
-    std::string written(paragraph.size() * MaxGrowth + ParagraphEnd.size(), '\0');
+std::size_t RtfDocumentSize(const std::vector<std::string>& paragraphs) {
+    const Cp1251Bytes& cp1251 = Cp1251Table();
+    SizeCount count;
+    count.put(Header);
+    for (const std::string& paragraph : paragraphs)
+        PutParagraph(count, paragraph, OurStyle, cp1251);
+    count.put(Footer);
+    return count.size();
+}
+
+void WriteRtfDocumentTo(const std::vector<std::string>& paragraphs,
+                        const std::function<void(std::string_view)>& sink) {
+    constexpr std::size_t ChunkSize = 256 * 1024;
+    const Cp1251Bytes& cp1251 = Cp1251Table();
+    const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    Output out(chunk.get());
+    const auto flush = [&] {
+        sink(std::string_view(chunk.get(), static_cast<std::size_t>(out.end() - chunk.get())));
+        out = Output(chunk.get());
+    };
+    out.put(Header);
+    for (const std::string& paragraph : paragraphs) {
+        const std::size_t bound = ParagraphBound(paragraph);
+        if (bound > ChunkSize - static_cast<std::size_t>(out.end() - chunk.get()))
+            flush();
+        if (bound <= ChunkSize) {
+            PutParagraph(out, paragraph, OurStyle, cp1251);
+            continue;
+        }
+        // A paragraph too long for a chunk, in memory of its own; pages of it
+        // never written are never taken.
+        const auto own = std::make_unique_for_overwrite<char[]>(bound);
+        Output longOut(own.get());
+        PutParagraph(longOut, paragraph, OurStyle, cp1251);
+        sink(std::string_view(own.get(), static_cast<std::size_t>(longOut.end() - own.get())));
+    }
+    if (Footer.size() > ChunkSize - static_cast<std::size_t>(out.end() - chunk.get()))
+        flush();
+    out.put(Footer);
+    flush();
+}
+
+std::string WriteRtfParagraph(std::string_view paragraph, const RtfParagraphStyle& style) {
+    std::string written(ParagraphBound(paragraph), '\0');
     Output out(written.data());
-    PutParagraph(out, paragraph, Cp1251Table());
+    PutParagraph(out, paragraph, style, Cp1251Table());
     written.resize(static_cast<std::size_t>(out.end() - written.data()));
     return written;
 }

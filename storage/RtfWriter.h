@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RtfParagraphStyle.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +15,16 @@ namespace plimtok {
 // every line reads back exactly as it was given, whatever a player typed.
 std::string WriteRtfDocument(const std::vector<std::string>& paragraphs);
 
-// One paragraph exactly as WriteRtfDocument writes it, for a document whose
-// Windows-1251 text and one-character Unicode fallbacks it continues.
-std::string WriteRtfParagraph(std::string_view paragraph);
+// The size of what WriteRtfDocument writes, without writing it.
+std::size_t RtfDocumentSize(const std::vector<std::string>& paragraphs);
+
+// The same document handed to `sink` a piece at a time, so a large document
+// never sits in memory whole.
+void WriteRtfDocumentTo(const std::vector<std::string>& paragraphs,
+                        const std::function<void(std::string_view)>& sink);
+
+// One paragraph as it goes into another document: by default exactly as
+// WriteRtfDocument writes it.
+std::string WriteRtfParagraph(std::string_view paragraph, const RtfParagraphStyle& style = {});
 
 } // namespace plimtok

@@ -4,10 +4,9 @@
 
 namespace plimtok {
 
-void SaveRating(std::vector<std::string>& lines, const std::string& fileName,
-                const std::string& line) {
+void SaveRating(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
     // Reloaded every time, so lines another program wrote meanwhile stay.
-    lines = AppendToRatingDocument(fileName, line);
+    AppendToRatingDocument(fileName, line, limits);
 }
 
 } // namespace plimtok

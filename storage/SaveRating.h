@@ -1,15 +1,15 @@
 #pragma once
 
+#include "RatingLimits.h"
+
 #include <string>
-#include <vector>
 
 namespace plimtok {
 
-// Appends one line to the rating file: loads fileName into `lines`, adds the
-// line after the last one and saves the document as rich text. Raises
-// PlatformError as AppendToRatingDocument does; on any failure both `lines`
-// and the file keep what they held.
-void SaveRating(std::vector<std::string>& lines, const std::string& fileName,
-                const std::string& line);
+// Appends one line to the rating file: loads fileName, adds the line after
+// its last one and saves the document as rich text. Raises PlatformError as
+// AppendToRatingDocument does; on any failure the file keeps what it held.
+void SaveRating(const std::string& fileName, const std::string& line,
+                const RatingLimits& limits = {});
 
 } // namespace plimtok

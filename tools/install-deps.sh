@@ -17,6 +17,7 @@ test_packages=(
     desktop-file-utils appstream   # validating the desktop entry and metainfo
     dpkg-dev file                  # CPack's Debian package and its dependencies
     valgrind
+    abiword                        # reading the rating file as a word processor does
 )
 
 wanted=("${run_packages[@]}")

@@ -125,7 +125,6 @@ class MenuCommandsTest : public QObject {
             QVERIFY2(text.endsWith(QString::fromUtf8(" не прошел, не жулил! Счет:0 Сложность:1")),
                      qPrintable(text));
         }
-        QCOMPARE(form.RichEdit1.size(), std::size_t{2});
     }
 
     void bothExitItemsEndTheProgramAtOnce_data()

@@ -58,11 +58,10 @@ class KilledSaveTest : public QObject {
 
         // How long one save takes here, so the kills spread over all of one.
         std::size_t saves = 0;
-        Lines richEdit1;
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 5; ++i, ++saves)
-            SaveRating(richEdit1, RatingFile, NewRatingLine);
+            SaveRating(RatingFile, NewRatingLine);
         const auto saveMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 5000, 100);
         QCOMPARE(ReadBytes(RatingFile), documents.after(saves));
 
@@ -73,16 +72,20 @@ class KilledSaveTest : public QObject {
         int committedAsKilled = 0;
         int strayFiles = 0;
         for (int kill = 0; kill < Kills; ++kill) {
-            SavingChild child([richEdit1 = Lines{}]() mutable {
-                SaveRating(richEdit1, RatingFile, NewRatingLine);
-            });
+            SavingChild child([] { SaveRating(RatingFile, NewRatingLine); });
             char mark = 0;
             QVERIFY(::read(child.marks(), &mark, 1) == 1 && mark == 'b');
+            std::size_t begun = 1;
+            std::size_t ended = 0;
+            // Every other time, a kill after a save of this child finished,
+            // so the next one starts from a file it wrote itself.
+            while (kill % 2 == 1 && ended == 0) {
+                QVERIFY(::read(child.marks(), &mark, 1) == 1);
+                (mark == 'b' ? begun : ended) += 1;
+            }
             ::usleep(static_cast<useconds_t>(delay(random)));
             const int status = child.kill();
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            std::size_t begun = 1;
-            std::size_t ended = 0;
             while (::read(child.marks(), &mark, 1) == 1)
                 (mark == 'b' ? begun : ended) += 1;
 

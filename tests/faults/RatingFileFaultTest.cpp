@@ -128,7 +128,7 @@ class RatingFileFaultTest : public QObject {
     }
 
     // The save: exactly the boxes expected, and the game running on after it.
-    void saveAndPlayOn(WindowProcess& window, const QStringList& boxes, int richEdit1) {
+    void saveAndPlayOn(WindowProcess& window, const QStringList& boxes) {
         const WindowProcess::Reply saved = window.command("save");
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
         QCOMPARE(saved.boxes, boxes);
@@ -136,7 +136,6 @@ class RatingFileFaultTest : public QObject {
         QCOMPARE(saved.state["gameover"], 0);
         QCOMPARE(saved.state["score"], 0);
         QCOMPARE(saved.state["level"], 90);
-        QCOMPARE(saved.state["richedit"], richEdit1);
         // Level 90 ticks every 100 ms: the time runs down, and nothing fails.
         const WindowProcess::Reply played = window.command("play 450");
         QVERIFY2(played.failure.isEmpty(), qPrintable(played.failure));
@@ -230,8 +229,7 @@ class RatingFileFaultTest : public QObject {
             auto window = startGame(options, skipped);
             if (!window)
                 QSKIP(qPrintable(skipped));
-            saveAndPlayOn(*window, box.isEmpty() ? QStringList() : QStringList{box},
-                          box.isEmpty() ? static_cast<int>(linesBefore.size()) + 1 : 1);
+            saveAndPlayOn(*window, box.isEmpty() ? QStringList() : QStringList{box});
             QVERIFY2(window->quit(), "the window process ended badly");
         }
         if (QTest::currentTestFailed())
@@ -265,7 +263,7 @@ class RatingFileFaultTest : public QObject {
         auto window = startGame({}, skipped);
         if (!window)
             QSKIP(qPrintable(skipped));
-        saveAndPlayOn(*window, {}, 1);
+        saveAndPlayOn(*window, {});
         if (QTest::currentTestFailed())
             return;
         // Plain Windows-1251 text after our document's closing brace, the
@@ -274,7 +272,7 @@ class RatingFileFaultTest : public QObject {
             QByteArray("\xc8\xec\xff:\xcf\xe5\xf2\xff \xd1\xf7\xe5\xf2:5\r\n") +
             "second line without a break";
         WriteFile(RatingFile, appended, QIODevice::Append);
-        saveAndPlayOn(*window, {}, 4);
+        saveAndPlayOn(*window, {});
         QVERIFY2(window->quit(), "the window process ended badly");
 
         const Lines lines = folder.ratingLines();
@@ -298,13 +296,13 @@ class RatingFileFaultTest : public QObject {
         if (!window)
             QSKIP(qPrintable(skipped));
         QCOMPARE(window->command("fill").failure, QString());
-        saveAndPlayOn(*window, {"Failed to Save Stream."}, 1);
+        saveAndPlayOn(*window, {"Failed to Save Stream."});
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(window->command("rating").rating, before);
 
         QCOMPARE(window->command("free").failure, QString());
-        saveAndPlayOn(*window, {}, 41);
+        saveAndPlayOn(*window, {});
         if (QTest::currentTestFailed())
             return;
         const Lines lines = LinesOf(window->command("rating").rating);

@@ -70,8 +70,7 @@ void report(MainWindow& form, ModalAnswerer& answerer, std::size_t& boxesReporte
     const GameState& state = form.game.state;
     std::cout << "state running=" << (form.redrawTimer->isEnabled() && form.tickTimer->isEnabled())
               << " gameover=" << state.GameOver << " score=" << state.Score
-              << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft
-              << " richedit=" << form.RichEdit1.size() << '\n'
+              << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft << '\n'
               << "end" << std::endl;
 }
 

@@ -4,8 +4,8 @@
 
 #include "Utf8.h"
 
-#include <QStringList>
 #include "LinesForComparison.h"
+#include <QStringList>
 
 #include <QTest>
 
@@ -78,16 +78,18 @@ void PlainTextReaderTest::textIsWindows1251UnlessItIsUtf8() {
 }
 
 void PlainTextReaderTest::aFileOfMoreLinesThanAnyRatingIsRefused() {
-    // 2,000,001 bare line breaks would be 2,000,001 strings in memory.
-    const std::string breaks(2'000'001, '\n');
+    // Bare line breaks past the limit would each be a string in memory. The
+    // limit lowered, so the test reaches it at once.
+    const RatingLimits limits{.lines = 1000};
+    const std::string breaks(limits.lines + 1, '\n');
     QString error;
     try {
-        ReadRatingLines(breaks);
+        ReadRatingLines(breaks, limits);
     } catch (const PlatformError& raised) {
         error = raised.what();
     }
     QCOMPARE(error, "Failed to Load Stream");
-    QCOMPARE(ReadRatingLines(std::string(2'000'000, '\n')).size(), 2'000'000u);
+    QCOMPARE(ReadRatingLines(std::string(limits.lines, '\n'), limits).size(), limits.lines);
 }
 
 QTEST_GUILESS_MAIN(PlainTextReaderTest)

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace plimtok;
 using plimtok::test::ToQt;
 
@@ -30,16 +32,20 @@ std::string WordProcessorDocument() {
            Cp1251Escapes("Имя:Петя") + "\\par }\r\n}\r\n";
 }
 
-// Whether the document is the old bytes with the new paragraph put in
-// somewhere, everything else kept as it was.
-bool IsOldWithParagraphInserted(const std::string& document, const std::string& old) {
-    const std::string paragraph = WriteRtfParagraph(NewLine);
-    const std::size_t at = document.rfind(paragraph);
-    if (at == std::string::npos)
+// Whether the document is the old bytes, less any byte-order mark, with one
+// paragraph put in somewhere and everything else kept as it was.
+bool IsOldWithParagraphInserted(const std::string& document, std::string old) {
+    if (old.starts_with("\xEF\xBB\xBF"))
+        old.erase(0, 3);
+    if (document.size() <= old.size())
         return false;
-    std::string without = document;
-    without.erase(at, paragraph.size());
-    return without == old;
+    const auto prefix = static_cast<std::size_t>(
+        std::mismatch(old.begin(), old.end(), document.begin()).first - old.begin());
+    const std::size_t inserted = document.size() - old.size();
+    if (document.compare(prefix + inserted, std::string::npos, old, prefix) != 0)
+        return false;
+    const std::string paragraph = document.substr(prefix, inserted);
+    return paragraph.starts_with("\\pard\\plain") && paragraph.ends_with("\\par\r\n");
 }
 
 } // namespace
@@ -78,16 +84,33 @@ void RatingAppendTest::theResultReadsBackAsTheOldLinesAndTheNewOne_data() {
         << bytes(ours + "added by hand\r\nand another\r\n") << false;
     QTest::newRow("cut off before the brace")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 one\\par") << false;
-    QTest::newRow("a Western code page")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9\\par}") << false;
+    // The new paragraph sets its own state, whatever the document ends in.
     QTest::newRow("a Latin font in force at the end")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}"
                       "{\\f1\\fcharset0 B;}}\\f0 \\'c0\\par\\f1 }")
-        << false;
+        << true;
     QTest::newRow("no Unicode fallback at the end")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par\\uc0 }") << false;
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par\\uc0 }") << true;
     QTest::newRow("two fallback characters at the end")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par\\uc2 }") << false;
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par\\uc2 }") << true;
+    QTest::newRow("a Western code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9\\par}") << true;
+    QTest::newRow("hidden text at the end")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par\\v}") << true;
+    QTest::newRow("a table row at the end")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\trowd\\cellx1000\\intbl a\\cell\\row}") << true;
+    QTest::newRow("a Western page and \\plain at the end")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}}\\f0 "
+                      "caf\\'e9\\par\\plain}")
+        << true;
+    QTest::newRow("a symbol font and another at the end")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}"
+                      "{\\f1\\fcharset2 Symbol;}}\\f1 a\\par}")
+        << true;
+    QTest::newRow("symbol fonts only")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 a\\par}") << false;
+    QTest::newRow("markup after the brace")
+        << bytes(ours + "\\'d1\\'f7\\'e5\\'f2:12\\par}\r\n}}\r\n") << false;
     QTest::newRow("an unclosed skipped group")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par{\\*\\unknown }") << false;
     QTest::newRow("plain text") << QByteArray("Имя:Вася\r\nИмя:Петя\r\n") << false;
@@ -104,10 +127,10 @@ void RatingAppendTest::theResultReadsBackAsTheOldLinesAndTheNewOne() {
     const AppendedRating appended = AppendRatingLine(oldBytes, NewLine);
 
     QCOMPARE(ToQt(appended.lines), ToQt(expected));
-    QCOMPARE(ToQt(ReadRatingLines(appended.document)), ToQt(expected));
-    QCOMPARE(IsOldWithParagraphInserted(appended.document, oldBytes), extendedInPlace);
-    QVERIFY(appended.document.starts_with("{\\rtf") ||
-            appended.document.starts_with("\xEF\xBB\xBF{\\rtf"));
+    QCOMPARE(ToQt(ReadRatingLines(appended.document())), ToQt(expected));
+    QCOMPARE(IsOldWithParagraphInserted(appended.document(), oldBytes), extendedInPlace);
+    QVERIFY(appended.document().starts_with("{\\rtf"));
+    QCOMPARE(appended.size(), appended.document().size());
 }
 
 void RatingAppendTest::ourOwnDocumentGrowsExactlyAsAFullRewriteWouldWriteIt() {
@@ -115,7 +138,7 @@ void RatingAppendTest::ourOwnDocumentGrowsExactlyAsAFullRewriteWouldWriteIt() {
     std::string document = WriteRtfDocument(lines);
     for (const std::string line : {"Имя:Вася", "", "}\\par{\\rtf1 x", "王小明 🙂", "Café"}) {
         lines.push_back(line);
-        document = AppendRatingLine(document, line).document;
+        document = AppendRatingLine(document, line).document();
         QCOMPARE(QByteArray::fromStdString(document),
                  QByteArray::fromStdString(WriteRtfDocument(lines)));
     }

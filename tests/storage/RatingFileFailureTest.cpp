@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pwd.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,17 +31,37 @@ using Lines = std::vector<std::string>;
 const std::string RatingFile = "Rating.dat";
 
 // The message of the PlatformError a save raises, or "" when it succeeds.
-QString SaveError(Lines& richEdit1) {
+QString SaveError(const std::string& fileName = RatingFile, const RatingLimits& limits = {}) {
     try {
-        SaveRating(richEdit1, RatingFile, NewRatingLine);
+        SaveRating(fileName, NewRatingLine, limits);
     } catch (const PlatformError& error) {
         return error.what();
     }
     return {};
 }
 
-QStringList FolderEntries() {
-    return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+QStringList FolderEntries(const QString& folder = ".") {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
+}
+
+// Limits small enough for a test to reach them at once.
+constexpr RatingLimits SmallLimits{.bytes = 64 * 1024, .lines = 1000};
+
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// Plain Windows-1251 text of Cyrillic letters: each byte becomes "\'hh" in
+// the rich text written for it, four times its size.
+std::string CyrillicPlainText(std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes)
+        text += text.size() % 100 == 98 ? '\r' : text.size() % 100 == 99 ? '\n' : '\xC8';
+    return text;
 }
 
 // Runs a save in a child process set up by `prepare`, and returns its error.
@@ -52,8 +73,7 @@ template <typename Prepare> QString SaveErrorInChild(Prepare prepare) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         prepare();
-        Lines richEdit1{"RichEdit1"};
-        const std::string error = SaveError(richEdit1).toStdString();
+        const std::string error = SaveError().toStdString();
         (void)!::write(pipeEnds[1], error.data(), error.size());
         ::_exit(0);
     }
@@ -84,7 +104,11 @@ class RatingFileFailureTest : public QObject {
     void theErrorNamesTheFileAsItWasGiven();
     void aFileTooLargeToReadIsLeftAlone();
     void aSaveRunningOutOfDiskKeepsTheOldFile();
-    void aSaveKilledAtAnyMomentLeavesAWholeDocument();
+    void aSaveWhoseDocumentWouldBeRefusedWritesNothing_data();
+    void aSaveWhoseDocumentWouldBeRefusedWritesNothing();
+    void aSaveNeverWritesAFileTheNextSaveRefuses();
+    void aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt_data();
+    void aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt();
 
   private:
     void expectRefusal(const QString& message);
@@ -104,12 +128,9 @@ void RatingFileFailureTest::cleanup() {
     folder_.reset();
 }
 
-// The save fails with the message, and neither the buffer nor the file
-// changes.
+// The save fails with the message, and the file does not change.
 void RatingFileFailureTest::expectRefusal(const QString& message) {
-    Lines richEdit1{"RichEdit1"};
-    QCOMPARE(SaveError(richEdit1), message);
-    QCOMPARE(richEdit1, Lines{"RichEdit1"});
+    QCOMPARE(SaveError(), message);
     ::chmod(RatingFile.c_str(), 0644);
     QCOMPARE(ReadBytes(RatingFile), before_);
     QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
@@ -136,8 +157,7 @@ void RatingFileFailureTest::aReadOnlyFolderKeepsTheFile() {
     if (!checks.enforced())
         QSKIP("this process writes into any folder whatever its permissions");
     QVERIFY(::chmod(".", 0555) == 0);
-    Lines richEdit1;
-    QCOMPARE(SaveError(richEdit1), "Cannot create file Rating.dat");
+    QCOMPARE(SaveError(), "Cannot create file Rating.dat");
     QVERIFY(::chmod(".", 0755) == 0);
     QCOMPARE(ReadBytes(RatingFile), before_);
     QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
@@ -146,18 +166,16 @@ void RatingFileFailureTest::aReadOnlyFolderKeepsTheFile() {
 void RatingFileFailureTest::aDirectoryNamedRatingDatIsNoFile() {
     QVERIFY(QFile::remove(QString::fromStdString(RatingFile)));
     QVERIFY(QDir().mkdir("Rating.dat"));
-    Lines richEdit1{"RichEdit1"};
-    QCOMPARE(SaveError(richEdit1), "Cannot open file Rating.dat");
+    QCOMPARE(SaveError(), "Cannot open file Rating.dat");
     QVERIFY(QFileInfo("Rating.dat").isDir());
     QVERIFY(QDir("Rating.dat").isEmpty());
 }
 
 void RatingFileFailureTest::theErrorNamesTheFileAsItWasGiven() {
     QVERIFY(QDir().mkpath("sub/Rating.dat"));
-    Lines richEdit1;
     QString error;
     try {
-        SaveRating(richEdit1, "sub/Rating.dat", NewRatingLine);
+        SaveRating("sub/Rating.dat", NewRatingLine);
     } catch (const PlatformError& raised) {
         error = raised.what();
     }
@@ -168,11 +186,10 @@ void RatingFileFailureTest::aFileTooLargeToReadIsLeftAlone() {
     // Sparse: it takes no disk space.
     const int fd = ::open(RatingFile.c_str(), O_WRONLY);
     QVERIFY(fd >= 0);
-    QVERIFY(::ftruncate(fd, MaxDocumentBytes + 1) == 0);
+    QVERIFY(::ftruncate(fd, RatingLimits{}.bytes + 1) == 0);
     ::close(fd);
-    Lines richEdit1;
-    QCOMPARE(SaveError(richEdit1), "Failed to Load Stream");
-    QCOMPARE(QFileInfo("Rating.dat").size(), MaxDocumentBytes + 1);
+    QCOMPARE(SaveError(), "Failed to Load Stream");
+    QCOMPARE(QFileInfo("Rating.dat").size(), RatingLimits{}.bytes + 1);
 }
 
 void RatingFileFailureTest::aSaveRunningOutOfDiskKeepsTheOldFile() {
@@ -189,55 +206,136 @@ void RatingFileFailureTest::aSaveRunningOutOfDiskKeepsTheOldFile() {
     QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
 }
 
-// A child saves in a loop and is killed at random moments. Every time, the
-// file holds the old lines and one whole new line per finished save, never
-// a part of a document.
-void RatingFileFailureTest::aSaveKilledAtAnyMomentLeavesAWholeDocument() {
-    const Lines old = OldRatingLines(3000);
-    WriteBytes(RatingFile, WriteRtfDocument(old));
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> delayMicroseconds(200, 20000);
+// The files that used to be saved into a document every later save refused,
+// at limits lowered so the test reaches them at once.
+void RatingFileFailureTest::aSaveWhoseDocumentWouldBeRefusedWritesNothing_data() {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("error");
+    const auto bytes = [](const std::string& text) { return QByteArray::fromStdString(text); };
+    const std::size_t lines = SmallLimits.lines;
+    const auto size = static_cast<std::size_t>(SmallLimits.bytes);
 
-    int savesCaughtMidway = 0;
-    std::size_t newLines = 0;
-    for (int kill = 0; kill < 25; ++kill) {
-        SavingChild child(
-            [richEdit1 = Lines{}]() mutable { SaveRating(richEdit1, RatingFile, NewRatingLine); });
-        std::size_t begun = 0;
-        std::size_t ended = 0;
-        char marks[256];
-        const auto countMarks = [&](ssize_t got) {
-            begun += static_cast<std::size_t>(std::count(marks, marks + got, 'b'));
-            ended += static_cast<std::size_t>(std::count(marks, marks + got, 'e'));
-        };
-        // Every other time, let at least one save finish first.
-        while (kill % 2 == 1 && ended == 0) {
-            const ssize_t got = ::read(child.marks(), marks, 1);
-            QVERIFY(got == 1);
-            countMarks(got);
-        }
-        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-        child.kill();
-        for (ssize_t got; (got = ::read(child.marks(), marks, sizeof marks)) > 0;)
-            countMarks(got);
-        if (begun > ended)
-            ++savesCaughtMidway;
+    QTest::newRow("short plain lines, as many as the limit")
+        << bytes(Repeated("a\r\n", lines)) << "Failed to Save Stream";
+    QTest::newRow("short plain lines, one under the limit")
+        << bytes(Repeated("a\r\n", lines - 1)) << QString();
+    QTest::newRow("our own document, as many lines as the limit")
+        << bytes(WriteRtfDocument(Lines(lines, "a"))) << "Failed to Save Stream";
+    QTest::newRow("Cyrillic plain text a third of the size limit")
+        << bytes(CyrillicPlainText(size / 3)) << "Failed to Save Stream";
+    QTest::newRow("Cyrillic plain text a fifth of the size limit")
+        << bytes(CyrillicPlainText(size / 5)) << QString();
+    QTest::newRow("control bytes a third of the size limit")
+        << bytes(std::string(size / 3, '\x01')) << "Failed to Save Stream";
+    QTest::newRow("control bytes a tenth of the size limit")
+        << bytes(std::string(size / 10, '\x01')) << QString();
+    const std::string ours = WriteRtfDocument({"a"});
+    QTest::newRow("our own document just under the size limit")
+        << bytes(ours.substr(0, ours.size() - 3) + Repeated("\r\n", (size - ours.size()) / 2) +
+                 "}\r\n")
+        << "Failed to Save Stream";
+    QTest::newRow("one byte over the size limit")
+        << bytes(std::string(size + 1, 'a')) << "Failed to Load Stream";
+}
 
-        const std::string bytes = ReadBytes(RatingFile);
-        QVERIFY2(bytes.ends_with("\\par\r\n}\r\n"), "the document is whole");
-        const Lines lines = ReadRatingLines(bytes);
-        QVERIFY(lines.size() >= old.size() + newLines);
-        const std::size_t added = lines.size() - old.size() - newLines;
-        // Done saves are in; the one killed is either all in or not at all.
-        QVERIFY(added == ended || added == begun);
-        QVERIFY(std::equal(old.begin(), old.end(), lines.begin()));
-        QVERIFY(std::all_of(lines.begin() + static_cast<long>(old.size()), lines.end(),
-                            [](const std::string& line) { return line == NewRatingLine; }));
-        newLines += added;
+void RatingFileFailureTest::aSaveWhoseDocumentWouldBeRefusedWritesNothing() {
+    QFETCH(QByteArray, old);
+    QFETCH(QString, error);
+    const std::string before = old.toStdString();
+    WriteBytes(RatingFile, before);
+
+    QCOMPARE(SaveError(RatingFile, SmallLimits), error);
+    QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
+    if (!error.isEmpty()) {
+        QCOMPARE(ReadBytes(RatingFile), before);
+        return;
     }
-    QVERIFY2(savesCaughtMidway > 0, "no kill landed inside a save");
-    QVERIFY(newLines > 0);
-    qInfo("%d of 25 kills landed inside a save; %zu lines were added", savesCaughtMidway, newLines);
+    // What a save writes, the next one reads.
+    const std::string after = ReadBytes(RatingFile);
+    QVERIFY(after.size() <= static_cast<std::size_t>(SmallLimits.bytes));
+    const Lines lines = ReadRatingLines(after, SmallLimits);
+    QCOMPARE(lines.size(), ReadRatingLines(before).size() + 1);
+    QCOMPARE(lines.back(), NewRatingLine);
+}
+
+// Files growing a little at a time across both limits: every save either
+// fails and writes nothing, or writes what the next read accepts.
+void RatingFileFailureTest::aSaveNeverWritesAFileTheNextSaveRefuses() {
+    int saved = 0;
+    int refused = 0;
+    const auto check = [&](const std::string& before) {
+        WriteBytes(RatingFile, before);
+        const QString error = SaveError(RatingFile, SmallLimits);
+        if (!error.isEmpty()) {
+            QCOMPARE(error, "Failed to Save Stream");
+            QCOMPARE(ReadBytes(RatingFile), before);
+            ++refused;
+            return;
+        }
+        const std::string after = ReadBytes(RatingFile);
+        QVERIFY(after.size() <= static_cast<std::size_t>(SmallLimits.bytes));
+        QCOMPARE(ReadRatingLines(after, SmallLimits).back(), NewRatingLine);
+        ++saved;
+    };
+    // The rewritten document crosses the size limit between these.
+    for (std::size_t size = 15'000; size < 17'000 && !QTest::currentTestFailed(); size += 37)
+        check(CyrillicPlainText(size));
+    for (std::size_t lines = SmallLimits.lines - 3;
+         lines <= SmallLimits.lines && !QTest::currentTestFailed(); ++lines)
+        check(Repeated("x\n", lines));
+    QVERIFY(saved > 0 && refused > 0);
+    qInfo("%d saves went through, %d were refused", saved, refused);
+}
+
+void RatingFileFailureTest::aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt_data() {
+    QTest::addColumn<bool>("playersLink");
+    QTest::addColumn<bool>("sharedFolder");
+    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("the player's link in a shared folder") << true << true << false << true;
+    QTest::newRow("the player's dangling link in a shared folder") << true << true << true << true;
+    QTest::newRow("another user's link in a shared folder") << false << true << false << false;
+    QTest::newRow("another user's dangling link in a shared folder")
+        << false << true << true << false;
+    QTest::newRow("another user's link in the player's own folder")
+        << false << false << false << true;
+}
+
+// "game/Rating.dat" is a link to "scores.dat" beside the game folder, which
+// is the player's own folder or one everybody may write to, as /tmp.
+void RatingFileFailureTest::aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt() {
+    QFETCH(bool, playersLink);
+    QFETCH(bool, sharedFolder);
+    QFETCH(bool, dangling);
+    QFETCH(bool, followed);
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!playersLink && (::geteuid() != 0 || !nobody))
+        QSKIP("only root can make a link that belongs to another user");
+
+    QVERIFY(QDir().mkdir("game"));
+    QVERIFY(::chmod("game", sharedFolder ? 01777 : 0755) == 0);
+    QVERIFY(QFile::remove("Rating.dat"));
+    if (!dangling)
+        WriteBytes("scores.dat", before_);
+    QVERIFY(::symlink("../scores.dat", "game/Rating.dat") == 0);
+    if (!playersLink)
+        QVERIFY(::lchown("game/Rating.dat", nobody->pw_uid, nobody->pw_gid) == 0);
+    const QStringList entriesBefore = FolderEntries();
+
+    const QString error = SaveError("game/Rating.dat");
+    QVERIFY(QFileInfo("game/Rating.dat").isSymLink());
+    QCOMPARE(FolderEntries("game"), QStringList{"Rating.dat"});
+    if (!followed) {
+        QCOMPARE(error, "Cannot open file game/Rating.dat");
+        QCOMPARE(FolderEntries(), entriesBefore);
+        if (!dangling)
+            QCOMPARE(ReadBytes("scores.dat"), before_);
+        return;
+    }
+    QCOMPARE(error, QString());
+    Lines expected = dangling ? Lines{} : ReadRatingLines(before_);
+    expected.push_back(NewRatingLine);
+    QCOMPARE(ReadRatingLines(ReadBytes("scores.dat")), expected);
 }
 
 QTEST_GUILESS_MAIN(RatingFileFailureTest)

@@ -2,9 +2,9 @@
 #include "RatingText.h"
 #include "Utf8.h"
 
+#include "LinesForComparison.h"
 #include <QFile>
 #include <QStringList>
-#include "LinesForComparison.h"
 
 #include <QTest>
 
@@ -22,9 +22,9 @@ std::string Fixture(const char* name) {
     return file.readAll().toStdString();
 }
 
-QString LoadError(const std::string& bytes) {
+QString LoadError(const std::string& bytes, const RatingLimits& limits = {}) {
     try {
-        ReadRatingLines(bytes);
+        ReadRatingLines(bytes, limits);
     } catch (const PlatformError& error) {
         return error.what();
     }
@@ -102,8 +102,17 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
     QTest::newRow("lines appended after the document")
         << QByteArray("{\\rtf1\\ansi a\\par}\r\n\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\nb\r\n")
         << QStringList{"a", "Имя:Петя", "b"};
+    // ...but a line that begins as markup is read as rich text, as word
+    // processors read it.
     QTest::newRow("one closing brace too many")
-        << QByteArray("{\\rtf1 a\\par}}") << QStringList{"a", "}"};
+        << QByteArray("{\\rtf1 a\\par}}") << QStringList{"a"};
+    QTest::newRow("a paragraph of markup after the document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par}\r\n\\'d1\\'f7\\'e5\\'f2:12\\par}\r\n")
+        << QStringList{"a", "Счет:12"};
+    QTest::newRow("markup and plain lines after the document, in order")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par}\r\nplain 1\r\n\r\n}}\r\nplain "
+                      "2\r\n{\\b bold}\r\n")
+        << QStringList{"a", "plain 1", "plain 2", "bold"};
     QTest::newRow("blanks and NULs after the document")
         << QByteArray("{\\rtf1 a\\par}\r\n \t\r\n") + QByteArray(2, '\0') << QStringList{"a"};
     QTest::newRow("\\bin longer than the file")
@@ -121,6 +130,17 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
         << QByteArray("{\\rtf1 \\u70000?\\u-40000?\\par}") << QStringList{"\uFFFD\uFFFD"};
     QTest::newRow("lone surrogates")
         << QByteArray("{\\rtf1 \\u-10179?x\\u-8704?\\par}") << QStringList{"\uFFFDx\uFFFD"};
+    // Word processors write each letter as \uN and a fallback.
+    QTest::newRow("\\uN with \\'hh, plain and spaced fallbacks")
+        << QByteArray("{\\rtf1\\uc1 \\u1048\\'c8\\u1084?\\u1103 \\'ff\\u-3913?.\\par}")
+        << QStringList{"Имя\uF0B7."};
+    QTest::newRow("a control word stands in as the fallback")
+        << QByteArray("{\\rtf1\\uc1 \\u1048\\u1084\\'ec x\\par}") << QStringList{"Иì x"};
+    QTest::newRow("a surrogate pair in a run of escapes")
+        << QByteArray("{\\rtf1\\uc1 \\u1048?\\u-10179?\\u-8704?\\u1084?\\par}")
+        << QStringList{"И😀м"};
+    QTest::newRow("\\uN with a number too long")
+        << QByteArray("{\\rtf1\\uc1 \\u10480000?a\\par}") << QStringList{"\uFFFDa"};
     QTest::newRow("unknown code page reads as 1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'e9\\par}") << QStringList{"é"};
     QTest::newRow("no code page named means 1252")
@@ -179,10 +199,16 @@ void RtfReaderTest::garbageAfterTheHeaderGivesValidText() {
 }
 
 void RtfReaderTest::aDocumentOfMoreParagraphsThanAnyRatingIsRefused() {
+    // The limit lowered, so the test reaches it at once.
+    const RatingLimits limits{.lines = 1000};
     std::string document = "{\\rtf1 ";
-    for (int i = 0; i < 2'000'001; ++i)
+    for (std::size_t i = 0; i < limits.lines; ++i)
         document += "\\par ";
-    QCOMPARE(LoadError(document + "}"), "Failed to Load Stream");
+    QCOMPARE(LoadError(document + "}", limits), QString());
+    QCOMPARE(LoadError(document + "\\par }", limits), "Failed to Load Stream");
+    // Lines after the document count as well.
+    QCOMPARE(LoadError(document + "}\r\none more\r\n", limits), "Failed to Load Stream");
+    QCOMPARE(LoadError(document + "}\r\n{\\b one more}\r\n", limits), "Failed to Load Stream");
 }
 
 QTEST_GUILESS_MAIN(RtfReaderTest)

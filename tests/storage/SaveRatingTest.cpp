@@ -36,13 +36,12 @@ bool IsRichText(const std::string& bytes) {
 class SavingHost : public RecordingHost {
   public:
     Game* game = nullptr;
-    Lines richEdit1{"RichEdit1"};
 
     void saveRating() override {
         const GameState& state = game->state;
         const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
         const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
-        SaveRating(richEdit1, RatingFile,
+        SaveRating(RatingFile,
                    FormatRatingLine(result, RatingDateTimeText(when, QLocale("ru_RU"))));
     }
 };
@@ -60,7 +59,6 @@ class SaveRatingTest : public QObject {
     void aPlainTextFileOfTwoLinesGainsAThirdAsRichText();
     void savingTwiceAppendsTwoLines();
     void aMissingFileIsCreatedByTheFirstSave();
-    void theBufferIsReplacedByTheFileAndTheNewLine();
     void linesAnotherProgramWroteBetweenSavesSurvive();
     void aSaveKeepsTheFilesPermissions();
     void aSaveThroughASymbolicLinkReplacesItsTarget();
@@ -81,8 +79,7 @@ void SaveRatingTest::cleanup() {
 
 void SaveRatingTest::anEmptyFileBecomesADocumentOfOneParagraph() {
     WriteBytes(RatingFile, "");
-    Lines richEdit1{"RichEdit1"};
-    SaveRating(richEdit1, RatingFile, "Имя:Вася Дата:05.03.2024");
+    SaveRating(RatingFile, "Имя:Вася Дата:05.03.2024");
 
     QVERIFY(IsRichText(ReadBytes(RatingFile)));
     QCOMPARE(FileLines(), Lines{"Имя:Вася Дата:05.03.2024"});
@@ -91,8 +88,7 @@ void SaveRatingTest::anEmptyFileBecomesADocumentOfOneParagraph() {
 void SaveRatingTest::aPlainTextFileOfTwoLinesGainsAThirdAsRichText() {
     // "Имя:Петя" and "Имя:Оля" in Windows-1251.
     WriteBytes(RatingFile, "\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\n\xC8\xEC\xFF:\xCE\xEB\xFF\r\n");
-    Lines richEdit1{"RichEdit1"};
-    SaveRating(richEdit1, RatingFile, "Имя:Вася");
+    SaveRating(RatingFile, "Имя:Вася");
 
     QVERIFY(IsRichText(ReadBytes(RatingFile)));
     QCOMPARE(FileLines(), (Lines{"Имя:Петя", "Имя:Оля", "Имя:Вася"}));
@@ -107,9 +103,8 @@ void SaveRatingTest::savingTwiceAppendsTwoLines() {
     const std::string second = FormatRatingLine(
         result, RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 10)), russian));
 
-    Lines richEdit1{"RichEdit1"};
-    SaveRating(richEdit1, RatingFile, first);
-    SaveRating(richEdit1, RatingFile, second);
+    SaveRating(RatingFile, first);
+    SaveRating(RatingFile, second);
 
     QCOMPARE(FileLines(), (Lines{"old", first, second}));
     QCOMPARE(QString::fromStdString(second),
@@ -117,31 +112,21 @@ void SaveRatingTest::savingTwiceAppendsTwoLines() {
 }
 
 void SaveRatingTest::aMissingFileIsCreatedByTheFirstSave() {
-    Lines richEdit1{"RichEdit1"};
-    SaveRating(richEdit1, RatingFile, "first");
+    SaveRating(RatingFile, "first");
     QCOMPARE(FileLines(), Lines{"first"});
 }
 
-void SaveRatingTest::theBufferIsReplacedByTheFileAndTheNewLine() {
-    WriteBytes(RatingFile, WriteRtfDocument({"a", "b"}));
-    Lines richEdit1{"RichEdit1", "left over"};
-    SaveRating(richEdit1, RatingFile, "c");
-    QCOMPARE(richEdit1, (Lines{"a", "b", "c"}));
-}
-
 void SaveRatingTest::linesAnotherProgramWroteBetweenSavesSurvive() {
-    Lines richEdit1{"RichEdit1"};
-    SaveRating(richEdit1, RatingFile, "ours 1");
+    SaveRating(RatingFile, "ours 1");
     WriteBytes(RatingFile, WriteRtfDocument({"ours 1", "theirs"}));
-    SaveRating(richEdit1, RatingFile, "ours 2");
+    SaveRating(RatingFile, "ours 2");
     QCOMPARE(FileLines(), (Lines{"ours 1", "theirs", "ours 2"}));
 }
 
 void SaveRatingTest::aSaveKeepsTheFilesPermissions() {
     WriteBytes(RatingFile, "");
     QVERIFY(::chmod(RatingFile.c_str(), 0640) == 0);
-    Lines richEdit1;
-    SaveRating(richEdit1, RatingFile, "line");
+    SaveRating(RatingFile, "line");
     struct stat info {};
     QVERIFY(::stat(RatingFile.c_str(), &info) == 0);
     QCOMPARE(info.st_mode & 07777, 0640u);
@@ -152,8 +137,7 @@ void SaveRatingTest::aSaveThroughASymbolicLinkReplacesItsTarget() {
     WriteBytes("shared/Rating.dat", WriteRtfDocument({"kept"}));
     QVERIFY(::symlink("shared/Rating.dat", RatingFile.c_str()) == 0);
 
-    Lines richEdit1;
-    SaveRating(richEdit1, RatingFile, "new");
+    SaveRating(RatingFile, "new");
 
     QVERIFY(QFileInfo(QString::fromStdString(RatingFile)).isSymLink());
     QCOMPARE(ReadRatingLines(ReadBytes("shared/Rating.dat")), (Lines{"kept", "new"}));
