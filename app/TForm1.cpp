@@ -223,7 +223,8 @@ void TForm1::createMenus()
     bar->addAction(N15);
 
     N4 = makeAction(this, "N4", "Прервать");
-    N2 = makeAction(this, "N2", "-");
+    // "-" in the layout: a plain separator line, with no text beside it.
+    N2 = makeAction(this, "N2", "");
     N2->setSeparator(true);
     N1 = makeAction(this, "N1", "Выход");
     N3 = makeAction(this, "N3", "Жульничество");

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace plimtok {
 
 TPasswordDlg::TPasswordDlg(std::string& playerName, QWidget* parent)
@@ -12,6 +14,9 @@ TPasswordDlg::TPasswordDlg(std::string& playerName, QWidget* parent)
       playerName_(playerName)
 {
     setObjectName("PasswordDlg");
+    // A window of its own inherits no font: it takes the main window's.
+    if (parent)
+        setFont(parent->font());
     setWindowTitle("Password Dialog");
     setFixedSize(233, 93);
     setSizeGripEnabled(false);
@@ -19,6 +24,8 @@ TPasswordDlg::TPasswordDlg(std::string& playerName, QWidget* parent)
     Label1 = new QLabel(QString::fromUtf8("Введите имя(свое):"), this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(8, 9, 98, 13);
+    // Widened to its text, as the main window's labels are.
+    Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
 
     Password = new QLineEdit(this);
     Password->setObjectName("Password");

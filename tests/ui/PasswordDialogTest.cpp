@@ -20,7 +20,11 @@ class PasswordDialogTest : public QObject {
         QCOMPARE(dialog.size(), QSize(233, 93));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.Label1->text(), QString::fromUtf8("Введите имя(свое):"));
-        QCOMPARE(dialog.Label1->geometry(), QRect(8, 9, 98, 13));
+        // The prompt grows to the right to show its whole text.
+        QCOMPARE(dialog.Label1->pos(), QPoint(8, 9));
+        QCOMPARE(dialog.Label1->height(), 13);
+        QVERIFY(dialog.Label1->width() >= 98);
+        QVERIFY(dialog.Label1->width() >= dialog.Label1->sizeHint().width());
         QCOMPARE(dialog.Password->geometry(), QRect(8, 27, 217, 21));
         QCOMPARE(dialog.OKBtn->text(), QString::fromUtf8("Готово!"));
         QCOMPARE(dialog.OKBtn->geometry(), QRect(70, 59, 75, 25));
