@@ -3,8 +3,9 @@
 #include "BmpDecoder.h"
 #include "EventGuard.h"
 #include "MessageBoxes.h"
-#include "SaveRating.h"
 #include "RatingLine.h"
+#include "ReadableDisplayField.h"
+#include "SaveRating.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -52,6 +53,7 @@ QLineEdit* makeDisplayField(QWidget* parent, const char* name, const char* initi
     field->setObjectName(name);
     field->setGeometry(geometry);
     field->setEnabled(false);
+    KeepDisabledTextReadable(*field);
     return field;
 }
 
