@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "RatingLine.h"
 #include "ReadableDisplayField.h"
+#include "ResumeArrow.h"
 #include "SaveRating.h"
 
 #include <QContextMenuEvent>
@@ -113,6 +114,7 @@ TForm1::TForm1(QWidget* parent)
     display = std::make_unique<BoardDisplay>(
         *BoardArea, *Image3, *Image4, *Explosion,
         BoardDisplay::StatusFields{*Edit1, *Edit2, *Edit4, *LabeledEdit1});
+    ShowArrowWhenFramesStop(*Timer1, *Image4);
     control = std::make_unique<GameControl>(game, *Timer1, *Timer2, *display, *PasswordDlg);
     commands = std::make_unique<MenuCommands>(game.state, *this, *Label1, *Edit3, *this);
 
