@@ -2,6 +2,7 @@
 
 #include "BmpDecoder.h"
 #include "EventGuard.h"
+#include "FramePlacement.h"
 #include "MessageBoxes.h"
 #include "RatingLine.h"
 #include "ReadableDisplayField.h"
@@ -253,23 +254,10 @@ void TForm1::createMenus()
 
 void TForm1::FormCreate()
 {
-    move(25, 50);
-    resize(990, 655);
+    // The outer frame, title bar and borders included.
+    FramePlacement::Keep(*this, [](QSize) { return QRect(25, 50, 990, 655); });
     Image3->setGeometry(80, 0, 900, 600);
     Image3->show();
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (sizedToFrame_)
-        return;
-    sizedToFrame_ = true;
-    // 990 x 655 is the outer size, frame included; the frame is known only
-    // once the window is on screen.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
-        resize(QSize(990, 655) - frame);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

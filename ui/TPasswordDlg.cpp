@@ -1,5 +1,7 @@
 #include "TPasswordDlg.h"
 
+#include "FramePlacement.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -57,8 +59,15 @@ int TPasswordDlg::exec()
 {
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The frame, once the window manager has put it on, is centred.
+            const QRect area = screen->availableGeometry();
+            FramePlacement::Keep(*this, [area, this](QSize frameExtra) {
+                QRect outer(QPoint(0, 0), size() + frameExtra);
+                outer.moveCenter(area.center());
+                return outer;
+            });
+        }
     }
     Password->setFocus();
     return QDialog::exec();

@@ -116,8 +116,10 @@ class PasswordDialogTest : public QObject {
         TPasswordDlg dialog(name);
         ModalAnswerer answerer;
         QPoint firstPlace;
+        QRect firstFrame;
         answerer.then([&](QWidget* modal) {
             firstPlace = modal->pos();
+            firstFrame = modal->frameGeometry();
             modal->move(modal->pos() + QPoint(40, 30));
             ModalAnswerer::typeName("Vera")(modal);
         });
@@ -132,7 +134,8 @@ class PasswordDialogTest : public QObject {
         dialog.exec();
         dialog.exec();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2((QRect(firstPlace, dialog.size()).center() - screen.center()).manhattanLength() <= 2,
+        // The frame, title bar and borders included, is what the player sees centred.
+        QVERIFY2((firstFrame.center() - screen.center()).manhattanLength() <= 2,
                  "centred on the screen the first time");
         QCOMPARE(shownSecondTime, QString("Vera"));
         QCOMPARE(secondPlace, firstPlace + QPoint(40, 30));
