@@ -119,6 +119,17 @@ enter_name() { # NAME
     dialog=$(poll 10 "the name dialog opens" window_named "Password Dialog")
     [ "$(window_field "$dialog" Width)x$(window_field "$dialog" Height)" = \
         "$((233 * scale))x$((93 * scale))" ] || fail "the name dialog's size"
+    # Centred on the screen the first time, frame and all: the frame's centre
+    # lies within a pixel of the screen's.
+    local screen_width screen_height x y width height
+    read -r screen_width screen_height < <(timeout 5 xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')
+    dialog_centred() {
+        read -r x y width height < <(frame_of "$dialog")
+        local dx=$((2 * x + width - screen_width)) dy=$((2 * y + height - screen_height))
+        [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+    }
+    holds_within 5 dialog_centred ||
+        fail "the name dialog's frame is at $(frame_of "$dialog") (x y width height), not centred on ${screen_width}x$screen_height"
     timeout 5 xdotool windowfocus --sync "$dialog"
     timeout 10 xdotool type --delay 30 "$1"
     timeout 5 xdotool key Return
