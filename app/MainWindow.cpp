@@ -2,9 +2,12 @@
 
 #include "BmpDecoder.h"
 #include "EventGuard.h"
+#include "FramePlacement.h"
 #include "MessageBoxes.h"
-#include "SaveRating.h"
 #include "RatingLine.h"
+#include "ReadableDisplayField.h"
+#include "ResumeArrow.h"
+#include "SaveRating.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -52,6 +55,7 @@ QLineEdit* makeDisplayField(QWidget* parent, const char* name, const char* initi
     field->setObjectName(name);
     field->setGeometry(geometry);
     field->setEnabled(false);
+    KeepDisabledTextReadable(*field);
     return field;
 }
 
@@ -111,6 +115,7 @@ TForm1::TForm1(QWidget* parent)
     display = std::make_unique<BoardDisplay>(
         *BoardArea, *Image3, *Image4, *Explosion,
         BoardDisplay::StatusFields{*Edit1, *Edit2, *Edit4, *LabeledEdit1});
+    ShowArrowWhenFramesStop(*Timer1, *Image4);
     control = std::make_unique<GameControl>(game, *Timer1, *Timer2, *display, *PasswordDlg);
     commands = std::make_unique<MenuCommands>(game.state, *this, *Label1, *Edit3, *this);
 
@@ -223,7 +228,8 @@ void TForm1::createMenus()
     bar->addAction(N15);
 
     N4 = makeAction(this, "N4", "Прервать");
-    N2 = makeAction(this, "N2", "-");
+    // "-" in the layout: a plain separator line, with no text beside it.
+    N2 = makeAction(this, "N2", "");
     N2->setSeparator(true);
     N1 = makeAction(this, "N1", "Выход");
     N3 = makeAction(this, "N3", "Жульничество");
@@ -248,23 +254,10 @@ void TForm1::createMenus()
 
 void TForm1::FormCreate()
 {
-    move(25, 50);
-    resize(990, 655);
+    // The outer frame, title bar and borders included.
+    FramePlacement::Keep(*this, [](QSize) { return QRect(25, 50, 990, 655); });
     Image3->setGeometry(80, 0, 900, 600);
     Image3->show();
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (sizedToFrame_)
-        return;
-    sizedToFrame_ = true;
-    // 990 x 655 is the outer size, frame included; the frame is known only
-    // once the window is on screen.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
-        resize(QSize(990, 655) - frame);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

@@ -101,14 +101,11 @@ class TForm1 : public QMainWindow, public GameHost {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void createComponents();
     void createMenus();
     void FormCreate();
-
-    bool sizedToFrame_ = false;
 };
 
 // The virtual-key code of a Qt key, or 0 for a key the game ignores.

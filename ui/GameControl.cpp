@@ -15,7 +15,7 @@ void GameControl::StartGame()
     game_.DealBoard();
     redrawTimer_.setEnabled(true);
     tickTimer_.setEnabled(true);
-    display_.hideTitle();
+    display_.hideTitleOverNewBoard(game_.state);
     game_.state.GameOver = false;
 }
 
