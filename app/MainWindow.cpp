@@ -2,8 +2,11 @@
 
 #include "BmpDecoder.h"
 #include "EventGuard.h"
+#include "FramePlacement.h"
 #include "MessageBoxes.h"
 #include "RatingLineNow.h"
+#include "ReadableDisplayField.h"
+#include "ResumeArrow.h"
 #include "SaveRating.h"
 #include "UserDecimalSeparator.h"
 #include "WindowLayout.h"
@@ -63,6 +66,8 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec) {
         auto* field = new QLineEdit(text(spec.text), parent);
         // A status field is shown, but the player cannot focus or edit it.
         field->setEnabled(spec.kind == ComponentKind::EntryField);
+        if (spec.kind == ComponentKind::DisplayField)
+            KeepDisabledTextReadable(*field);
         widget = field;
         break;
     }
@@ -109,13 +114,14 @@ MainWindow::MainWindow(QWidget* parent)
 
     createComponents();
     createMenus();
-    move(25, 50);
-    resize(990, 655);
+    // The outer frame, title bar and borders included.
+    FramePlacement::Keep(*this, [](QSize) { return QRect(25, 50, 990, 655); });
 
     nameDialog = new NameDialog(game.state.PlayerName, this);
     display = std::make_unique<BoardDisplay>(
         *boardView, *titleView, *startArrow, *explosionLayer,
         BoardDisplay::StatusFields{*levelField, *scoreField, *timeField, *starsField});
+    ShowArrowWhenFramesStop(*redrawTimer, *startArrow);
     connectEvents();
     setFocus();
 }
@@ -178,9 +184,11 @@ void MainWindow::createMenus() {
         return item->menu();
     };
     for (const MenuItemSpec& spec : MainWindowMenus()) {
-        auto* item = new QAction(text(spec.caption), this);
+        // "-" in the layout is a plain separator line, with no text beside it.
+        const bool separator = std::strcmp(spec.caption, "-") == 0;
+        auto* item = new QAction(separator ? QString() : text(spec.caption), this);
         item->setObjectName(spec.objectName);
-        item->setSeparator(std::strcmp(spec.caption, "-") == 0);
+        item->setSeparator(separator);
         menuOf(spec.parent)->addAction(item);
     }
 
@@ -215,18 +223,6 @@ void MainWindow::connectEvents() {
     ConnectGuarded(saveResultAction, &QAction::triggered, this, [this] { game.SaveResult(); });
     for (QAction* exit : {exitAction, popupExitAction})
         ConnectGuarded(exit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (sizedToFrame_)
-        return;
-    sizedToFrame_ = true;
-    // 990 x 655 is the outer size, frame included; the frame is known only
-    // once the window is on screen.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
-        resize(QSize(990, 655) - frame);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -296,7 +292,8 @@ void MainWindow::showTitle() {
 }
 
 void MainWindow::hideTitle() {
-    display->hideTitle();
+    // The board beneath is drawn first, so the last game's board never shows.
+    display->hideTitleOverNewBoard(game.state);
 }
 
 void MainWindow::drawExplosion(int row, int col) {

@@ -85,7 +85,6 @@ class MainWindow : public QMainWindow, public GameHost {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void createComponents();
@@ -96,7 +95,6 @@ class MainWindow : public QMainWindow, public GameHost {
     void showLevelEntry();
     void takeLevelFromEntry();
 
-    bool sizedToFrame_ = false;
 };
 
 // The virtual-key code of a Qt key, or 0 for a key the game ignores.

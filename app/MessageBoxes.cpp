@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "CaptionRoom.h"
+
 #include <QMessageBox>
 
 namespace plimtok::MessageBoxes {
@@ -21,6 +23,7 @@ int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escapeButton);
     box.setObjectName("PlimtokMessageBox");
+    MakeRoomForCaption(box);
     return box.exec();
 }
 } // namespace

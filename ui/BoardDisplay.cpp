@@ -2,6 +2,7 @@
 
 #include "BmpDecoder.h"
 #include "PictureFile.h"
+#include "ResumeArrow.h"
 
 #include <QPainter>
 
@@ -89,8 +90,8 @@ void BoardDisplay::drawFrame(const GameState& state)
     for (std::size_t code = 0; code < CodeSlots; ++code)
         fileOfCode[code] = CellPictureName(static_cast<std::uint8_t>(code), GraphicsMode);
 
-    // The board now covers the start arrow, which still takes its clicks.
-    arrow_.setPictureShown(false);
+    // A frame drawn whole covers the start arrow, which still takes its clicks.
+    FrameOverArrow coverArrow(arrow_);
     UpdateOnExit repaint(board_);
     QImage& surface = board_.picture();
     drawn_.beginFrame(surface);
@@ -114,6 +115,7 @@ void BoardDisplay::drawFrame(const GameState& state)
     drawn_.endFrame(surface);
     if (current)
         cellPicture_ = *current;
+    coverArrow.drawn();
 
     showNumber(fields_.score, state.Score);
     showNumber(fields_.time, state.TimeLeft);
@@ -127,6 +129,17 @@ void BoardDisplay::showTitle()
     title_.show();
     arrow_.setPictureShown(true);
     explosion_.clear();
+}
+
+void BoardDisplay::hideTitleOverNewBoard(const GameState& state) {
+    // Drawn now, not at the first tick of the redraw timer, so the last
+    // game's board never shows for a frame. A picture that fails here fails
+    // again at that first frame, which reports it.
+    try {
+        drawFrame(state);
+    } catch (const std::exception&) {
+    }
+    hideTitle();
 }
 
 void BoardDisplay::hideTitle()

@@ -48,6 +48,8 @@ class BoardDisplay {
     // the board. On failure the title stays as it was.
     void showTitle();
     void hideTitle();
+    // Draws the board of a game just set up, then hides the title over it.
+    void hideTitleOverNewBoard(const GameState& state);
 
     // Reads "boom.bmp" and draws it centred on the board's cell (row, col),
     // reaching one cell beyond it on every side.

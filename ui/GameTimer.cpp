@@ -24,8 +24,10 @@ void GameTimer::setEnabled(bool enabled)
 {
     if (enabled && !timer_.isActive())
         timer_.start();
-    else if (!enabled)
+    else if (!enabled && timer_.isActive()) {
         timer_.stop();
+        emit stopped();
+    }
 }
 
 void GameTimer::setInterval(std::uint32_t intervalMs)

@@ -26,6 +26,8 @@ class GameTimer : public QObject {
 
   signals:
     void timeout();
+    // A running timer was disabled.
+    void stopped();
 
   private:
     QTimer timer_;

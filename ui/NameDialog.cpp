@@ -1,8 +1,12 @@
 #include "NameDialog.h"
 
+#include "FramePlacement.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace plimtok {
 
@@ -12,6 +16,9 @@ NameDialog::NameDialog(std::string& playerName, QWidget* parent)
       playerName_(playerName)
 {
     setObjectName("PasswordDlg");
+    // A window of its own inherits no font: it takes the main window's.
+    if (parent)
+        setFont(parent->font());
     setWindowTitle("Password Dialog");
     setFixedSize(233, 93);
     setSizeGripEnabled(false);
@@ -19,6 +26,9 @@ NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     promptLabel = new QLabel(QString::fromUtf8("Введите имя(свое):"), this);
     promptLabel->setObjectName("Label1");
     promptLabel->setGeometry(8, 9, 98, 13);
+    // Widened to its text, as the main window's labels are.
+    promptLabel->resize(std::max(promptLabel->width(), promptLabel->sizeHint().width()),
+                        promptLabel->height());
 
     nameField = new QLineEdit(this);
     nameField->setObjectName("Password");
@@ -50,8 +60,15 @@ int NameDialog::exec()
 {
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The frame, once the window manager has put it on, is centred.
+            const QRect area = screen->availableGeometry();
+            FramePlacement::Keep(*this, [area, this](QSize frameExtra) {
+                QRect outer(QPoint(0, 0), size() + frameExtra);
+                outer.moveCenter(area.center());
+                return outer;
+            });
+        }
     }
     nameField->setFocus();
     return QDialog::exec();

@@ -6,11 +6,13 @@
 //   cells SHOT PICTURE X Y SCALE           prints "column row" of every cell showing the picture
 //   colourless SHOT X Y SCALE              the board has no coloured pixel
 //   differs SHOT OTHER X Y SCALE SHARE     at least that share of the board's pixels differ
+//   and the checks of PlayerViewChecks.h: contrast, separator, new-game, grab-area
 //
 // X Y is the board's top-left in the shot, SCALE the screen's scale factor.
 // Exit status 0 when the check holds, 1 when it fails, 2 for a usage error.
 
 #include "BoardPixels.h"
+#include "PlayerViewChecks.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -131,6 +133,14 @@ int main(int argc, char** argv)
         return colourless(args);
     if (command == "differs" && args.size() == 6)
         return differs(args);
+    if (command == "contrast" && args.size() == 6)
+        return plimtok::desktop::CheckContrast(args);
+    if (command == "separator" && args.size() == 1)
+        return plimtok::desktop::CheckSeparator(args);
+    if (command == "new-game" && args.size() == 7)
+        return plimtok::desktop::CheckNewGameFrames(argc, argv, args);
+    if (command == "grab-area" && args.size() == 5)
+        return plimtok::desktop::GrabArea(argc, argv, args);
     std::fprintf(stderr, "usage: see the top of ScreenCheck.cpp\n");
     return 2;
 }

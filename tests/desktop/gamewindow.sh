@@ -112,6 +112,16 @@ board_differs() { # SHOT OTHER SHARE
     check differs "$scratch/$1.png" "$scratch/$2.png" "$board_x" "$board_y" "$scale" "$3"
 }
 
+# Whether a window's frame has its centre within a pixel of the screen's.
+centred_on_screen() { # WINDOW
+    local screen_width screen_height x y width height
+    read -r screen_width screen_height < <(timeout 5 xdpyinfo |
+        sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')
+    read -r x y width height < <(frame_of "$1")
+    local dx=$((2 * x + width - screen_width)) dy=$((2 * y + height - screen_height))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+
 # Answers the name dialog as a player does. Without a window manager nobody
 # hands the dialog the keyboard, so that is done here first.
 enter_name() { # NAME
@@ -119,6 +129,9 @@ enter_name() { # NAME
     dialog=$(poll 10 "the name dialog opens" window_named "Password Dialog")
     [ "$(window_field "$dialog" Width)x$(window_field "$dialog" Height)" = \
         "$((233 * scale))x$((93 * scale))" ] || fail "the name dialog's size"
+    # Centred on the screen the first time, frame and all.
+    holds_within 5 centred_on_screen "$dialog" ||
+        fail "the name dialog's frame (x y width height) is $(frame_of "$dialog"), not centred"
     timeout 5 xdotool windowfocus --sync "$dialog"
     timeout 10 xdotool type --delay 30 "$1"
     timeout 5 xdotool key Return

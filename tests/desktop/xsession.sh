@@ -30,11 +30,16 @@ step() { echo "-- $*"; }
 
 xvfb_pid=
 game_pid=
+wm_pid=
 
 stop_session() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
         kill "$game_pid" 2>/dev/null || true
         wait "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
     fi
     if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null || true
@@ -76,6 +81,52 @@ start_display() {
     step "virtual display $DISPLAY, $1"
 }
 
+# start_window_manager: when PLIMTOK_WINDOW_MANAGER is "openbox", openbox
+# runs on the display with its stock settings, so the windows get the frames,
+# placement and focus a player's desktop gives them. Returns once it manages
+# the screen.
+under_window_manager() { [ "${PLIMTOK_WINDOW_MANAGER:-}" = openbox ]; }
+
+start_window_manager() {
+    under_window_manager || return 0
+    command -v openbox >/dev/null || skip "openbox is not installed (tools/install-deps.sh test)"
+    # Like the game (gamewindow.sh), openbox was seen under load to fail to
+    # reach a display that xdpyinfo had just reached: it is started again, up
+    # to three times in all.
+    local attempt deadline
+    for attempt in 1 2 3; do
+        # Its stock settings, not those of whoever runs the test.
+        XDG_CONFIG_HOME="$scratch/config" openbox --sm-disable >>"$scratch/openbox.log" 2>&1 &
+        wm_pid=$!
+        deadline=$((SECONDS + 15))
+        until timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; do
+            if process_ended "$wm_pid"; then
+                wait "$wm_pid" 2>/dev/null || true
+                echo "-- openbox ended at once (attempt $attempt)" >>"$scratch/openbox.log"
+                continue 2
+            fi
+            [ "$SECONDS" -lt "$deadline" ] || fail "openbox manages the screen: not within 15 s"
+            sleep 0.05
+        done
+        step "openbox manages the screen"
+        return 0
+    done
+    fail "openbox ended three times before it managed the screen: $(cat "$scratch/openbox.log")"
+}
+
+# "X Y WIDTH HEIGHT" of a window's outer frame: its client window widened by
+# the frame extents its window manager reports; on a bare display, the
+# window itself.
+frame_of() {
+    local left=0 right=0 top=0 bottom=0 extents
+    extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
+    echo "$(($(window_field "$1" 'Absolute upper-left X') - left))" \
+        "$(($(window_field "$1" 'Absolute upper-left Y') - top))" \
+        "$(($(window_field "$1" Width) + left + right))" \
+        "$(($(window_field "$1" Height) + top + bottom))"
+}
+
 # A visible top-level window whose whole name is the text, or nothing.
 window_named() {
     timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -n 1p
@@ -107,6 +158,17 @@ process_ended() {
 # xwininfo's value of a field ("Width", "Absolute upper-left X") for a window.
 window_field() {
     timeout 5 xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
+}
+
+# holds_within SECONDS COMMAND...: whether the command succeeds within that
+# time; for checks that say themselves what they found when it does not.
+holds_within() {
+    local deadline=$(($(date +%s%N) / 1000000 + $1 * 1000))
+    shift
+    until "$@" 2>/dev/null; do
+        [ $(($(date +%s%N) / 1000000)) -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
 }
 
 # poll SECONDS WHAT COMMAND...: like wait_until, and prints the command's

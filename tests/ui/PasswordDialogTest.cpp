@@ -20,7 +20,11 @@ class PasswordDialogTest : public QObject {
         QCOMPARE(dialog.size(), QSize(233, 93));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.promptLabel->text(), QString::fromUtf8("Введите имя(свое):"));
-        QCOMPARE(dialog.promptLabel->geometry(), QRect(8, 9, 98, 13));
+        // The prompt grows to the right to show its whole text.
+        QCOMPARE(dialog.promptLabel->pos(), QPoint(8, 9));
+        QCOMPARE(dialog.promptLabel->height(), 13);
+        QVERIFY(dialog.promptLabel->width() >= 98);
+        QVERIFY(dialog.promptLabel->width() >= dialog.promptLabel->sizeHint().width());
         QCOMPARE(dialog.nameField->geometry(), QRect(8, 27, 217, 21));
         QCOMPARE(dialog.okButton->text(), QString::fromUtf8("Готово!"));
         QCOMPARE(dialog.okButton->geometry(), QRect(70, 59, 75, 25));
@@ -112,8 +116,10 @@ class PasswordDialogTest : public QObject {
         NameDialog dialog(name);
         ModalAnswerer answerer;
         QPoint firstPlace;
+        QRect firstFrame;
         answerer.then([&](QWidget* modal) {
             firstPlace = modal->pos();
+            firstFrame = modal->frameGeometry();
             modal->move(modal->pos() + QPoint(40, 30));
             ModalAnswerer::typeName("Vera")(modal);
         });
@@ -128,7 +134,8 @@ class PasswordDialogTest : public QObject {
         dialog.exec();
         dialog.exec();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2((QRect(firstPlace, dialog.size()).center() - screen.center()).manhattanLength() <= 2,
+        // The frame, title bar and borders included, is what the player sees centred.
+        QVERIFY2((firstFrame.center() - screen.center()).manhattanLength() <= 2,
                  "centred on the screen the first time");
         QCOMPARE(shownSecondTime, QString("Vera"));
         QCOMPARE(secondPlace, firstPlace + QPoint(40, 30));

@@ -1,0 +1,98 @@
+#include "GameFolder.h"
+#include "MessageBoxes.h"
+#include "ModalAnswerer.h"
+#include "MainWindow.h"
+#include "TextFit.h"
+
+#include <QTest>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+// Every text the player can meet is shown whole: the main window's labels,
+// fields and menus, the name dialog, and each kind of box with its caption.
+class EveryTextWholeTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theMainWindowShowsEveryTextWhole() {
+        GameFolder folder;
+        MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QStringList atStart = TextsCutOff(form);
+        QVERIFY2(atStart.isEmpty(), qPrintable(atStart.join('\n')));
+
+        // The widest values the status fields show, and the level entry.
+        form.game.state.Score = -32768;
+        form.game.state.Level = 255;
+        form.game.state.TimeLeft = 255 * 7 + 60;
+        form.game.state.StarsLeft = 255;
+        form.display->drawFrame(form.game.state);
+        form.showLevelEntryAction->trigger();
+        const QStringList inPlay = TextsCutOff(form);
+        QVERIFY2(inPlay.isEmpty(), qPrintable(inPlay.join('\n')));
+    }
+
+    void theNameDialogShowsItsPromptAndButtonsWhole() {
+        GameFolder folder;
+        MainWindow form;
+        form.show();
+        ModalAnswerer answerer;
+        QStringList cutOff;
+        answerer.onOpen = [&](QWidget* dialog) { cutOff = TextsCutOff(*dialog); };
+        answerer.then(ModalAnswerer::cancel());
+        form.newCampaignAction->trigger();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
+    }
+
+    void everyKindOfBoxShowsItsTextAndCaptionWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        auto row = [](const char* name, const char* kind, const char* text, const char* caption) {
+            QTest::newRow(name) << QString(kind) << QString::fromUtf8(text)
+                                << QString::fromUtf8(caption);
+        };
+        row("won", "plain", "Вы победили!!", "");
+        row("lost", "plain", "Вы проиграли", "");
+        row("easier level", "okCancel", "Нажмите ок, чтоб облегчить", "Вы не набрали 200 очков");
+        row("final victory", "okCancel", "Сохранить результат?", "Победа!!!");
+        row("error", "error", "Cannot open file nebo.bmp", "");
+    }
+    void everyKindOfBoxShowsItsTextAndCaptionWhole() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        MessageBoxes::setApplicationTitle("Plimtok");
+        ModalAnswerer answerer;
+        QStringList cutOff;
+        answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
+        answerer.then(ModalAnswerer::ok());
+        if (kind == "plain")
+            MessageBoxes::showPlain(text);
+        else if (kind == "okCancel")
+            MessageBoxes::askOkCancel(text, caption);
+        else
+            MessageBoxes::showError(text);
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
+    }
+
+    void theHelpBoxShowsItsTextWhole() {
+        GameFolder folder;
+        MainWindow form;
+        MessageBoxes::setApplicationTitle("Plimtok");
+        ModalAnswerer answerer;
+        QStringList cutOff;
+        answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
+        answerer.then(ModalAnswerer::ok());
+        form.helpAction->trigger();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
+    }
+};
+
+QTEST_MAIN(EveryTextWholeTest)
+#include "EveryTextWholeTest.moc"

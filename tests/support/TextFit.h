@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace plimtok::test {
+
+// Every text of a window that its widget cannot show whole, measured with
+// the font metrics of the font it is drawn in: labels, buttons, fields, the
+// items of its menu bar and menus, and for a window shown as a box of its
+// own also its caption, which the title bar needs room for. Each finding
+// reads "object name: what is cut". Hidden widgets count too: they show
+// later with the same text.
+QStringList TextsCutOff(const QWidget& window);
+
+// The width a title bar needs for `caption`: the caption in a bold title
+// font, plus room for the window icon and three buttons beside it.
+int TitleBarWidthFor(const QString& caption, const QWidget& window);
+
+} // namespace plimtok::test

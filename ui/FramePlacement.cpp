@@ -1,0 +1,50 @@
+#include "FramePlacement.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace plimtok {
+
+void FramePlacement::Keep(QWidget& window, OuterFor outerFor) {
+    const QRect outer = outerFor(QSize(0, 0));
+    window.move(outer.topLeft());
+    window.resize(outer.size());
+    window.installEventFilter(new FramePlacement(window, std::move(outerFor)));
+}
+
+FramePlacement::FramePlacement(QWidget& window, OuterFor outerFor)
+    : QObject(&window), window_(window), outerFor_(std::move(outerFor)) {}
+
+bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
+    // The frame's extents arrive after mapping, with the move and resize the
+    // framing brings, or with no event of their own before the next paint.
+    if (!framed_ && watched == &window_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            placeWithinFrame();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FramePlacement::placeWithinFrame() {
+    const QRect frame = window_.frameGeometry();
+    const QRect client = window_.geometry();
+    const QMargins extents(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (extents.isNull())
+        return;
+    framed_ = true;
+    const QRect outer =
+        outerFor_(QSize(extents.left() + extents.right(), extents.top() + extents.bottom()));
+    window_.setGeometry(outer.marginsRemoved(extents));
+}
+
+} // namespace plimtok

@@ -1,0 +1,10 @@
+#include "ResumeArrow.h"
+
+namespace plimtok {
+
+void ShowArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow) {
+    QObject::connect(&redrawTimer, &GameTimer::stopped, &arrow,
+                     [&arrow] { arrow.setPictureShown(true); });
+}
+
+} // namespace plimtok
