@@ -1,9 +1,9 @@
 #include "GameFolder.h"
-#include "GameTexts.h"
 #include "MessageBoxes.h"
 #include "ModalAnswerer.h"
 #include "TForm1.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +29,27 @@ class MenuCommandsTest : public QObject {
         // The keys still reach the piece until the player clicks the entry.
         QTest::keyClick(&form, Qt::Key_Right);
         QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
+    }
+
+    void reactivatingTheWindowGivesTheShownLevelEntryTheFocus()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.N9->trigger();
+        QVERIFY(!form.Edit3->hasFocus());
+        // The help box takes the window's activation. Offscreen nothing gives
+        // it back when the box closes, as a window manager would: the test does.
+        ModalAnswerer answerer;
+        answerer.then(ModalAnswerer::ok());
+        form.N16->trigger();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Edit3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(form.game.state.PlayerCol, std::int16_t{0});
     }
 
     void enterInTheLevelEntrySetsTheLevel_data()
@@ -103,8 +124,10 @@ class MenuCommandsTest : public QObject {
         form.N16->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const QString help = answerer.seen[0].text;
-        QCOMPARE(help, QString::fromUtf8(texts::HelpText));
-        QVERIFY(help.endsWith(QString::fromUtf8("игру\n\n\n\n")));
+        QCOMPARE(help, QString::fromUtf8("Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
+                                         "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
+                                         "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
+                                         "Продолжить, чтоб вернуться в начатую игру\n\n\n\n"));
         QCOMPARE(answerer.seen[0].caption, MessageBoxes::applicationTitle());
         QVERIFY(runningBehind);
     }
