@@ -1,7 +1,7 @@
 #include "GameFolder.h"
 #include "MessageBoxes.h"
-#include "ModalAnswerer.h"
 #include "TForm1.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -11,7 +11,7 @@ using namespace plimtok;
 using namespace plimtok::test;
 
 // The level entry, the help text, saving and leaving, from the menus.
-class MenuCommandsTest : public QObject {
+class MenuCommandsTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -41,7 +41,6 @@ class MenuCommandsTest : public QObject {
         QVERIFY(!form.Edit3->hasFocus());
         // The help box takes the window's activation. Offscreen nothing gives
         // it back when the box closes, as a window manager would: the test does.
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         form.N16->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -101,7 +100,6 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.N9->trigger();
         form.Edit3->setText(typed);
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         form.Edit3KeyDown();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -117,7 +115,6 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.N8->trigger();
-        ModalAnswerer answerer;
         bool runningBehind = false;
         answerer.onOpen = [&](QWidget*) { runningBehind = form.Timer1->isEnabled() && form.Timer2->isEnabled(); };
         answerer.then(ModalAnswerer::ok());
@@ -163,10 +160,9 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.N8->trigger();
-        ModalAnswerer answerer;
         QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
         // A program that failed to leave would be stopped here with code 99.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(answerer.seen.empty());
         QVERIFY(folder.ratingBytes().isEmpty());
