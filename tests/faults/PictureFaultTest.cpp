@@ -133,7 +133,7 @@ class PictureFaultTest : public WindowTest {
 
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, box);
-        QVERIFY2(grownKilobytes < 256 * 1024,
+        QVERIFY2(grownKilobytes < 256L * 1024,
                  qPrintable(QString("%1 kB more").arg(grownKilobytes)));
         // The rest of the frame was skipped: the fields still show the old time.
         QVERIFY(form.Edit4->text() != QString::number(state.TimeLeft));
