@@ -1,8 +1,8 @@
 #include "ApplicationTitle.h"
 #include "GameFolder.h"
 #include "MessageBoxes.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
 #include <QContextMenuEvent>
 #include <QMenuBar>
@@ -13,7 +13,7 @@ using namespace plimtok::test;
 
 // The main window as the player first sees it: every component where the
 // layout puts it, with its first state and text, and the menus.
-class MainWindowLayoutTest : public QObject {
+class MainWindowLayoutTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -132,7 +132,6 @@ class MainWindowLayoutTest : public QObject {
     {
         GameFolder folder;
         TForm1 form;
-        ModalAnswerer answerer;
         const GameState before = form.game.state;
         for (QAction* item : {form.N14, form.N17, form.N6, form.N5, form.N7, form.N10, form.N3, form.N15})
             item->trigger();
@@ -200,7 +199,6 @@ class MainWindowLayoutTest : public QObject {
     void aFailureThatRepeatsShowsOneErrorBoxAtATime()
     {
         MessageBoxes::setApplicationTitle("Plimtok");
-        ModalAnswerer answerer;
         int nestedCalls = 0;
         answerer.onOpen = [&](QWidget*) {
             // A timer failing again while the box is open.

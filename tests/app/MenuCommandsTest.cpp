@@ -1,9 +1,9 @@
 #include "GameFolder.h"
-#include "GameTexts.h"
 #include "MessageBoxes.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -11,7 +11,7 @@ using namespace plimtok;
 using namespace plimtok::test;
 
 // The level entry, the help text, saving and leaving, from the menus.
-class MenuCommandsTest : public QObject {
+class MenuCommandsTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -29,6 +29,26 @@ class MenuCommandsTest : public QObject {
         // The keys still reach the piece until the player clicks the entry.
         QTest::keyClick(&form, Qt::Key_Right);
         QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
+    }
+
+    void reactivatingTheWindowGivesTheShownLevelEntryTheFocus()
+    {
+        GameFolder folder;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.N9->trigger();
+        QVERIFY(!form.Edit3->hasFocus());
+        // The help box takes the window's activation. Offscreen nothing gives
+        // it back when the box closes, as a window manager would: the test does.
+        answerer.then(ModalAnswerer::ok());
+        form.N16->trigger();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Edit3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(form.game.state.PlayerCol, std::int16_t{0});
     }
 
     void enterInTheLevelEntrySetsTheLevel_data()
@@ -80,7 +100,6 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.N9->trigger();
         form.Edit3->setText(typed);
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         form.Edit3KeyDown();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -96,15 +115,16 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.N8->trigger();
-        ModalAnswerer answerer;
         bool runningBehind = false;
         answerer.onOpen = [&](QWidget*) { runningBehind = form.Timer1->isEnabled() && form.Timer2->isEnabled(); };
         answerer.then(ModalAnswerer::ok());
         form.N16->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const QString help = answerer.seen[0].text;
-        QCOMPARE(help, QString::fromUtf8(texts::HelpText));
-        QVERIFY(help.endsWith(QString::fromUtf8("игру\n\n\n\n")));
+        QCOMPARE(help, QString::fromUtf8("Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
+                                         "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
+                                         "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
+                                         "Продолжить, чтоб вернуться в начатую игру\n\n\n\n"));
         QCOMPARE(answerer.seen[0].caption, MessageBoxes::applicationTitle());
         QVERIFY(runningBehind);
     }
@@ -140,10 +160,9 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.N8->trigger();
-        ModalAnswerer answerer;
         QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
         // A program that failed to leave would be stopped here with code 99.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(answerer.seen.empty());
         QVERIFY(folder.ratingBytes().isEmpty());

@@ -1,5 +1,5 @@
-#include "ModalAnswerer.h"
 #include "NameDialog.h"
+#include "WindowTest.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,7 +8,7 @@
 using namespace plimtok;
 using namespace plimtok::test;
 
-class PasswordDialogTest : public QObject {
+class PasswordDialogTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -57,7 +57,6 @@ class PasswordDialogTest : public QObject {
         QFETCH(QString, typed);
         std::string name = "before";
         TPasswordDlg dialog(name);
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName(typed));
         dialog.exec();
         QCOMPARE(QString::fromStdString(name), typed);
@@ -76,7 +75,6 @@ class PasswordDialogTest : public QObject {
         QFETCH(int, how);
         std::string name;
         TPasswordDlg dialog(name);
-        ModalAnswerer answerer;
         answerer.then([how](QWidget* modal) {
             auto* dlg = static_cast<TPasswordDlg*>(modal);
             dlg->Password->setText("typed");
@@ -96,7 +94,6 @@ class PasswordDialogTest : public QObject {
     {
         std::string name;
         TPasswordDlg dialog(name);
-        ModalAnswerer answerer;
         answerer.then([](QWidget* modal) {
             auto* dlg = static_cast<TPasswordDlg*>(modal);
             QTest::keyClicks(dlg->Password, "Kim");
@@ -110,7 +107,6 @@ class PasswordDialogTest : public QObject {
     {
         std::string name;
         TPasswordDlg dialog(name);
-        ModalAnswerer answerer;
         QPoint firstPlace;
         answerer.then([&](QWidget* modal) {
             firstPlace = modal->pos();
