@@ -4,14 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/install-deps.sh run
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_TESTS=OFF >/dev/null
-cmake --build build-release --target plimtok -j"$(nproc)"
-
+# Before anything is installed or built: without a display it would all be
+# for nothing.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "PLIMTOK needs a display and none was found: run it from a desktop session, or under a virtual display with: xvfb-run ./run.sh" >&2
     exit 1
 fi
+
+tools/install-deps.sh run
+tools/configure.sh build-release -S . -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_TESTS=OFF
+ninja -C build-release plimtok
 
 PLIMTOK_PICTURES="$PWD/assets" PLIMTOK_BINARY="$PWD/build-release/app/plimtok" \
     exec packaging/plimtok-launcher "$@"

@@ -1,46 +1,163 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds PLIMTOK and runs every test: the main
-# build, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a one-minute fuzzing run of every target.
+# Installs what is missing, builds PLIMTOK and tests it.
+#
+#   ./test.sh          the full run that CI calls: every stage below, in order
+#   ./test.sh fast     the inner loop: builds only what the quick tiers need
+#                      (rules, storage, display, headless window, picture
+#                      faults) and runs them
+#   ./test.sh STAGE... only the stages named: format, main, tidy, art,
+#                      sanitize, fuzz
+#
+# The stages of the full run:
+#   format    every C++ file of ours matches .clang-format
+#   main      the main build (warnings are errors, benchmarks included) and
+#             every test through CTest
+#   tidy      clang-tidy (.clang-tidy) over our own sources
+#   art       the art generator builds and draws the shipped pictures byte
+#             for byte
+#   sanitize  the suite again under AddressSanitizer and
+#             UndefinedBehaviorSanitizer, packaging checks left out
+#   fuzz      a one-minute fuzzing run of every target
 set -euo pipefail
 cd "$(dirname "$0")"
 
+stages=("$@")
+if [ ${#stages[@]} -eq 0 ]; then
+    stages=(format main tidy art sanitize fuzz)
+fi
+for stage in "${stages[@]}"; do
+    case $stage in
+    fast | format | main | tidy | art | sanitize | fuzz) ;;
+    *)
+        echo "Unknown stage '$stage': fast, format, main, tidy, art, sanitize or fuzz" >&2
+        exit 2
+        ;;
+    esac
+done
+
 tools/install-deps.sh test
 jobs=$(nproc)
-stage_start=$SECONDS
-timings=()
-stage_done() {
-    timings+=("$1: $((SECONDS - stage_start)) s")
-    stage_start=$SECONDS
+# Repeated builds of the same sources come from the compiler cache.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# configure BUILD_DIR CMAKE_ARGUMENTS...
+configure() {
+    tools/configure.sh "$@" "${launcher[@]}"
 }
 
-# The main build: warnings are errors, every test through CTest.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIMTOK_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
-stage_done "main build and tests"
+# The executables the tests matching CTEST_ARGUMENTS run, as Ninja targets;
+# "all" when one of them runs something else (a script needs the whole build).
+targets_of_tests() {
+    local build=$1
+    shift
+    ctest --test-dir "$build" --show-only=json-v1 "$@" | python3 -c '
+import json, os, sys
+build = os.path.realpath(sys.argv[1])
+targets = set()
+for test in json.load(sys.stdin)["tests"]:
+    program = os.path.realpath(test["command"][0])
+    if not program.startswith(build + os.sep):
+        print("all")
+        sys.exit()
+    targets.add(os.path.relpath(program, build))
+print("\n".join(sorted(targets)))
+' "$build"
+}
 
-# The sanitizer build runs the same suite. Any report fails its test: the
-# sanitizers stop the program at the first one, and LeakSanitizer checks
-# every process at exit, the children the tests start included. Leaks inside
-# the libraries beneath Qt are listed, each with its reason, in the
-# suppression file; none of ours may be.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIMTOK_WERROR=ON \
-    -DPLIMTOK_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:check_initialization_order=1:strict_init_order=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-LSAN_OPTIONS=suppressions=$PWD/tests/faults/lsan-qt.supp:print_suppressions=0 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs"
-stage_done "sanitizer build and tests"
+timings=()
+run_stage() {
+    local start=$SECONDS
+    echo "== $1" >&2
+    "stage_$1"
+    timings+=("$1: $((SECONDS - start)) s")
+}
 
-# The fuzzers, built with clang, each for its share of a minute.
-# shellcheck source=fuzz/targets.sh
-. fuzz/targets.sh
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPLIMTOK_FUZZ=ON -DPLIMTOK_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target "${fuzz_targets[@]}"
-fuzz/run-smoke.sh build-fuzz 60
-stage_done "fuzzing"
+stage_fast() {
+    configure build --preset dev
+    # Configuring once lists the tests; their executables are all we build.
+    mapfile -t targets < <(targets_of_tests build -L fast)
+    ninja -C build -j"$jobs" "${targets[@]}"
+    ctest --preset fast -j"$jobs"
+}
 
+stage_format() {
+    # Fails until the whole tree has been formatted once.
+    git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+}
+
+stage_main() {
+    configure build --preset dev -DPLIMTOK_BENCH=ON
+    ninja -C build -j"$jobs"
+    ctest --test-dir build --output-on-failure -j"$jobs"
+}
+
+stage_tidy() {
+    # Needs the main build's compile_commands.json and generated sources.
+    if [ ! -f build/compile_commands.json ]; then
+        configure build --preset dev -DPLIMTOK_BENCH=ON
+        ninja -C build -j"$jobs"
+    fi
+    # Our sources only: not the files moc and rcc generate.
+    run-clang-tidy -quiet -p build -j "$jobs" \
+        "^$PWD/(app|bench|game|platform|storage|tests|ui)/" >build/clang-tidy.log 2>&1 || {
+        grep -E 'warning:|error:' build/clang-tidy.log >&2 || tail -40 build/clang-tidy.log >&2
+        return 1
+    }
+    if grep -E 'warning:|error:' build/clang-tidy.log; then
+        return 1
+    fi
+}
+
+stage_art() {
+    local drawn=build-art/drawn
+    configure build-art/artgen -S tools/artgen -DCMAKE_BUILD_TYPE=Release
+    ninja -C build-art/artgen -j"$jobs"
+    rm -rf "$drawn"
+    mkdir -p "$drawn/assets" "$drawn/resources"
+    QT_QPA_PLATFORM=offscreen build-art/artgen/artgen "$drawn/assets" "$drawn/resources" >/dev/null
+    # Every picture drawn must be the one shipped, and every shipped picture drawn.
+    local differ=0 file
+    while read -r file; do
+        if ! cmp -s "$drawn/$file" "$file"; then
+            echo "$file differs from what the art generator draws" >&2
+            differ=1
+        fi
+    done < <(cd "$drawn" && find assets resources -type f | sort)
+    while read -r file; do
+        if [ ! -e "$drawn/$file" ]; then
+            echo "$file is shipped but the art generator does not draw it" >&2
+            differ=1
+        fi
+    done < <(git ls-files -- 'assets/*.bmp' 'resources/*.bmp' 'resources/*.png')
+    return $differ
+}
+
+stage_sanitize() {
+    # Any report fails its test: the sanitizers stop the program at the first
+    # one, and LeakSanitizer checks every process at exit, the children the
+    # tests start included. Leaks inside the libraries beneath Qt are listed,
+    # each with its reason, in the suppression file; none of ours may be.
+    configure build-asan --preset asan
+    ninja -C build-asan -j"$jobs"
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:check_initialization_order=1:strict_init_order=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/faults/lsan-qt.supp:print_suppressions=0 \
+        ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE packaging
+}
+
+stage_fuzz() {
+    # The fuzzers, built with clang, each for its share of a minute.
+    # shellcheck source=fuzz/targets.sh
+    . fuzz/targets.sh
+    CC=clang CXX=clang++ configure build-fuzz --preset fuzz
+    ninja -C build-fuzz -j"$jobs" "${fuzz_targets[@]}"
+    fuzz/run-smoke.sh build-fuzz 60
+}
+
+for stage in "${stages[@]}"; do
+    run_stage "$stage"
+done
 printf '%s\n' "${timings[@]}"

@@ -14,7 +14,18 @@ namespace plimtok::bench {
 
 namespace {
 
-constexpr int Frames = 240;
+// Each change below lasts a few frames with a tick among them, so it meets
+// both a frame right after a tick and frames without one; more frames of the
+// same would only repeat those cases.
+constexpr int FramesPerTick = 6;
+constexpr int FramesPerChange = 6;
+constexpr int Frames = 10 * FramesPerChange;
+
+// The frame at which each change comes, one after another.
+constexpr int changeFrame(int order)
+{
+    return (order + 1) * FramesPerChange;
+}
 
 // The redraw as first written: every cell read, decoded and painted.
 void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode)
@@ -64,28 +75,28 @@ std::string checkRedrawAgainstEveryCellPainting()
     playInto(game, 7, 40);
     std::string failure;
     for (int frame = 1; frame <= Frames && failure.empty(); ++frame) {
-        if (frame % FramesPerTickAtLevel7 == 0)
+        if (frame % FramesPerTick == 3)
             tickWithoutEnd(game);
-        if (frame == 40 || frame == 60)
-            display.GraphicsMode = frame == 40 ? AlternateGraphics : StandardGraphics;
-        if (frame == 80)
+        if (frame == changeFrame(1) || frame == changeFrame(2))
+            display.GraphicsMode = frame == changeFrame(1) ? AlternateGraphics : StandardGraphics;
+        if (frame == changeFrame(3))
             writeSky(45, qRgb(200, 0, 0)); // spills over its right and lower neighbours
-        if (frame == 100)
+        if (frame == changeFrame(4))
             writeSky(20, qRgb(0, 200, 0)); // leaves part of each cell as it was
-        if (frame == 120) {
+        if (frame == changeFrame(5)) {
             QFile::remove("nebo.bmp");
             QFile restored("nebo.bmp");
             if (!restored.open(QIODevice::WriteOnly) || restored.write(sky) != sky.size())
                 return "nebo.bmp cannot be written back";
         }
-        if (frame == 150 || frame == 200) {
+        if (frame == changeFrame(6) || frame == changeFrame(8)) {
             // Paint over the board from outside, through a painter and through bits().
             QPainter over(&board->picture());
             over.fillRect(100, 100, 200, 100, Qt::magenta);
             over.end();
             QPainter(&expected).fillRect(100, 100, 200, 100, Qt::magenta);
         }
-        if (frame == 170) {
+        if (frame == changeFrame(7)) {
             board->picture().bits()[4 * 905] = 0x12;
             expected.bits()[4 * 905] = 0x12;
         }

@@ -19,8 +19,8 @@ if ! command -v python3 >/dev/null; then
 fi
 
 echo "Building in $build_dir" >&2
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_BENCH=ON >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target plimtok FrameBench TickBench RatingBench \
+tools/configure.sh "$build_dir" -S . -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_BENCH=ON
+ninja -C "$build_dir" plimtok FrameBench TickBench RatingBench \
     BareWindow GameDriver FirstPaintTimer FirstPaintProbe >/dev/null
 
 # A virtual X display of our own, with MIT-SHM as a desktop has; Xvfb picks a

@@ -3,8 +3,8 @@
 # after another, growing a working corpus under fuzz/corpus-run/ that git
 # ignores and that the next long run starts from. Crash inputs land there too.
 # Build first:
-#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DPLIMTOK_FUZZ=ON -DPLIMTOK_TESTS=OFF
-#   cmake --build build-fuzz --target RatingReaderFuzzer RatingRoundTripFuzzer LevelEntryFuzzer
+#   CC=clang CXX=clang++ cmake --preset fuzz
+#   . fuzz/targets.sh && ninja -C build-fuzz "${fuzz_targets[@]}"
 # then:
 #   fuzz/run-long.sh [SECONDS_PER_TARGET] [BUILD_DIR]     (600, build-fuzz)
 set -euo pipefail

@@ -33,10 +33,12 @@ struct GameState {
     // The code most recently drawn for the right edge.
     std::uint8_t SpawnValue = CellEmpty;
 
-    std::uint8_t& cell(int row, int col) { return Board[static_cast<std::size_t>(row * BoardCols + col)]; }
+    std::uint8_t& cell(int row, int col) {
+        return Board[static_cast<std::size_t>(row) * BoardCols + static_cast<std::size_t>(col)];
+    }
     std::uint8_t cell(int row, int col) const
     {
-        return Board[static_cast<std::size_t>(row * BoardCols + col)];
+        return Board[static_cast<std::size_t>(row) * BoardCols + static_cast<std::size_t>(col)];
     }
 };
 

@@ -5,6 +5,14 @@
 
 namespace plimtok {
 
+namespace {
+// Where a cell's entry is in a table of `cols` cells a row, row after row.
+std::size_t cellIndex(int row, int col, int cols) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+           static_cast<std::size_t>(col);
+}
+} // namespace
+
 DrawnCells::DrawnCells(int rows, int cols, int cellPixels)
     : rows_(rows), cols_(cols), cellPixels_(cellPixels),
       cellKeys_(static_cast<std::size_t>(rows * cols), Unknown)
@@ -20,7 +28,7 @@ void DrawnCells::beginFrame(const QImage& surface)
 
 bool DrawnCells::shows(int row, int col, const QImage& picture) const
 {
-    const qint64 key = cellKeys_[static_cast<std::size_t>(row * cols_ + col)];
+    const qint64 key = cellKeys_[cellIndex(row, col, cols_)];
     return key != Unknown && key == picture.cacheKey();
 }
 
@@ -30,7 +38,7 @@ void DrawnCells::painted(int row, int col, const QImage& picture)
     const bool coversOneCell = size == QSizeF(cellPixels_, cellPixels_) &&
                                picture.devicePixelRatio() == 1.0 && !picture.hasAlphaChannel();
     if (coversOneCell) {
-        cellKeys_[static_cast<std::size_t>(row * cols_ + col)] = picture.cacheKey();
+        cellKeys_[cellIndex(row, col, cols_)] = picture.cacheKey();
         return;
     }
     // A smaller picture leaves part of its cell as it was; a larger one lies
@@ -42,7 +50,7 @@ void DrawnCells::painted(int row, int col, const QImage& picture)
     const int lastCol = std::min(cols_ - 1, col + cellsAcross(size.width()) - 1);
     for (int r = row; r <= lastRow; ++r)
         for (int c = col; c <= lastCol; ++c)
-            cellKeys_[static_cast<std::size_t>(r * cols_ + c)] = Unknown;
+            cellKeys_[cellIndex(r, c, cols_)] = Unknown;
 }
 
 } // namespace plimtok

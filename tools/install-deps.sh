@@ -8,6 +8,7 @@ run_packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core   # Cyrillic glyphs for the Russian texts on a bare machine
+    ninja-build         # every build script builds with Ninja
 )
 test_packages=(
     xvfb xauth xdotool x11-utils   # the real-window test and screenshots
@@ -19,6 +20,9 @@ test_packages=(
     dpkg-dev file                  # CPack's Debian package and its dependencies
     valgrind
     abiword                        # reading the rating file as a word processor does
+    ccache                         # test.sh: repeated builds of the same sources
+    clang-format clang-tidy        # test.sh: the format and clang-tidy stages
+    python3                        # test.sh: the executables the quick tiers need; run-clang-tidy
 )
 
 wanted=("${run_packages[@]}")

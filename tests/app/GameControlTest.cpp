@@ -1,6 +1,6 @@
 #include "GameFolder.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ void clickArrow(MainWindow& form) {
 
 // Starting, pausing and resuming games from the arrow and the menus, driven
 // through the window's own handlers.
-class GameControlTest : public QObject {
+class GameControlTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -36,7 +36,6 @@ class GameControlTest : public QObject {
         GameFolder folder;
         MainWindow form;
         form.show();
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName("Ann"));
         clickArrow(form);
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -66,7 +65,6 @@ class GameControlTest : public QObject {
         MainWindow form;
         form.show();
         form.game.state.PlayerName = "Bo";
-        ModalAnswerer answerer;
         clickArrow(form);
         QVERIFY(isRunning(form));
         form.pauseAction->trigger();
@@ -120,7 +118,6 @@ class GameControlTest : public QObject {
         form.game.state.PlayerName = "Ann";
         form.game.state.Score = 300;
         form.game.state.Level = 9;
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::cancel());
         form.newCampaignAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -162,7 +159,6 @@ class GameControlTest : public QObject {
         form.game.state.PlayerName = "Ann";
         form.game.state.Level = 5;
         form.game.state.Score = 100;
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         clickArrow(form);
         form.game.state.TimeLeft = 0;
@@ -182,7 +178,6 @@ class GameControlTest : public QObject {
         GameFolder folder;
         MainWindow form;
         form.show();
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName("")).then(ModalAnswerer::closeWindow());
         form.newGameAction->trigger();
         QVERIFY(isRunning(form));
@@ -205,7 +200,6 @@ class GameControlTest : public QObject {
         // The running game ticks quickly for this test.
         form.tickTimer->setInterval(20);
         const int column = form.game.state.PlayerCol;
-        ModalAnswerer answerer;
         int timeWhileOpen = 0;
         std::uint8_t levelWhileOpen = 99;
         int columnWhileOpen = -1;

@@ -2,8 +2,8 @@
 #include "GameFolder.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
-#include "ModalAnswerer.h"
 #include "WindowLayout.h"
+#include "WindowTest.h"
 
 #include <QContextMenuEvent>
 #include <QMenuBar>
@@ -14,7 +14,7 @@ using namespace plimtok::test;
 
 // The main window as the player first sees it: every component where the
 // layout puts it, with its first state and text, and the menus.
-class MainWindowLayoutTest : public QObject {
+class MainWindowLayoutTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -152,7 +152,6 @@ class MainWindowLayoutTest : public QObject {
     {
         GameFolder folder;
         MainWindow form;
-        ModalAnswerer answerer;
         const GameState before = form.game.state;
         for (const char* name : {"N14", "N17", "N6", "N5", "N7", "N10", "N3", "N15"})
             form.findChild<QAction*>(name)->trigger();
@@ -220,7 +219,6 @@ class MainWindowLayoutTest : public QObject {
     void aFailureThatRepeatsShowsOneErrorBoxAtATime()
     {
         MessageBoxes::setApplicationTitle("Plimtok");
-        ModalAnswerer answerer;
         int nestedCalls = 0;
         answerer.onOpen = [&](QWidget*) {
             // A timer failing again while the box is open.

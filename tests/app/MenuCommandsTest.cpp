@@ -1,9 +1,9 @@
 #include "GameFolder.h"
-#include "GameTexts.h"
 #include "MessageBoxes.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -11,7 +11,7 @@ using namespace plimtok;
 using namespace plimtok::test;
 
 // The level entry, the help text, saving and leaving, from the menus.
-class MenuCommandsTest : public QObject {
+class MenuCommandsTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -29,6 +29,26 @@ class MenuCommandsTest : public QObject {
         // The keys still reach the piece until the player clicks the entry.
         QTest::keyClick(&form, Qt::Key_Right);
         QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
+    }
+
+    void reactivatingTheWindowGivesTheShownLevelEntryTheFocus()
+    {
+        GameFolder folder;
+        MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.showLevelEntryAction->trigger();
+        QVERIFY(!form.levelEntry->hasFocus());
+        // The help box takes the window's activation. Offscreen nothing gives
+        // it back when the box closes, as a window manager would: the test does.
+        answerer.then(ModalAnswerer::ok());
+        form.helpAction->trigger();
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.levelEntry);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(form.game.state.PlayerCol, std::int16_t{0});
     }
 
     void enterInTheLevelEntrySetsTheLevel_data()
@@ -80,7 +100,6 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.showLevelEntryAction->trigger();
         form.levelEntry->setText(typed);
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         emit form.levelEntry->returnPressed();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -96,7 +115,6 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.newGameAction->trigger();
-        ModalAnswerer answerer;
         bool runningBehind = false;
         answerer.onOpen = [&](QWidget*) {
             runningBehind = form.redrawTimer->isEnabled() && form.tickTimer->isEnabled();
@@ -105,8 +123,10 @@ class MenuCommandsTest : public QObject {
         form.helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const QString help = answerer.seen[0].text;
-        QCOMPARE(help, QString::fromUtf8(texts::HelpText));
-        QVERIFY(help.endsWith(QString::fromUtf8("игру\n\n\n\n")));
+        QCOMPARE(help, QString::fromUtf8("Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
+                                         "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
+                                         "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
+                                         "Продолжить, чтоб вернуться в начатую игру\n\n\n\n"));
         QCOMPARE(answerer.seen[0].caption, MessageBoxes::applicationTitle());
         QVERIFY(runningBehind);
     }
@@ -141,10 +161,9 @@ class MenuCommandsTest : public QObject {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.newGameAction->trigger();
-        ModalAnswerer answerer;
         QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
         // A program that failed to leave would be stopped here with code 99.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(answerer.seen.empty());
         QVERIFY(folder.ratingBytes().isEmpty());

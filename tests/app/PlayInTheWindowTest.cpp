@@ -1,6 +1,6 @@
 #include "GameFolder.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ void startGameWithPieceAt(MainWindow& form, int row, int col) {
 } // namespace
 
 // Losing, crashing and winning, as the window shows them.
-class PlayInTheWindowTest : public QObject {
+class PlayInTheWindowTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -34,7 +34,6 @@ class PlayInTheWindowTest : public QObject {
         form.show();
         startGameWithPieceAt(form, 0, 4);
         form.game.state.cell(0, 5) = CellEnemy;
-        ModalAnswerer answerer;
         bool explosionShown = false;
         QPoint explosionAt;
         answerer.onOpen = [&](QWidget*) {
@@ -61,7 +60,6 @@ class PlayInTheWindowTest : public QObject {
         startGameWithPieceAt(form, 7, 2);
         form.game.state.cell(7, 3) = CellEnemy;
         QFile::remove("boom.bmp");
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         const int timeBefore = form.game.state.TimeLeft;
         emit form.tickTimer->timeout();
@@ -82,7 +80,6 @@ class PlayInTheWindowTest : public QObject {
         form.show();
         startGameWithPieceAt(form, 3, 3);
         QVERIFY(QFile::rename("pl.bmp", "pl.bmp.away"));
-        ModalAnswerer answerer;
         answerer.onOpen = [&](QWidget*) { QTest::qWait(200); }; // frames keep failing meanwhile
         answerer.then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
@@ -102,7 +99,6 @@ class PlayInTheWindowTest : public QObject {
         form.show();
         startGameWithPieceAt(form, 3, 3);
         form.game.state.StarsLeft = 0;
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -122,7 +118,6 @@ class PlayInTheWindowTest : public QObject {
         form.game.state.Level = 60;
         form.game.state.Score = 300;
         form.game.state.StarsLeft = 0;
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -150,7 +145,6 @@ class PlayInTheWindowTest : public QObject {
         form.game.state.StarsLeft = 0;
         QFile::remove("Rating.dat");
         QVERIFY(QDir().mkdir("Rating.dat"));
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});

@@ -10,7 +10,7 @@ BoardPixels::BoardPixels(const QImage& shot, int scale)
 
 QImage BoardPixels::enlarged(const QImage& picture) const
 {
-    const QImage plain = picture.convertToFormat(QImage::Format_RGB32);
+    QImage plain = picture.convertToFormat(QImage::Format_RGB32);
     if (scale_ == 1)
         return plain;
     return plain.scaled(plain.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -47,18 +47,32 @@ needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the game needs no shared library?"
 # Where the dynamic loader finds each one here.
 loaded=$(ldd "$binary")
-# The package that ships a file; with merged /usr it is registered under
-# either name.
+# With merged /usr a file is registered under either name.
+names_of() { printf '%s\n' "$1" "${1#/usr}" "/usr$1" "$(readlink -f "$1")"; }
+declare -A path_of
+names=()
+for library in $needed; do
+    # "name => path (address)", or for the dynamic loader itself "path (address)".
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3; exit}
+        { n = split($1, part, "/") } n > 1 && part[n] == lib {print $1; exit}' <<<"$loaded")
+    [ -n "$path" ] || fail "$library is not installed here"
+    path_of[$library]=$path
+    mapfile -t -O ${#names[@]} names < <(names_of "$path")
+done
+# One dpkg -S for every name: lines "package[:arch]: path".
+shipped_by=$(dpkg -S "${names[@]}" 2>/dev/null || true)
+# The package that ships a file.
 owner_of() {
-    local path
-    for path in "$1" "${1#/usr}" "/usr$1" "$(readlink -f "$1")"; do
-        dpkg -S "$path" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return 0
-    done
+    local name
+    while read -r name; do
+        awk -v path="$name" '{ i = index($0, ": ") }
+            i && substr($0, i + 2) == path { owner = substr($0, 1, i - 1); sub(/:.*/, "", owner); print owner; exit }' \
+            <<<"$shipped_by" | grep . && return 0
+    done < <(names_of "$1")
     return 1
 }
 for library in $needed; do
-    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loaded" | sed -n 1p)
-    [ -n "$path" ] || fail "$library is not installed here"
+    path=${path_of[$library]}
     owner=$(owner_of "$path") || fail "no package ships $path"
     case ", $depends," in
     *", $owner "* | *", $owner,"*) echo "$library: $owner" ;;

@@ -4,8 +4,8 @@
 
 #include "BmpFixture.h"
 #include "GameFolder.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ void StartGame(MainWindow& form, std::uint8_t level) {
 
 } // namespace
 
-class PictureFaultTest : public QObject {
+class PictureFaultTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -110,7 +110,6 @@ class PictureFaultTest : public QObject {
         GameFolder folder;
         MainWindow form;
         StartGame(form, 1);
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{0});
@@ -134,7 +133,7 @@ class PictureFaultTest : public QObject {
 
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, box);
-        QVERIFY2(grownKilobytes < 256 * 1024,
+        QVERIFY2(grownKilobytes < 256L * 1024,
                  qPrintable(QString("%1 kB more").arg(grownKilobytes)));
         // The rest of the frame was skipped: the fields still show the old time.
         QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
@@ -173,7 +172,6 @@ class PictureFaultTest : public QObject {
         QObject::connect(&boxCounter, &QTimer::timeout,
                          [&] { mostBoxesOpen = std::max(mostBoxesOpen, OpenMessageBoxes()); });
         boxCounter.start(2);
-        ModalAnswerer answerer;
         int timeAtFirstBox = 0;
         answerer.onOpen = [&](QWidget*) {
             if (answerer.seen.size() == 1)

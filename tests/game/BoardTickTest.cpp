@@ -168,11 +168,9 @@ class BoardTickTest : public QObject {
         game.StartGame();
         game.BoardTick();
         const QStringList expected = {"1:.....*",
-                                      "3:..........."
-                                      "*",
+                                      "3:" + dots(11) + "*",
                                       "4:*" + dots(17) + "*" + dots(6) + "*",
-                                      "12:........."
-                                      "*",
+                                      "12:" + dots(9) + "*",
                                       "13:...P",
                                       "14:" + dots(25) + "*",
                                       "19:" + dots(22) + "*"};

@@ -70,6 +70,13 @@ ModalAnswerer::Answer ModalAnswerer::typeName(const QString& name)
     };
 }
 
+void ModalAnswerer::reset() {
+    answers_.clear();
+    seen.clear();
+    unexpected.clear();
+    onOpen = nullptr;
+}
+
 ModalAnswerer& ModalAnswerer::then(Answer answer)
 {
     answers_.push_back(std::move(answer));
@@ -85,11 +92,14 @@ void ModalAnswerer::poll()
     if (onOpen)
         onOpen(modal);
     if (answers_.empty()) {
-        unexpected << modal->windowTitle() + ": " + boxText(modal);
+        const QString box = modal->windowTitle() + ": " + boxText(modal);
+        unexpected << box;
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
             modal->close();
+        if (onUnexpected)
+            onUnexpected(box);
         return;
     }
     Answer answer = std::move(answers_.front());

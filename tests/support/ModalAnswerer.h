@@ -14,8 +14,8 @@ namespace plimtok::test {
 
 // Answers the modal boxes and dialogs a test opens, from a script, so no
 // test ever hangs on one. Every box it sees is written down with its caption
-// and text. A box with no answer left in the script is closed with Cancel and
-// written down as unexpected.
+// and text. A box with no answer left in the script is closed with Cancel,
+// written down as unexpected and reported to `onUnexpected`.
 class ModalAnswerer : public QObject {
     Q_OBJECT
   public:
@@ -42,6 +42,11 @@ class ModalAnswerer : public QObject {
     QStringList unexpected;
     // Runs while a box is open, before it is answered (e.g. to wait or look).
     std::function<void(QWidget* modal)> onOpen;
+    // Runs for a box with no answer left, given "caption: text".
+    std::function<void(const QString& box)> onUnexpected;
+
+    // Forgets the script, what was seen and the open-box callback.
+    void reset();
 
     bool scriptDone() const { return answers_.empty(); }
 

@@ -12,6 +12,7 @@ inline const std::string NewRatingLine =
 // `count` distinct lines of earlier results.
 inline std::vector<std::string> OldRatingLines(int count) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         lines.push_back("Имя:Игрок " + std::to_string(i) +
                         " Дата:01.01.2024 не прошел, не жулил! Счет:" + std::to_string(i) +

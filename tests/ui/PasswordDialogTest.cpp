@@ -1,5 +1,5 @@
-#include "ModalAnswerer.h"
 #include "NameDialog.h"
+#include "WindowTest.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,7 +8,7 @@
 using namespace plimtok;
 using namespace plimtok::test;
 
-class PasswordDialogTest : public QObject {
+class PasswordDialogTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -61,7 +61,6 @@ class PasswordDialogTest : public QObject {
         QFETCH(QString, typed);
         std::string name = "before";
         NameDialog dialog(name);
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::typeName(typed));
         dialog.exec();
         QCOMPARE(QString::fromStdString(name), typed);
@@ -80,7 +79,6 @@ class PasswordDialogTest : public QObject {
         QFETCH(int, how);
         std::string name;
         NameDialog dialog(name);
-        ModalAnswerer answerer;
         answerer.then([how](QWidget* modal) {
             auto* dlg = static_cast<NameDialog*>(modal);
             dlg->nameField->setText("typed");
@@ -100,7 +98,6 @@ class PasswordDialogTest : public QObject {
     {
         std::string name;
         NameDialog dialog(name);
-        ModalAnswerer answerer;
         answerer.then([](QWidget* modal) {
             auto* dlg = static_cast<NameDialog*>(modal);
             QTest::keyClicks(dlg->nameField, "Kim");
@@ -114,7 +111,6 @@ class PasswordDialogTest : public QObject {
     {
         std::string name;
         NameDialog dialog(name);
-        ModalAnswerer answerer;
         QPoint firstPlace;
         QRect firstFrame;
         answerer.then([&](QWidget* modal) {
