@@ -1,6 +1,6 @@
 #include "GameFolder.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 
 #include <QFile>
 #include <QTest>
@@ -29,7 +29,7 @@ void startGame(MainWindow& form) {
 
 // What the window shows while no frame is drawn: at the start of a game
 // before its first frame, and whenever the frames stop.
-class BoardBetweenFramesTest : public QObject {
+class BoardBetweenFramesTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -46,7 +46,6 @@ class BoardBetweenFramesTest : public QObject {
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        ModalAnswerer answerer;
         startGame(form);
         if (afterALoss) {
             answerer.then(ModalAnswerer::ok());
@@ -75,7 +74,6 @@ class BoardBetweenFramesTest : public QObject {
         auto& state = form.game.state;
         state.cell(state.PlayerRow, state.PlayerCol + 1) = CellEnemy;
         QFile::remove("boom.bmp");
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         emit form.tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -89,7 +87,6 @@ class BoardBetweenFramesTest : public QObject {
         form.show();
         startGame(form);
         QFile::remove("begin.bmp");
-        ModalAnswerer answerer;
         answerer.then(ModalAnswerer::ok());
         form.pauseAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -103,7 +100,6 @@ class BoardBetweenFramesTest : public QObject {
         form.show();
         startGame(form);
         QVERIFY(QFile::rename("nebo.bmp", "nebo.bmp.away"));
-        ModalAnswerer answerer;
         bool arrowWhileTheBoxIsOpen = false;
         answerer.onOpen = [&](QWidget*) { arrowWhileTheBoxIsOpen = arrowIsSeen(form); };
         answerer.then(ModalAnswerer::ok());

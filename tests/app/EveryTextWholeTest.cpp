@@ -1,7 +1,7 @@
 #include "GameFolder.h"
 #include "MessageBoxes.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 #include "TextFit.h"
 
 #include <QTest>
@@ -11,7 +11,7 @@ using namespace plimtok::test;
 
 // Every text the player can meet is shown whole: the main window's labels,
 // fields and menus, the name dialog, and each kind of box with its caption.
-class EveryTextWholeTest : public QObject {
+class EveryTextWholeTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -38,7 +38,6 @@ class EveryTextWholeTest : public QObject {
         GameFolder folder;
         MainWindow form;
         form.show();
-        ModalAnswerer answerer;
         QStringList cutOff;
         answerer.onOpen = [&](QWidget* dialog) { cutOff = TextsCutOff(*dialog); };
         answerer.then(ModalAnswerer::cancel());
@@ -66,7 +65,6 @@ class EveryTextWholeTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, caption);
         MessageBoxes::setApplicationTitle("Plimtok");
-        ModalAnswerer answerer;
         QStringList cutOff;
         answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());
@@ -84,7 +82,6 @@ class EveryTextWholeTest : public QObject {
         GameFolder folder;
         MainWindow form;
         MessageBoxes::setApplicationTitle("Plimtok");
-        ModalAnswerer answerer;
         QStringList cutOff;
         answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());

@@ -1,5 +1,6 @@
 #include "GameFolder.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 #include "TextContrast.h"
 
 #include <QTest>
@@ -9,7 +10,7 @@ using namespace plimtok::test;
 
 // The four status fields are displays the player cannot focus or edit, and
 // their values are still easy to read.
-class StatusFieldsReadableTest : public QObject {
+class StatusFieldsReadableTest : public WindowTest {
     Q_OBJECT
 
   private slots:
