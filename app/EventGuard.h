@@ -12,8 +12,7 @@ namespace plimtok {
 // Every way into the game (a timer, a key, a click, a menu command) runs
 // through this: a failure shows its message in the error box, the rest of
 // that handler is skipped, and the game goes on.
-template <typename Handler> void RunGuarded(Handler&& handler) noexcept
-{
+template <typename Handler> void RunGuarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {

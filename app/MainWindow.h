@@ -94,7 +94,6 @@ class MainWindow : public QMainWindow, public GameHost {
 
     void showLevelEntry();
     void takeLevelFromEntry();
-
 };
 
 // The virtual-key code of a Qt key, or 0 for a key the game ignores.

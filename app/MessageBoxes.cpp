@@ -7,8 +7,7 @@
 namespace plimtok::MessageBoxes {
 
 namespace {
-QString& titleStorage()
-{
+QString& titleStorage() {
     static QString title;
     return title;
 }
@@ -17,8 +16,7 @@ bool errorBoxOpen = false;
 
 // The texts may hold a player's name: never read them as rich text.
 int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
-           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escapeButton)
-{
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escapeButton) {
     QMessageBox box(icon, caption, text, buttons);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escapeButton);
@@ -28,29 +26,29 @@ int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
 }
 } // namespace
 
-void setApplicationTitle(const QString& title) { titleStorage() = title; }
-QString applicationTitle() { return titleStorage(); }
+void setApplicationTitle(const QString& title) {
+    titleStorage() = title;
+}
+QString applicationTitle() {
+    return titleStorage();
+}
 
-void showPlain(const QString& text)
-{
+void showPlain(const QString& text) {
     runBox(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool askOkCancel(const QString& text, const QString& caption)
-{
+bool askOkCancel(const QString& text, const QString& caption) {
     return runBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                   QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-QString errorBoxText(const QString& message)
-{
+QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QChar('.'))
         return message + '.';
     return message;
 }
 
-void showError(const QString& message)
-{
+void showError(const QString& message) {
     if (errorBoxOpen)
         return;
     errorBoxOpen = true;

@@ -1,13 +1,12 @@
 #include "ApplicationTitle.h"
-#include "MessageBoxes.h"
 #include "MainWindow.h"
+#include "MessageBoxes.h"
 
 #include <QApplication>
 
 #include <exception>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     plimtok::MessageBoxes::setApplicationTitle(
         plimtok::ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));

@@ -24,16 +24,14 @@ namespace {
 class PictureArea : public QWidget {
   public:
     explicit PictureArea(QWidget* parent)
-        : QWidget(parent), picture_(900, 600, QImage::Format_RGB32)
-    {
+        : QWidget(parent), picture_(900, 600, QImage::Format_RGB32) {
         picture_.fill(Qt::darkBlue);
         setGeometry(80, 0, 900, 600);
     }
     int paints = 0;
 
   protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         ++paints;
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), picture_);
@@ -45,8 +43,7 @@ class PictureArea : public QWidget {
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle("Bare window");

@@ -29,15 +29,13 @@ constexpr std::uint16_t MinimumWindowPixels = 200;
 
 std::atomic<bool> reported{false};
 
-std::int64_t nanoseconds(clockid_t clock)
-{
+std::int64_t nanoseconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-void reportFirstPaint()
-{
+void reportFirstPaint() {
     if (reported.exchange(true))
         return;
     // When, and how much processor time the program had used by then.
@@ -49,8 +47,7 @@ void reportFirstPaint()
 
 // Qt's platform plugin, and the xcb libraries with it, are opened as local
 // libraries, out of reach of RTLD_NEXT: ask the library itself.
-void* loadedSymbol(const char* library, const char* name)
-{
+void* loadedSymbol(const char* library, const char* name) {
     void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
     void* symbol = handle ? dlsym(handle, name) : nullptr;
     if (!symbol)
@@ -70,8 +67,7 @@ extern "C" xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable
                                                uint16_t src_y, uint16_t src_width,
                                                uint16_t src_height, int16_t dst_x, int16_t dst_y,
                                                uint8_t depth, uint8_t format, uint8_t send_event,
-                                               xcb_shm_seg_t shmseg, uint32_t offset)
-{
+                                               xcb_shm_seg_t shmseg, uint32_t offset) {
     static const auto real =
         reinterpret_cast<PutImage>(loadedSymbol("libxcb-shm.so.0", "xcb_shm_put_image"));
     const xcb_void_cookie_t cookie =

@@ -8,15 +8,13 @@
 namespace plimtok::bench {
 
 namespace {
-std::uint32_t le32(const std::uint8_t* p)
-{
+std::uint32_t le32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
            std::uint32_t{p[3]} << 24;
 }
 } // namespace
 
-bool FloorFrame::draw()
-{
+bool FloorFrame::draw() {
     constexpr int SurfaceWidth = Cols * CellPixels;
     constexpr std::size_t RowBytes = CellPixels * 3 + 2; // padded to 4 bytes
     for (int cell = 0; cell < Cols * Rows; ++cell) {
@@ -39,8 +37,8 @@ bool FloorFrame::draw()
                 bmp + pixels + RowBytes * static_cast<std::size_t>(CellPixels - 1 - y);
             std::uint32_t* dst = tile_.data() + y * CellPixels;
             for (int x = 0; x < CellPixels; ++x, src += 3)
-                dst[x] = 0xff000000u | std::uint32_t{src[2]} << 16 | std::uint32_t{src[1]} << 8 |
-                         src[0];
+                dst[x] =
+                    0xff000000u | std::uint32_t{src[2]} << 16 | std::uint32_t{src[1]} << 8 | src[0];
         }
 
         const int left = (cell % Cols) * CellPixels;

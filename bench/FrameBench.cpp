@@ -26,8 +26,7 @@ namespace {
 using namespace plimtok;
 
 // A level-7 board in play, the same for both frames.
-const GameState& boardInPlay()
-{
+const GameState& boardInPlay() {
     static const GameState state = [] {
         bench::NullHost host;
         Game game(host);
@@ -51,8 +50,7 @@ struct DisplayInWindow {
     BoardDisplay display{*board, *title, *arrow, *explosion,
                          BoardDisplay::StatusFields{*level, *score, *time, *stars}};
 
-    DisplayInWindow()
-    {
+    DisplayInWindow() {
         window.resize(980, 600);
         board->setGeometry(80, 0, 900, 600);
         arrow->setGeometry(144, 48, 80, 30);
@@ -63,14 +61,13 @@ struct DisplayInWindow {
     }
 };
 
-void floorFrame(benchmark::State& run)
-{
+void floorFrame(benchmark::State& run) {
     std::vector<std::string> names;
     std::array<const char*, BoardCells> files{};
     names.reserve(BoardCells);
     for (int cell = 0; cell < BoardCells; ++cell)
-        names.push_back(CellPictureName(boardInPlay().Board[static_cast<std::size_t>(cell)],
-                                        StandardGraphics));
+        names.push_back(
+            CellPictureName(boardInPlay().Board[static_cast<std::size_t>(cell)], StandardGraphics));
     for (int cell = 0; cell < BoardCells; ++cell)
         files[static_cast<std::size_t>(cell)] = names[static_cast<std::size_t>(cell)].c_str();
 
@@ -87,8 +84,7 @@ BENCHMARK(floorFrame)->Unit(benchmark::kMicrosecond);
 
 // The status fields take the values of frame `frame`: all four change at
 // every frame, the dearest case.
-void setCounters(GameState& state, std::int32_t frame)
-{
+void setCounters(GameState& state, std::int32_t frame) {
     state.Score = static_cast<std::int16_t>(frame & 1);
     state.TimeLeft = frame & 1;
     state.Level = static_cast<std::uint8_t>(frame & 1);
@@ -96,8 +92,7 @@ void setCounters(GameState& state, std::int32_t frame)
 }
 
 // A frame right after a board tick: every cell that moved is drawn again.
-void redrawAfterTick(benchmark::State& run)
-{
+void redrawAfterTick(benchmark::State& run) {
     DisplayInWindow shown;
     bench::NullHost host;
     Game game(host);
@@ -116,8 +111,7 @@ void redrawAfterTick(benchmark::State& run)
 BENCHMARK(redrawAfterTick)->Unit(benchmark::kMicrosecond);
 
 // Frames as a level-7 game shows them. The time is per frame.
-void redrawInPlay(benchmark::State& run)
-{
+void redrawInPlay(benchmark::State& run) {
     constexpr int FramesPerTick = bench::FramesPerTickAtLevel7;
     DisplayInWindow shown;
     bench::NullHost host;
@@ -138,8 +132,7 @@ BENCHMARK(redrawInPlay)->Unit(benchmark::kMicrosecond);
 // A frame in which every cell gets a picture it does not show yet, as the
 // first frame of a game or the one after switching picture sets: the picture
 // set changes at every frame, so all 600 cells are drawn.
-void redrawEveryCell(benchmark::State& run)
-{
+void redrawEveryCell(benchmark::State& run) {
     DisplayInWindow shown;
     GameState state = boardInPlay();
     std::int32_t frame = 0;
@@ -154,8 +147,7 @@ BENCHMARK(redrawEveryCell)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 

@@ -5,8 +5,8 @@
 // gone (level 0 sends no enemies, so no game is lost or won on the way).
 //
 //   GameDriver --frames N
-#include "ProcessMemory.h"
 #include "MainWindow.h"
+#include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -24,8 +24,7 @@ class PaintCounter : public QObject {
     int paints = 0;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
@@ -38,8 +37,7 @@ constexpr int RestartBelowTime = 30;
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (argc != 3 || std::strcmp(argv[1], "--frames") != 0) {
         std::fprintf(stderr, "usage: %s --frames N\n", argv[0]);
         return 2;

@@ -10,8 +10,7 @@ constexpr int FramesPerTickAtLevel7 = 18;
 
 // One tick of a game that keeps running: time never runs out, and a crash
 // ends nothing.
-inline void tickWithoutEnd(Game& game)
-{
+inline void tickWithoutEnd(Game& game) {
     game.state.TimeLeft = 1000;
     game.state.GameOver = false;
     game.BoardTick();
@@ -19,8 +18,7 @@ inline void tickWithoutEnd(Game& game)
 
 // A game of `level` after `ticks` ticks: the board full of what that level
 // sends, so the figures are taken on the mix a player sees.
-inline void playInto(Game& game, std::uint8_t level, int ticks)
-{
+inline void playInto(Game& game, std::uint8_t level, int ticks) {
     game.state.Level = level;
     game.StartGame();
     for (int i = 0; i < ticks; ++i)

@@ -13,8 +13,7 @@ namespace plimtok::bench {
 // A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1. Read
 // with plain system calls into the stack: stdio's buffer would come from the
 // heap, and the measurement itself would then move the figure it measures.
-inline long statusKilobytes(const char* field)
-{
+inline long statusKilobytes(const char* field) {
     char status[8192];
     const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -39,15 +38,18 @@ inline long statusKilobytes(const char* field)
 }
 
 // Resident memory now, and the most it has ever been.
-inline long residentKilobytes() { return statusKilobytes("VmRSS"); }
-inline long peakResidentKilobytes() { return statusKilobytes("VmHWM"); }
+inline long residentKilobytes() {
+    return statusKilobytes("VmRSS");
+}
+inline long peakResidentKilobytes() {
+    return statusKilobytes("VmHWM");
+}
 
 // Runs `frames` frames through `frame`, each followed by the event loop's
 // pending work (the repaint it asked for and its trip to the X server), and
 // prints the resident memory after frame `checkpoint`, after the last frame,
 // and the peak, as "name=value" words on one line.
-template <typename Frame> void runFramesAndReport(int frames, int checkpoint, Frame&& frame)
-{
+template <typename Frame> void runFramesAndReport(int frames, int checkpoint, Frame&& frame) {
     long atCheckpoint = -1;
     for (int i = 1; i <= frames; ++i) {
         frame(i);

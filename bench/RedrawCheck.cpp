@@ -22,14 +22,12 @@ constexpr int FramesPerChange = 6;
 constexpr int Frames = 10 * FramesPerChange;
 
 // The frame at which each change comes, one after another.
-constexpr int changeFrame(int order)
-{
+constexpr int changeFrame(int order) {
     return (order + 1) * FramesPerChange;
 }
 
 // The redraw as first written: every cell read, decoded and painted.
-void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode)
-{
+void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode) {
     QPainter painter(&surface);
     std::vector<std::uint8_t> bytes;
     for (int row = 0; row < BoardRows; ++row) {
@@ -42,8 +40,7 @@ void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode)
     }
 }
 
-void writeSky(int size, QRgb color)
-{
+void writeSky(int size, QRgb color) {
     QImage picture(size, size, QImage::Format_RGB32);
     picture.fill(color);
     QFile::remove("nebo.bmp");
@@ -52,8 +49,7 @@ void writeSky(int size, QRgb color)
 
 } // namespace
 
-std::string checkRedrawAgainstEveryCellPainting()
-{
+std::string checkRedrawAgainstEveryCellPainting() {
     QFile original("nebo.bmp");
     if (!original.open(QIODevice::ReadOnly))
         return "nebo.bmp cannot be read";

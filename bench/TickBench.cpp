@@ -6,8 +6,7 @@
 
 namespace {
 
-void boardTickAtLevel7(benchmark::State& run)
-{
+void boardTickAtLevel7(benchmark::State& run) {
     plimtok::bench::NullHost host;
     plimtok::Game game(host);
     plimtok::bench::playInto(game, 7, 40);

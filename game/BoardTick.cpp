@@ -3,11 +3,12 @@
 namespace plimtok {
 
 namespace {
-bool blocksScroll(std::uint8_t code) { return code == CellPlayer || code == CellShot; }
+bool blocksScroll(std::uint8_t code) {
+    return code == CellPlayer || code == CellShot;
+}
 } // namespace
 
-void Game::DrawSpawn()
-{
+void Game::DrawSpawn() {
     // The sum is taken in full: 258 at level 255.
     const std::uint32_t k = state.Random.random(std::uint32_t{state.Level} + 3);
     if (k >= 53) {
@@ -28,8 +29,7 @@ void Game::DrawSpawn()
     }
 }
 
-void Game::BoardTick()
-{
+void Game::BoardTick() {
     const int frontRow = state.PlayerRow;
     const int frontCol = state.PlayerCol + 1;
 

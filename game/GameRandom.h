@@ -15,8 +15,7 @@ class GameRandom {
     explicit GameRandom(std::uint64_t state = StartState) : state_(state) {}
 
     // One draw: a value in 0 .. 2^31 - 1.
-    std::uint32_t next()
-    {
+    std::uint32_t next() {
         state_ = state_ * Multiplier + 1;
         return static_cast<std::uint32_t>(state_ >> 32) & 0x7fffffffu;
     }

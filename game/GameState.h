@@ -36,8 +36,7 @@ struct GameState {
     std::uint8_t& cell(int row, int col) {
         return Board[static_cast<std::size_t>(row) * BoardCols + static_cast<std::size_t>(col)];
     }
-    std::uint8_t cell(int row, int col) const
-    {
+    std::uint8_t cell(int row, int col) const {
         return Board[static_cast<std::size_t>(row) * BoardCols + static_cast<std::size_t>(col)];
     }
 };

@@ -14,10 +14,9 @@ inline constexpr const char* PassMarkNotPassed = "не прошел,";
 inline constexpr const char* PassMarkPassed = "Прошел!";
 
 // The help box; it ends with four line breaks after its last sentence.
-inline constexpr const char* HelpText =
-    "Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
-    "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
-    "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
-    "Продолжить, чтоб вернуться в начатую игру\n\n\n\n";
+inline constexpr const char* HelpText = "Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
+                                        "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
+                                        "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
+                                        "Продолжить, чтоб вернуться в начатую игру\n\n\n\n";
 
 } // namespace plimtok::texts

@@ -9,19 +9,21 @@ namespace plimtok {
 
 namespace {
 
-bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool isBlank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
+bool isDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
-[[noreturn]] void rejectText(const std::string& text)
-{
+[[noreturn]] void rejectText(const std::string& text) {
     throw PlatformError("'" + text + "' is not a valid floating point value");
 }
 
 // Checks the grammar and returns the number spelled with a '.' separator,
 // ready for the C conversion, which on its own would also take hexadecimal,
 // "inf", "nan" and other forms the level entry must refuse.
-std::string normalisedNumber(const std::string& text, char decimalSeparator)
-{
+std::string normalisedNumber(const std::string& text, char decimalSeparator) {
     std::size_t pos = 0;
     std::size_t end = text.size();
     while (pos < end && isBlank(text[pos]))
@@ -70,8 +72,7 @@ std::string normalisedNumber(const std::string& text, char decimalSeparator)
 
 } // namespace
 
-std::uint8_t LevelFromText(const std::string& text, char decimalSeparator)
-{
+std::uint8_t LevelFromText(const std::string& text, char decimalSeparator) {
     const std::string number = normalisedNumber(text, decimalSeparator);
     // Extended precision holds every whole number of 64 bits exactly, so a
     // large entry keeps its true low 8 bits; a double would round them away.

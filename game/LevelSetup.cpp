@@ -8,15 +8,13 @@ namespace {
 constexpr unsigned FastestLevel = 99;
 } // namespace
 
-std::uint32_t Game::TickIntervalForLevel(unsigned level)
-{
+std::uint32_t Game::TickIntervalForLevel(unsigned level) {
     if (level >= FastestLevel)
         level = FastestLevel;
     return 1000u - 10u * level;
 }
 
-void Game::SetupLevel(std::uint8_t level)
-{
+void Game::SetupLevel(std::uint8_t level) {
     state.StarsLeft = static_cast<std::uint8_t>(2 * level + 30);
     if (level > 50)
         state.StarsLeft = 130;
@@ -24,8 +22,7 @@ void Game::SetupLevel(std::uint8_t level)
     host_.setTickInterval(TickIntervalForLevel(level));
 }
 
-void Game::DealBoard()
-{
+void Game::DealBoard() {
     state.Board.fill(CellEmpty);
     for (int i = 0; i < state.StarsLeft / 4; ++i) {
         const int col = static_cast<int>(state.Random.random(BoardCols));

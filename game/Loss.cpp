@@ -2,8 +2,7 @@
 
 namespace plimtok {
 
-void Game::LoseGame()
-{
+void Game::LoseGame() {
     host_.stopTimers();
     host_.showMessage(texts::LostMessage);
     const int penalty = state.Level + state.Score / 4;
@@ -14,8 +13,7 @@ void Game::LoseGame()
     state.GameOver = true;
 }
 
-void Game::CrashPlayer()
-{
+void Game::CrashPlayer() {
     host_.stopTimers();
     // The explosion centres on the piece's cell.
     host_.drawExplosion(state.PlayerRow, state.PlayerCol);

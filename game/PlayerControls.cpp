@@ -2,16 +2,14 @@
 
 namespace plimtok {
 
-void Game::TakeStar()
-{
+void Game::TakeStar() {
     // A star taken when none are left to collect keeps the count at zero,
     // so two stars in one frame cannot turn a won game into 255 more stars.
     if (state.StarsLeft > 0)
         --state.StarsLeft;
 }
 
-void Game::KeyDown(int virtualKey)
-{
+void Game::KeyDown(int virtualKey) {
     const int row = state.PlayerRow;
     const int col = state.PlayerCol;
     int targetRow = row;
@@ -44,8 +42,7 @@ void Game::KeyDown(int virtualKey)
     MovePlayer(targetRow, targetCol);
 }
 
-void Game::MovePlayer(int targetRow, int targetCol)
-{
+void Game::MovePlayer(int targetRow, int targetCol) {
     if (state.cell(targetRow, targetCol) == CellStar) {
         state.TimeLeft += 1;
         TakeStar();

@@ -2,14 +2,12 @@
 
 namespace plimtok {
 
-void Game::CheckVictory()
-{
+void Game::CheckVictory() {
     if (state.StarsLeft == 0)
         WinGame();
 }
 
-void Game::WinGame()
-{
+void Game::WinGame() {
     host_.stopTimers();
     if (state.Level <= 50) {
         host_.showMessage(texts::WonMessage);

@@ -16,11 +16,14 @@ constexpr std::uint32_t CompressionRle8 = 1;
 constexpr std::uint32_t CompressionRle4 = 2;
 constexpr std::uint32_t CompressionBitfields = 3;
 
-[[noreturn]] void invalid() { throw PlatformError(InvalidBitmapMessage); }
+[[noreturn]] void invalid() {
+    throw PlatformError(InvalidBitmapMessage);
+}
 
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t u32(const std::uint8_t* p)
-{
+std::uint16_t u16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t u32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
            (std::uint32_t{p[3]} << 24);
 }
@@ -31,15 +34,13 @@ struct Channel {
     int shift = 0;
     int bits = 0;
 
-    explicit Channel(std::uint32_t m = 0) : mask(m)
-    {
+    explicit Channel(std::uint32_t m = 0) : mask(m) {
         if (mask == 0)
             return;
         shift = std::countr_zero(mask);
         bits = std::popcount(mask);
     }
-    std::uint32_t extract(std::uint32_t pixel) const
-    {
+    std::uint32_t extract(std::uint32_t pixel) const {
         if (bits == 0)
             return 0;
         const std::uint32_t value = (pixel & mask) >> shift;
@@ -61,8 +62,7 @@ struct Header {
     std::array<std::uint32_t, 3> masks{};
 };
 
-Header readHeader(const std::uint8_t* data, std::size_t size)
-{
+Header readHeader(const std::uint8_t* data, std::size_t size) {
     if (size < FileHeaderBytes + 12 || data[0] != 'B' || data[1] != 'M')
         invalid();
     const std::uint32_t infoBytes = u32(data + 14);
@@ -97,29 +97,27 @@ Header readHeader(const std::uint8_t* data, std::size_t size)
     return header;
 }
 
-void checkSize(const Header& header)
-{
+void checkSize(const Header& header) {
     const std::int64_t rows = header.height < 0 ? -header.height : header.height;
     if (header.width <= 0 || rows == 0 || header.width > MaxSide || rows > MaxSide ||
         header.width * rows > MaxPixels)
         invalid();
 }
 
-QImage decodeWithQt(const std::uint8_t* data, std::size_t size)
-{
+QImage decodeWithQt(const std::uint8_t* data, std::size_t size) {
     QImage image = QImage::fromData(data, static_cast<int>(size), "BMP");
     if (image.isNull())
         invalid();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-std::vector<QRgb> readPalette(const Header& header, const std::uint8_t* data, std::size_t size)
-{
+std::vector<QRgb> readPalette(const Header& header, const std::uint8_t* data, std::size_t size) {
     const std::size_t maxColors = std::size_t{1} << header.bitsPerPixel;
     std::size_t colors = header.colorsUsed == 0 ? maxColors : header.colorsUsed;
     if (colors > maxColors)
         colors = maxColors;
-    if (header.paletteOffset > size || colors * header.paletteEntryBytes > size - header.paletteOffset)
+    if (header.paletteOffset > size ||
+        colors * header.paletteEntryBytes > size - header.paletteOffset)
         invalid();
     // Indexes past the palette show black.
     std::vector<QRgb> palette(maxColors, qRgb(0, 0, 0));
@@ -132,8 +130,7 @@ std::vector<QRgb> readPalette(const Header& header, const std::uint8_t* data, st
 
 } // namespace
 
-QImage decode(const std::uint8_t* data, std::size_t size)
-{
+QImage decode(const std::uint8_t* data, std::size_t size) {
     const Header header = readHeader(data, size);
     checkSize(header);
     const int bpp = header.bitsPerPixel;
@@ -172,7 +169,8 @@ QImage decode(const std::uint8_t* data, std::size_t size)
     if (image.isNull())
         invalid();
     for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* src = data + pixelOffset + stride * static_cast<std::size_t>(topDown ? y : rows - 1 - y);
+        const std::uint8_t* src =
+            data + pixelOffset + stride * static_cast<std::size_t>(topDown ? y : rows - 1 - y);
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
         switch (bpp) {
         case 1:

@@ -15,25 +15,20 @@ std::size_t cellIndex(int row, int col, int cols) {
 
 DrawnCells::DrawnCells(int rows, int cols, int cellPixels)
     : rows_(rows), cols_(cols), cellPixels_(cellPixels),
-      cellKeys_(static_cast<std::size_t>(rows * cols), Unknown)
-{
-}
+      cellKeys_(static_cast<std::size_t>(rows * cols), Unknown) {}
 
-void DrawnCells::beginFrame(const QImage& surface)
-{
+void DrawnCells::beginFrame(const QImage& surface) {
     if (surface.isNull() || surface.cacheKey() != surfaceKey_)
         std::fill(cellKeys_.begin(), cellKeys_.end(), Unknown);
     surfaceKey_ = Unknown;
 }
 
-bool DrawnCells::shows(int row, int col, const QImage& picture) const
-{
+bool DrawnCells::shows(int row, int col, const QImage& picture) const {
     const qint64 key = cellKeys_[cellIndex(row, col, cols_)];
     return key != Unknown && key == picture.cacheKey();
 }
 
-void DrawnCells::painted(int row, int col, const QImage& picture)
-{
+void DrawnCells::painted(int row, int col, const QImage& picture) {
     const QSizeF size = picture.deviceIndependentSize();
     const bool coversOneCell = size == QSizeF(cellPixels_, cellPixels_) &&
                                picture.devicePixelRatio() == 1.0 && !picture.hasAlphaChannel();

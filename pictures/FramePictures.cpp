@@ -5,8 +5,7 @@
 
 namespace plimtok {
 
-const QImage& FramePictures::picture(const std::string& fileName)
-{
+const QImage& FramePictures::picture(const std::string& fileName) {
     Entry& entry = entries_[fileName];
     if (entry.frameRead == frame_)
         return entry.image;

@@ -17,8 +17,7 @@ namespace {
 // The game's pictures are a few kilobytes; one read usually takes them whole.
 constexpr std::size_t FirstReadBytes = 64u << 10;
 
-[[noreturn]] void cannotOpen(const std::string& fileName)
-{
+[[noreturn]] void cannotOpen(const std::string& fileName) {
     throw PlatformError("Cannot open file " + fileName);
 }
 
@@ -40,8 +39,7 @@ void checkBeforeReading(int fd, const std::string& fileName, std::size_t largest
 }
 
 // One read, repeated when a signal interrupts it; 0 at the end of the file.
-std::size_t readSome(int fd, const std::string& fileName, std::uint8_t* into, std::size_t size)
-{
+std::size_t readSome(int fd, const std::string& fileName, std::uint8_t* into, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd, into, size);
         if (got >= 0)

@@ -38,8 +38,7 @@ class UpdateOnExit {
 // clipped to the surface. Opaque pictures of the surface's own format, the
 // ones the decoder makes, are copied line by line: the same pixels a painter
 // would give, without its set-up at each of the 600 cells.
-void drawPicture(QImage& surface, const QImage& picture, QPoint at)
-{
+void drawPicture(QImage& surface, const QImage& picture, QPoint at) {
     const bool plainCopy = picture.format() == QImage::Format_RGB32 &&
                            surface.format() == QImage::Format_RGB32 &&
                            picture.devicePixelRatio() == 1.0 && surface.devicePixelRatio() == 1.0;
@@ -62,8 +61,7 @@ void drawPicture(QImage& surface, const QImage& picture, QPoint at)
 }
 
 // Most frames change no field; an unchanged one is not touched.
-void showNumber(QLineEdit& field, int value)
-{
+void showNumber(QLineEdit& field, int value) {
     const QString text = QString::number(value);
     if (field.text() != text)
         field.setText(text);
@@ -73,8 +71,7 @@ void showNumber(QLineEdit& field, int value)
 BoardDisplay::BoardDisplay(PictureView& board, PictureView& title, PictureView& arrow,
                            ExplosionLayer& explosion, StatusFields fields)
     : board_(board), title_(title), arrow_(arrow), explosion_(explosion), fields_(fields),
-      drawn_(BoardRows, BoardCols, CellPixels)
-{
+      drawn_(BoardRows, BoardCols, CellPixels) {
     if (board_.picture().isNull()) {
         QImage surface(BoardCols * CellPixels, BoardRows * CellPixels, QImage::Format_RGB32);
         surface.fill(board_.palette().color(QPalette::Window));
@@ -82,8 +79,7 @@ BoardDisplay::BoardDisplay(PictureView& board, PictureView& title, PictureView& 
     }
 }
 
-void BoardDisplay::drawFrame(const GameState& state)
-{
+void BoardDisplay::drawFrame(const GameState& state) {
     pictures_.beginFrame();
     std::array<const QImage*, CodeSlots> pictureOfCode{};
     std::array<std::string, CodeSlots> fileOfCode;
@@ -123,8 +119,7 @@ void BoardDisplay::drawFrame(const GameState& state)
     showNumber(fields_.stars, state.StarsLeft);
 }
 
-void BoardDisplay::showTitle()
-{
+void BoardDisplay::showTitle() {
     title_.setPicture(readPicture(TitlePictureName(GraphicsMode), PictureKind::Title));
     title_.show();
     arrow_.setPictureShown(true);
@@ -142,8 +137,7 @@ void BoardDisplay::hideTitleOverNewBoard(const GameState& state) {
     hideTitle();
 }
 
-void BoardDisplay::hideTitle()
-{
+void BoardDisplay::hideTitle() {
     title_.hide();
     explosion_.clear();
 }

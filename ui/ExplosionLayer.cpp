@@ -4,14 +4,12 @@
 
 namespace plimtok {
 
-ExplosionLayer::ExplosionLayer(QWidget* parent) : QWidget(parent)
-{
+ExplosionLayer::ExplosionLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide(); // until there is an explosion to show
 }
 
-void ExplosionLayer::showExplosion(const QImage& picture, QPoint topLeft)
-{
+void ExplosionLayer::showExplosion(const QImage& picture, QPoint topLeft) {
     picture_ = picture;
     topLeft_ = topLeft;
     // Over the whole client area, whatever its size now.
@@ -22,8 +20,7 @@ void ExplosionLayer::showExplosion(const QImage& picture, QPoint topLeft)
     repaint();
 }
 
-void ExplosionLayer::clear()
-{
+void ExplosionLayer::clear() {
     if (picture_.isNull())
         return;
     picture_ = QImage();
@@ -31,8 +28,7 @@ void ExplosionLayer::clear()
     hide();
 }
 
-void ExplosionLayer::paintEvent(QPaintEvent*)
-{
+void ExplosionLayer::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);

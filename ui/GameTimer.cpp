@@ -5,23 +5,20 @@
 namespace plimtok {
 
 namespace {
-int toQtInterval(std::uint32_t intervalMs)
-{
+int toQtInterval(std::uint32_t intervalMs) {
     constexpr auto Longest = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
     return static_cast<int>(intervalMs > Longest ? Longest : intervalMs);
 }
 } // namespace
 
 GameTimer::GameTimer(std::uint32_t intervalMs, QObject* parent)
-    : QObject(parent), interval_(intervalMs)
-{
+    : QObject(parent), interval_(intervalMs) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(toQtInterval(intervalMs));
     connect(&timer_, &QTimer::timeout, this, &GameTimer::timeout);
 }
 
-void GameTimer::setEnabled(bool enabled)
-{
+void GameTimer::setEnabled(bool enabled) {
     if (enabled && !timer_.isActive())
         timer_.start();
     else if (!enabled && timer_.isActive()) {
@@ -30,8 +27,7 @@ void GameTimer::setEnabled(bool enabled)
     }
 }
 
-void GameTimer::setInterval(std::uint32_t intervalMs)
-{
+void GameTimer::setInterval(std::uint32_t intervalMs) {
     if (intervalMs == interval_)
         return;
     interval_ = intervalMs;

@@ -13,8 +13,7 @@ namespace plimtok {
 NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      playerName_(playerName)
-{
+      playerName_(playerName) {
     setObjectName("PasswordDlg");
     // A window of its own inherits no font: it takes the main window's.
     if (parent)
@@ -56,8 +55,7 @@ NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int NameDialog::exec()
-{
+int NameDialog::exec() {
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -74,8 +72,7 @@ int NameDialog::exec()
     return QDialog::exec();
 }
 
-void NameDialog::acceptName()
-{
+void NameDialog::acceptName() {
     playerName_ = nameField->text().toStdString();
     accept();
 }

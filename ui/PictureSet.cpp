@@ -5,14 +5,12 @@
 namespace plimtok {
 
 namespace {
-std::string inSet(const char* stem, int graphicsMode)
-{
+std::string inSet(const char* stem, int graphicsMode) {
     return std::string(stem) + (graphicsMode == AlternateGraphics ? "CB.bmp" : ".bmp");
 }
 } // namespace
 
-std::string CellPictureName(std::uint8_t cellCode, int graphicsMode)
-{
+std::string CellPictureName(std::uint8_t cellCode, int graphicsMode) {
     switch (cellCode) {
     case CellEmpty:
         return inSet("nebo", graphicsMode);
@@ -29,6 +27,8 @@ std::string CellPictureName(std::uint8_t cellCode, int graphicsMode)
     }
 }
 
-std::string TitlePictureName(int graphicsMode) { return inSet("begin", graphicsMode); }
+std::string TitlePictureName(int graphicsMode) {
+    return inSet("begin", graphicsMode);
+}
 
 } // namespace plimtok

@@ -7,22 +7,19 @@ namespace plimtok {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
-void PictureView::setPicture(const QImage& picture)
-{
+void PictureView::setPicture(const QImage& picture) {
     picture_ = picture;
     update();
 }
 
-void PictureView::setPictureShown(bool shown)
-{
+void PictureView::setPictureShown(bool shown) {
     if (pictureShown_ == shown)
         return;
     pictureShown_ = shown;
     update();
 }
 
-void PictureView::paintEvent(QPaintEvent* event)
-{
+void PictureView::paintEvent(QPaintEvent* event) {
     if (!pictureShown_ || picture_.isNull())
         return;
     QPainter painter(this);
@@ -31,8 +28,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     painter.drawImage(QPoint(0, 0), picture_);
 }
 
-void PictureView::mousePressEvent(QMouseEvent* event)
-{
+void PictureView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit clicked();
     QWidget::mousePressEvent(event);

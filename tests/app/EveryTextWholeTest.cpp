@@ -1,8 +1,8 @@
 #include "GameFolder.h"
-#include "MessageBoxes.h"
 #include "MainWindow.h"
-#include "WindowTest.h"
+#include "MessageBoxes.h"
 #include "TextFit.h"
+#include "WindowTest.h"
 
 #include <QTest>
 

@@ -31,8 +31,7 @@ class GameControlTest : public WindowTest {
     Q_OBJECT
 
   private slots:
-    void theFirstClickAsksTheNameOnceAndStartsALevelOneGame()
-    {
+    void theFirstClickAsksTheNameOnceAndStartsALevelOneGame() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -59,8 +58,7 @@ class GameControlTest : public WindowTest {
         QVERIFY(isRunning(form));
     }
 
-    void pauseAndResumeKeepTheBoardAndCounters()
-    {
+    void pauseAndResumeKeepTheBoardAndCounters() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -84,8 +82,7 @@ class GameControlTest : public WindowTest {
         QVERIFY(isPaused(form));
     }
 
-    void theGraphicsModePausesAndSwapsThePictureSet()
-    {
+    void theGraphicsModePausesAndSwapsThePictureSet() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -110,8 +107,7 @@ class GameControlTest : public WindowTest {
         QCOMPARE(form.display->GraphicsMode, int{StandardGraphics});
     }
 
-    void aNewCampaignStartsAtLevelZeroAndAlwaysAsks()
-    {
+    void aNewCampaignStartsAtLevelZeroAndAlwaysAsks() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -134,8 +130,7 @@ class GameControlTest : public WindowTest {
         QCOMPARE(answerer.seen.size(), std::size_t{1});
     }
 
-    void aNewGameReplacesARunningOneAtTheSameLevel()
-    {
+    void aNewGameReplacesARunningOneAtTheSameLevel() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -151,8 +146,7 @@ class GameControlTest : public WindowTest {
         QVERIFY(form.game.state.Board != firstBoard);
     }
 
-    void afterALossTheArrowStartsTheSameLevelWithoutAsking()
-    {
+    void afterALossTheArrowStartsTheSameLevelWithoutAsking() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -173,8 +167,7 @@ class GameControlTest : public WindowTest {
         QCOMPARE(answerer.seen.size(), std::size_t{1});
     }
 
-    void anEmptyNameAsksAgainAndTheGameStartsAnyway()
-    {
+    void anEmptyNameAsksAgainAndTheGameStartsAnyway() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -189,8 +182,7 @@ class GameControlTest : public WindowTest {
 
     // The name dialog stops nothing: the game behind it goes on, and keys
     // typed into the dialog never reach the piece.
-    void aGameGoesOnBehindTheNameDialog()
-    {
+    void aGameGoesOnBehindTheNameDialog() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -220,8 +212,7 @@ class GameControlTest : public WindowTest {
         QVERIFY(isRunning(form));
     }
 
-    void keysMoveThePieceInEveryState()
-    {
+    void keysMoveThePieceInEveryState() {
         GameFolder folder;
         MainWindow form;
         form.show();

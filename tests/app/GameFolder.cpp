@@ -9,8 +9,7 @@
 
 namespace plimtok::test {
 
-GameFolder::GameFolder()
-{
+GameFolder::GameFolder() {
     const QString assets = qEnvironmentVariable("PLIMTOK_SOURCE_DIR") + "/assets";
     const QDir source(assets);
     const QStringList pictures = source.entryList({"*.bmp"}, QDir::Files);
@@ -22,17 +21,16 @@ GameFolder::GameFolder()
     rating.open(QIODevice::WriteOnly);
 }
 
-QByteArray GameFolder::ratingBytes() const
-{
+QByteArray GameFolder::ratingBytes() const {
     QFile file(folder_.filePath("Rating.dat"));
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-std::vector<std::string> GameFolder::ratingLines() const
-{
+std::vector<std::string> GameFolder::ratingLines() const {
     const QByteArray bytes = ratingBytes();
-    return ReadRatingLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return ReadRatingLines(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace plimtok::test

@@ -18,8 +18,7 @@ class MainWindowLayoutTest : public WindowTest {
     Q_OBJECT
 
   private slots:
-    void everyComponentHasItsPlaceStateAndText_data()
-    {
+    void everyComponentHasItsPlaceStateAndText_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("visible");
@@ -58,8 +57,7 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(stacking.indexOf(form.startArrow) > stacking.indexOf(form.titleView));
         QVERIFY(stacking.indexOf(form.titleView) > stacking.indexOf(form.boardView));
     }
-    void everyComponentHasItsPlaceStateAndText()
-    {
+    void everyComponentHasItsPlaceStateAndText() {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(bool, visible);
@@ -87,8 +85,7 @@ class MainWindowLayoutTest : public WindowTest {
         }
     }
 
-    void theWindowIsPlacedSizedAndCaptioned()
-    {
+    void theWindowIsPlacedSizedAndCaptioned() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -107,8 +104,7 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(!form.tickTimer->isEnabled());
     }
 
-    void theBuiltInPicturesHaveTheirSizes()
-    {
+    void theBuiltInPicturesHaveTheirSizes() {
         GameFolder folder;
         MainWindow form;
         QCOMPARE(form.titleView->picture().size(), QSize(900, 600));
@@ -116,8 +112,7 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(form.startArrow->pictureShown());
     }
 
-    void theMenusHoldEveryItemInOrder()
-    {
+    void theMenusHoldEveryItemInOrder() {
         GameFolder folder;
         MainWindow form;
         // Each item as parent/name=caption, depth first.
@@ -133,12 +128,16 @@ class MainWindowLayoutTest : public WindowTest {
             };
         walk("MainMenu1", form.menuBar()->actions());
         walk("PopupMenu1", form.popupMenu->actions());
-        const QStringList expected = QString::fromUtf8(
-            "MainMenu1/N7=Игра|N7/N8=Новая игра|N7/N9=Уровень|N7/N10=Настройки|N10/N12=Граф.Режим|"
-            "N10/N13=Сохранить|N7/N18=Новая кампания|MainMenu1/N14=Продолжить|MainMenu1/N11=Выход|"
-            "MainMenu1/N15=?|N15/N16=Помощь|N15/N17=О программе|PopupMenu1/N4=Прервать|"
-            "PopupMenu1/N2=-|PopupMenu1/N1=Выход|PopupMenu1/N3=Жульничество|N3/N6=Включить|"
-            "N3/N5=Отключить").split('|');
+        const QStringList expected =
+            QString::fromUtf8(
+                "MainMenu1/N7=Игра|N7/N8=Новая "
+                "игра|N7/N9=Уровень|N7/N10=Настройки|N10/N12=Граф.Режим|"
+                "N10/N13=Сохранить|N7/N18=Новая "
+                "кампания|MainMenu1/N14=Продолжить|MainMenu1/N11=Выход|"
+                "MainMenu1/N15=?|N15/N16=Помощь|N15/N17=О программе|PopupMenu1/N4=Прервать|"
+                "PopupMenu1/N2=-|PopupMenu1/N1=Выход|PopupMenu1/N3=Жульничество|N3/N6=Включить|"
+                "N3/N5=Отключить")
+                .split('|');
         QCOMPARE(tree, expected);
         // The window builds the menus from the table, row by row.
         QStringList fromTable;
@@ -148,8 +147,7 @@ class MainWindowLayoutTest : public WindowTest {
         QCOMPARE(fromTable, expected);
     }
 
-    void itemsWithoutAnActionDoNothing()
-    {
+    void itemsWithoutAnActionDoNothing() {
         GameFolder folder;
         MainWindow form;
         const GameState before = form.game.state;
@@ -163,14 +161,14 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(!form.titleView->isHidden());
     }
 
-    void aRightClickOpensThePopupExceptOnTheArrowAndTheLevelEntry()
-    {
+    void aRightClickOpensThePopupExceptOnTheArrowAndTheLevelEntry() {
         GameFolder folder;
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto rightClick = [&](QWidget* target) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    target->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(target, &event);
             const bool opened = form.popupMenu->isVisible();
             form.popupMenu->hide();
@@ -184,40 +182,43 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(rightClick(form.levelField));
     }
 
-    void theApplicationTitleComesFromTheProgramName_data()
-    {
+    void theApplicationTitleComesFromTheProgramName_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/games/plimtok" << "Plimtok";
-        QTest::newRow("extension and case") << "./PLIMTOK.tar.exe" << "Plimtok";
-        QTest::newRow("bare") << "myGame" << "Mygame";
+        QTest::newRow("plain") << "/usr/games/plimtok"
+                               << "Plimtok";
+        QTest::newRow("extension and case") << "./PLIMTOK.tar.exe"
+                                            << "Plimtok";
+        QTest::newRow("bare") << "myGame"
+                              << "Mygame";
     }
-    void theApplicationTitleComesFromTheProgramName()
-    {
+    void theApplicationTitleComesFromTheProgramName() {
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(ApplicationTitleFromPath(path), title);
     }
 
-    void theErrorBoxAddsAFullStopAfterALetter_data()
-    {
+    void theErrorBoxAddsAFullStopAfterALetter_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("file name") << "Cannot open file nebo.bmp" << "Cannot open file nebo.bmp.";
-        QTest::newRow("quote") << "'abc' is not a valid floating point value" << "'abc' is not a valid floating point value.";
-        QTest::newRow("ends with a stop") << "Done." << "Done.";
-        QTest::newRow("ends with a bang") << "Oops!" << "Oops!";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("file name") << "Cannot open file nebo.bmp"
+                                   << "Cannot open file nebo.bmp.";
+        QTest::newRow("quote") << "'abc' is not a valid floating point value"
+                               << "'abc' is not a valid floating point value.";
+        QTest::newRow("ends with a stop") << "Done."
+                                          << "Done.";
+        QTest::newRow("ends with a bang") << "Oops!"
+                                          << "Oops!";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void theErrorBoxAddsAFullStopAfterALetter()
-    {
+    void theErrorBoxAddsAFullStopAfterALetter() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxes::errorBoxText(message), shown);
     }
 
-    void aFailureThatRepeatsShowsOneErrorBoxAtATime()
-    {
+    void aFailureThatRepeatsShowsOneErrorBoxAtATime() {
         MessageBoxes::setApplicationTitle("Plimtok");
         int nestedCalls = 0;
         answerer.onOpen = [&](QWidget*) {

@@ -1,6 +1,6 @@
 #include "GameFolder.h"
-#include "MessageBoxes.h"
 #include "MainWindow.h"
+#include "MessageBoxes.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -15,8 +15,7 @@ class MenuCommandsTest : public WindowTest {
     Q_OBJECT
 
   private slots:
-    void theLevelEntryShowsWithoutTakingTheFocus()
-    {
+    void theLevelEntryShowsWithoutTakingTheFocus() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -31,8 +30,7 @@ class MenuCommandsTest : public WindowTest {
         QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
     }
 
-    void reactivatingTheWindowGivesTheShownLevelEntryTheFocus()
-    {
+    void reactivatingTheWindowGivesTheShownLevelEntryTheFocus() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -51,8 +49,7 @@ class MenuCommandsTest : public WindowTest {
         QCOMPARE(form.game.state.PlayerCol, std::int16_t{0});
     }
 
-    void enterInTheLevelEntrySetsTheLevel_data()
-    {
+    void enterInTheLevelEntrySetsTheLevel_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("level");
         QTest::newRow("7") << "7" << 7;
@@ -61,8 +58,7 @@ class MenuCommandsTest : public WindowTest {
         QTest::newRow("300") << "300" << 44;
         QTest::newRow("1e30") << "1e30" << 0;
     }
-    void enterInTheLevelEntrySetsTheLevel()
-    {
+    void enterInTheLevelEntrySetsTheLevel() {
         QFETCH(QString, typed);
         QFETCH(int, level);
         GameFolder folder;
@@ -85,15 +81,13 @@ class MenuCommandsTest : public WindowTest {
         QCOMPARE(form.game.state.PlayerRow, std::int16_t{1});
     }
 
-    void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel_data()
-    {
+    void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("abc") << "abc";
         QTest::newRow("empty") << "";
         QTest::newRow("hexadecimal") << "0x10";
     }
-    void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel()
-    {
+    void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel() {
         QFETCH(QString, typed);
         GameFolder folder;
         MainWindow form;
@@ -108,8 +102,7 @@ class MenuCommandsTest : public WindowTest {
         QVERIFY(form.levelEntry->isVisible());
     }
 
-    void helpShowsItsTextExactlyAndTheGameGoesOn()
-    {
+    void helpShowsItsTextExactlyAndTheGameGoesOn() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -123,16 +116,16 @@ class MenuCommandsTest : public WindowTest {
         form.helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const QString help = answerer.seen[0].text;
-        QCOMPARE(help, QString::fromUtf8("Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
-                                         "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
-                                         "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
-                                         "Продолжить, чтоб вернуться в начатую игру\n\n\n\n"));
+        QCOMPARE(help,
+                 QString::fromUtf8("Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"
+                                   "Чтобы изменить сложность игры , нажмите Игра->Уровень\n"
+                                   "Чтобы изменить настройки, выберите пункт Игра->Настройки\n"
+                                   "Продолжить, чтоб вернуться в начатую игру\n\n\n\n"));
         QCOMPARE(answerer.seen[0].caption, MessageBoxes::applicationTitle());
         QVERIFY(runningBehind);
     }
 
-    void saveBeforeAnyGameWritesScoreZeroAndLevelOne()
-    {
+    void saveBeforeAnyGameWritesScoreZeroAndLevelOne() {
         GameFolder folder;
         MainWindow form;
         form.saveResultAction->trigger();
@@ -147,14 +140,12 @@ class MenuCommandsTest : public WindowTest {
         }
     }
 
-    void bothExitItemsEndTheProgramAtOnce_data()
-    {
+    void bothExitItemsEndTheProgramAtOnce_data() {
         QTest::addColumn<QString>("item");
         QTest::newRow("menu bar") << "N11";
         QTest::newRow("popup") << "N1";
     }
-    void bothExitItemsEndTheProgramAtOnce()
-    {
+    void bothExitItemsEndTheProgramAtOnce() {
         QFETCH(QString, item);
         GameFolder folder;
         MainWindow form;

@@ -27,8 +27,7 @@ class PlayInTheWindowTest : public WindowTest {
     Q_OBJECT
 
   private slots:
-    void aCrashShowsTheExplosionBeforeTheLossBox()
-    {
+    void aCrashShowsTheExplosionBeforeTheLossBox() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -52,8 +51,7 @@ class PlayInTheWindowTest : public WindowTest {
         QVERIFY(!form.redrawTimer->isEnabled());
     }
 
-    void aCrashWithoutItsPictureLeavesTheGamePausedAndTheArrowResumesIt()
-    {
+    void aCrashWithoutItsPictureLeavesTheGamePausedAndTheArrowResumesIt() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -73,8 +71,7 @@ class PlayInTheWindowTest : public WindowTest {
         QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
     }
 
-    void aFrameWithAMissingPictureShowsOneErrorAndTheGameGoesOn()
-    {
+    void aFrameWithAMissingPictureShowsOneErrorAndTheGameGoesOn() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -92,8 +89,7 @@ class PlayInTheWindowTest : public WindowTest {
         QCOMPARE(form.scoreField->text(), QString("0"));
     }
 
-    void aWinCongratulatesRaisesTheLevelAndShowsTheTitle()
-    {
+    void aWinCongratulatesRaisesTheLevelAndShowsTheTitle() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -109,8 +105,7 @@ class PlayInTheWindowTest : public WindowTest {
         QVERIFY(form.titleView->isVisible());
     }
 
-    void theFinalVictorySavesALineWithTheOldPassMark()
-    {
+    void theFinalVictorySavesALineWithTheOldPassMark() {
         GameFolder folder;
         MainWindow form;
         form.show();
@@ -134,8 +129,7 @@ class PlayInTheWindowTest : public WindowTest {
         QCOMPARE(form.game.state.Level, std::uint8_t{61});
     }
 
-    void aFailedSaveLeavesTheGamePausedAndTheNextRedrawTriesAgain()
-    {
+    void aFailedSaveLeavesTheGamePausedAndTheNextRedrawTriesAgain() {
         GameFolder folder;
         MainWindow form;
         form.show();

@@ -1,7 +1,7 @@
 #include "GameFolder.h"
 #include "MainWindow.h"
-#include "WindowTest.h"
 #include "TextContrast.h"
+#include "WindowTest.h"
 
 #include <QTest>
 

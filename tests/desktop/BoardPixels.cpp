@@ -4,20 +4,16 @@ namespace plimtok::desktop {
 
 BoardPixels::BoardPixels(const QImage& shot, int scale)
     : shot_(shot.convertToFormat(QImage::Format_RGB32)), scale_(scale),
-      origin_(BoardLeft * scale, 0)
-{
-}
+      origin_(BoardLeft * scale, 0) {}
 
-QImage BoardPixels::enlarged(const QImage& picture) const
-{
+QImage BoardPixels::enlarged(const QImage& picture) const {
     QImage plain = picture.convertToFormat(QImage::Format_RGB32);
     if (scale_ == 1)
         return plain;
     return plain.scaled(plain.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-bool BoardPixels::showsAt(QPoint topLeft, const QImage& picture, bool skipArrow) const
-{
+bool BoardPixels::showsAt(QPoint topLeft, const QImage& picture, bool skipArrow) const {
     if (!shot_.rect().contains(QRect(topLeft, picture.size())))
         return false;
     const QRect arrow(ArrowLeft * scale_, ArrowTop * scale_, ArrowWidth * scale_,
@@ -37,13 +33,11 @@ bool BoardPixels::showsAt(QPoint topLeft, const QImage& picture, bool skipArrow)
     return true;
 }
 
-bool BoardPixels::boardFits() const
-{
+bool BoardPixels::boardFits() const {
     return shot_.rect().contains(QRect(origin_, QSize(BoardWidth, BoardHeight) * scale_));
 }
 
-std::optional<QPoint> BoardPixels::locateByTitle(const QImage& title)
-{
+std::optional<QPoint> BoardPixels::locateByTitle(const QImage& title) {
     const QImage picture = enlarged(title).copy(0, 0, BoardWidth * scale_, BoardHeight * scale_);
     for (int top = 0; top + picture.height() <= shot_.height(); ++top) {
         const QPoint place(BoardLeft * scale_, top);
@@ -55,8 +49,7 @@ std::optional<QPoint> BoardPixels::locateByTitle(const QImage& title)
     return std::nullopt;
 }
 
-std::vector<QPoint> BoardPixels::cellsShowing(const QImage& picture) const
-{
+std::vector<QPoint> BoardPixels::cellsShowing(const QImage& picture) const {
     const QImage cell = enlarged(picture);
     const int step = CellPixels * scale_;
     std::vector<QPoint> cells;
@@ -67,8 +60,7 @@ std::vector<QPoint> BoardPixels::cellsShowing(const QImage& picture) const
     return cells;
 }
 
-long BoardPixels::colouredPixels() const
-{
+long BoardPixels::colouredPixels() const {
     long coloured = 0;
     for (int y = 0; y < BoardHeight * scale_; ++y) {
         for (int x = 0; x < BoardWidth * scale_; ++x) {
@@ -80,8 +72,7 @@ long BoardPixels::colouredPixels() const
     return coloured;
 }
 
-double BoardPixels::shareDifferingFrom(const BoardPixels& other) const
-{
+double BoardPixels::shareDifferingFrom(const BoardPixels& other) const {
     long differing = 0;
     const long total = long(BoardWidth) * BoardHeight * scale_ * scale_;
     for (int y = 0; y < BoardHeight * scale_; ++y)

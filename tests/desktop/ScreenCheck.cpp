@@ -25,22 +25,19 @@ using plimtok::desktop::BoardPixels;
 
 namespace {
 
-int fail(const QString& message)
-{
+int fail(const QString& message) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     return 1;
 }
 
-QImage load(const QString& path)
-{
+QImage load(const QString& path) {
     QImage image(path);
     if (image.isNull())
         std::fprintf(stderr, "cannot read the picture %s\n", qPrintable(path));
     return image;
 }
 
-int grab(int argc, char** argv, const QStringList& args)
-{
+int grab(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap shot = screen ? screen->grabWindow(args[0].toULongLong(nullptr, 0)) : QPixmap();
@@ -49,8 +46,7 @@ int grab(int argc, char** argv, const QStringList& args)
     return 0;
 }
 
-int title(const QStringList& args)
-{
+int title(const QStringList& args) {
     const QImage shot = load(args[0]), picture = load(args[1]);
     if (shot.isNull() || picture.isNull())
         return 2;
@@ -63,8 +59,7 @@ int title(const QStringList& args)
 }
 
 // The board of a shot, at the place given on the command line.
-std::optional<BoardPixels> boardOf(const QString& path, const QStringList& place)
-{
+std::optional<BoardPixels> boardOf(const QString& path, const QStringList& place) {
     const QImage shot = load(path);
     if (shot.isNull())
         return std::nullopt;
@@ -77,8 +72,7 @@ std::optional<BoardPixels> boardOf(const QString& path, const QStringList& place
     return board;
 }
 
-int cells(const QStringList& args)
-{
+int cells(const QStringList& args) {
     const QImage picture = load(args[1]);
     const auto board = boardOf(args[0], args.mid(2, 3));
     if (picture.isNull() || !board)
@@ -89,8 +83,7 @@ int cells(const QStringList& args)
     return found.empty() ? fail("no cell of " + args[0] + " shows " + args[1]) : 0;
 }
 
-int colourless(const QStringList& args)
-{
+int colourless(const QStringList& args) {
     const auto board = boardOf(args[0], args.mid(1, 3));
     if (!board)
         return 2;
@@ -100,8 +93,7 @@ int colourless(const QStringList& args)
     return 0;
 }
 
-int differs(const QStringList& args)
-{
+int differs(const QStringList& args) {
     const auto board = boardOf(args[0], args.mid(2, 3));
     const auto other = boardOf(args[1], args.mid(2, 3));
     if (!board || !other)
@@ -117,8 +109,7 @@ int differs(const QStringList& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QStringList args;
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -16,8 +16,8 @@
 // meaningless and the growth check is left out.
 
 #include "GameFolder.h"
-#include "ModalAnswerer.h"
 #include "MainWindow.h"
+#include "ModalAnswerer.h"
 
 #include <QApplication>
 

@@ -19,9 +19,9 @@
 // Every answer lists the boxes that opened ("box<TAB>text") and the game's
 // state afterwards ("state key=value ...").
 
+#include "MainWindow.h"
 #include "ModalAnswerer.h"
 #include "SmallDisk.h"
-#include "MainWindow.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "Utf8.h"
 
-#include <QStringList>
 #include "LinesForComparison.h"
+#include <QStringList>
 
 #include <QTest>
 
@@ -21,7 +21,6 @@ std::vector<std::string> ToLines(const QStringList& list) {
         lines.push_back(line.toStdString());
     return lines;
 }
-
 
 } // namespace
 

@@ -7,20 +7,17 @@
 namespace plimtok::test {
 
 namespace {
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v & 0xffff);
     put16(out, v >> 16);
 }
 } // namespace
 
-std::vector<std::uint8_t> makeBmp(const BmpSpec& spec, const std::vector<std::uint32_t>& pixels)
-{
+std::vector<std::uint8_t> makeBmp(const BmpSpec& spec, const std::vector<std::uint32_t>& pixels) {
     const int bpp = spec.bitsPerPixel;
     const std::size_t stride = ((static_cast<std::size_t>(spec.width) * bpp + 31) / 32) * 4;
     const bool masks = spec.compression == 3;
@@ -81,7 +78,8 @@ std::vector<std::uint8_t> makeBmp(const BmpSpec& spec, const std::vector<std::ui
                 break;
             case 32:
                 for (int b = 0; b < 4; ++b)
-                    row[static_cast<std::size_t>(4 * x + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+                    row[static_cast<std::size_t>(4 * x + b)] =
+                        static_cast<std::uint8_t>(v >> (8 * b));
                 break;
             default:
                 throw std::invalid_argument("unsupported depth");
@@ -92,8 +90,7 @@ std::vector<std::uint8_t> makeBmp(const BmpSpec& spec, const std::vector<std::ui
     return out;
 }
 
-std::vector<std::uint8_t> solidBmp(int width, int height, QRgb color)
-{
+std::vector<std::uint8_t> solidBmp(int width, int height, QRgb color) {
     BmpSpec spec;
     spec.width = width;
     spec.height = height;
@@ -101,8 +98,7 @@ std::vector<std::uint8_t> solidBmp(int width, int height, QRgb color)
     return makeBmp(spec, pixels);
 }
 
-void writeFile(const QString& path, const std::vector<std::uint8_t>& bytes)
-{
+void writeFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + path.toStdString());

@@ -16,8 +16,8 @@ struct BmpSpec {
     int bitsPerPixel = 24;
     bool topDown = false;
     std::uint32_t compression = 0;
-    std::vector<QRgb> palette;              // for 1, 4 and 8 bits
-    std::vector<std::uint32_t> masks;       // BI_BITFIELDS red, green, blue
+    std::vector<QRgb> palette;        // for 1, 4 and 8 bits
+    std::vector<std::uint32_t> masks; // BI_BITFIELDS red, green, blue
 };
 
 // `pixels` gives each pixel's value as stored: a palette index for 1 to 8

@@ -4,8 +4,7 @@
 
 namespace plimtok::test {
 
-char cellChar(std::uint8_t code)
-{
+char cellChar(std::uint8_t code) {
     switch (code) {
     case CellEmpty:
         return '.';
@@ -22,8 +21,7 @@ char cellChar(std::uint8_t code)
     }
 }
 
-std::uint8_t cellCode(char ch)
-{
+std::uint8_t cellCode(char ch) {
     switch (ch) {
     case '.':
         return CellEmpty;
@@ -40,16 +38,15 @@ std::uint8_t cellCode(char ch)
     }
 }
 
-void setRow(GameState& state, int row, const std::string& cells)
-{
+void setRow(GameState& state, int row, const std::string& cells) {
     if (cells.size() > BoardCols)
         throw std::invalid_argument("a row holds 30 cells");
     for (int col = 0; col < BoardCols; ++col)
-        state.cell(row, col) = col < static_cast<int>(cells.size()) ? cellCode(cells[col]) : std::uint8_t{CellEmpty};
+        state.cell(row, col) =
+            col < static_cast<int>(cells.size()) ? cellCode(cells[col]) : std::uint8_t{CellEmpty};
 }
 
-std::string rowText(const GameState& state, int row)
-{
+std::string rowText(const GameState& state, int row) {
     std::string text;
     for (int col = 0; col < BoardCols; ++col)
         text += cellChar(state.cell(row, col));

@@ -11,15 +11,13 @@ namespace plimtok::test {
 
 namespace {
 
-QString boxText(QWidget* modal)
-{
+QString boxText(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal))
         return box->text();
     return {};
 }
 
-void clickButton(QWidget* modal, const QString& nameOrText)
-{
+void clickButton(QWidget* modal, const QString& nameOrText) {
     for (auto* button : modal->findChildren<QAbstractButton*>()) {
         if (button->objectName() == nameOrText || button->text().remove('&') == nameOrText) {
             button->click();
@@ -40,28 +38,28 @@ void clickButton(QWidget* modal, const QString& nameOrText)
 
 } // namespace
 
-ModalAnswerer::ModalAnswerer()
-{
+ModalAnswerer::ModalAnswerer() {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::poll);
     timer_.start();
 }
 
-ModalAnswerer::Answer ModalAnswerer::click(const QString& buttonObjectNameOrText)
-{
+ModalAnswerer::Answer ModalAnswerer::click(const QString& buttonObjectNameOrText) {
     return [buttonObjectNameOrText](QWidget* modal) { clickButton(modal, buttonObjectNameOrText); };
 }
 
-ModalAnswerer::Answer ModalAnswerer::ok() { return click("OK"); }
-ModalAnswerer::Answer ModalAnswerer::cancel() { return click("Cancel"); }
+ModalAnswerer::Answer ModalAnswerer::ok() {
+    return click("OK");
+}
+ModalAnswerer::Answer ModalAnswerer::cancel() {
+    return click("Cancel");
+}
 
-ModalAnswerer::Answer ModalAnswerer::closeWindow()
-{
+ModalAnswerer::Answer ModalAnswerer::closeWindow() {
     return [](QWidget* modal) { modal->close(); };
 }
 
-ModalAnswerer::Answer ModalAnswerer::typeName(const QString& name)
-{
+ModalAnswerer::Answer ModalAnswerer::typeName(const QString& name) {
     return [name](QWidget* modal) {
         auto* field = modal->findChild<QLineEdit*>("Password");
         if (field)
@@ -77,14 +75,12 @@ void ModalAnswerer::reset() {
     onOpen = nullptr;
 }
 
-ModalAnswerer& ModalAnswerer::then(Answer answer)
-{
+ModalAnswerer& ModalAnswerer::then(Answer answer) {
     answers_.push_back(std::move(answer));
     return *this;
 }
 
-void ModalAnswerer::poll()
-{
+void ModalAnswerer::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;

@@ -4,8 +4,7 @@
 
 namespace plimtok::test {
 
-void RecordingHost::setTickInterval(std::uint32_t milliseconds)
-{
+void RecordingHost::setTickInterval(std::uint32_t milliseconds) {
     tickInterval = milliseconds;
     calls.push_back("interval " + std::to_string(milliseconds));
 }
@@ -15,16 +14,16 @@ void RecordingHost::startTimers() {
     calls.push_back("start");
 }
 
-void RecordingHost::stopTimers()
-{
+void RecordingHost::stopTimers() {
     timersRunning = false;
     calls.push_back("stop");
 }
 
-void RecordingHost::showMessage(const std::string& text) { calls.push_back("message " + text); }
+void RecordingHost::showMessage(const std::string& text) {
+    calls.push_back("message " + text);
+}
 
-bool RecordingHost::askOkCancel(const std::string& text, const std::string& caption)
-{
+bool RecordingHost::askOkCancel(const std::string& text, const std::string& caption) {
     if (okCancelAnswers.empty())
         throw std::logic_error("no scripted answer for the box " + caption);
     const bool ok = okCancelAnswers.front();
@@ -33,8 +32,7 @@ bool RecordingHost::askOkCancel(const std::string& text, const std::string& capt
     return ok;
 }
 
-void RecordingHost::showTitle()
-{
+void RecordingHost::showTitle() {
     if (failTitle)
         throw PlatformError(*failTitle);
     calls.push_back("title");
@@ -56,8 +54,7 @@ void RecordingHost::askPlayerName() {
         onAskName();
 }
 
-void RecordingHost::saveRating()
-{
+void RecordingHost::saveRating() {
     if (failSave)
         throw PlatformError(*failSave);
     calls.push_back("save");

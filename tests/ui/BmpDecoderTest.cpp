@@ -15,16 +15,17 @@ class BmpDecoderTest : public QObject {
     Q_OBJECT
 
   private:
-    static QImage decode(const Bytes& bytes) { return BmpDecoder::decode(bytes.data(), bytes.size()); }
+    static QImage decode(const Bytes& bytes) {
+        return BmpDecoder::decode(bytes.data(), bytes.size());
+    }
 
   private slots:
     // Each form is a 3 x 2 picture: top row red, green, blue; bottom row
     // white, black, grey.
-    void everyUncompressedFormDecodesToTheSamePixels_data()
-    {
+    void everyUncompressedFormDecodesToTheSamePixels_data() {
         QTest::addColumn<Bytes>("bytes");
-        const std::vector<QRgb> palette{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
-                                        qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(128, 128, 128)};
+        const std::vector<QRgb> palette{qRgb(255, 0, 0),     qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                        qRgb(255, 255, 255), qRgb(0, 0, 0),   qRgb(128, 128, 128)};
         const std::vector<std::uint32_t> indexes{0, 1, 2, 3, 4, 5};
         for (int bpp : {4, 8}) {
             BmpSpec spec{3, 2, bpp, false, 0, palette, {}};
@@ -44,8 +45,7 @@ class BmpDecoderTest : public QObject {
             shifted.push_back(((c >> 16) & 0xff) << 8 | ((c >> 8) & 0xff) << 16 | (c & 0xff) << 24);
         QTest::newRow("32-bit bitfields") << makeBmp(fields, shifted);
     }
-    void everyUncompressedFormDecodesToTheSamePixels()
-    {
+    void everyUncompressedFormDecodesToTheSamePixels() {
         QFETCH(Bytes, bytes);
         const QImage image = decode(bytes);
         QCOMPARE(image.size(), QSize(3, 2));
@@ -57,8 +57,7 @@ class BmpDecoderTest : public QObject {
         QCOMPARE(image.pixel(2, 1), qRgb(128, 128, 128));
     }
 
-    void oneBitAndSixteenBitPicturesDecode()
-    {
+    void oneBitAndSixteenBitPicturesDecode() {
         BmpSpec mono{9, 1, 1, false, 0, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {}};
         const QImage bits = decode(makeBmp(mono, {1, 0, 0, 0, 0, 0, 0, 0, 1}));
         QCOMPARE(bits.pixel(0, 0), qRgb(255, 255, 255));
@@ -71,8 +70,7 @@ class BmpDecoderTest : public QObject {
         QCOMPARE(packed.pixel(1, 0), qRgb(0, 255, 255));
     }
 
-    void whatQtsOwnWriterProducesDecodes()
-    {
+    void whatQtsOwnWriterProducesDecodes() {
         QImage source(31, 7, QImage::Format_RGB32);
         source.fill(qRgb(10, 200, 30));
         source.setPixel(30, 6, qRgb(1, 2, 3));
@@ -80,14 +78,14 @@ class BmpDecoderTest : public QObject {
         QBuffer buffer(&saved);
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(source.save(&buffer, "BMP"));
-        const QImage image = BmpDecoder::decode(reinterpret_cast<const std::uint8_t*>(saved.constData()),
-                                                static_cast<std::size_t>(saved.size()));
+        const QImage image =
+            BmpDecoder::decode(reinterpret_cast<const std::uint8_t*>(saved.constData()),
+                               static_cast<std::size_t>(saved.size()));
         QCOMPARE(image.pixel(0, 0), qRgb(10, 200, 30));
         QCOMPARE(image.pixel(30, 6), qRgb(1, 2, 3));
     }
 
-    void brokenFilesAreInvalidBitmaps_data()
-    {
+    void brokenFilesAreInvalidBitmaps_data() {
         QTest::addColumn<Bytes>("bytes");
         const Bytes good = solidBmp(30, 30, qRgb(1, 2, 3));
         QTest::newRow("empty") << Bytes{};
@@ -112,8 +110,7 @@ class BmpDecoderTest : public QObject {
         badOffset[10] = badOffset[11] = badOffset[12] = 0xff;
         QTest::newRow("pixels past the end") << badOffset;
     }
-    void brokenFilesAreInvalidBitmaps()
-    {
+    void brokenFilesAreInvalidBitmaps() {
         QFETCH(Bytes, bytes);
         try {
             decode(bytes);

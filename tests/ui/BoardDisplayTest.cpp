@@ -1,5 +1,5 @@
-#include "BmpFixture.h"
 #include "BoardDisplay.h"
+#include "BmpFixture.h"
 #include "PlatformError.h"
 #include "RedrawCheck.h"
 
@@ -40,18 +40,15 @@ class BoardDisplayTest : public QObject {
     std::unique_ptr<BoardDisplay> display;
     GameState state;
 
-    void writePicture(const char* name, QRgb color, int size = 30)
-    {
+    void writePicture(const char* name, QRgb color, int size = 30) {
         writeFile(name, solidBmp(size, size, color));
     }
-    QRgb cellPixel(int row, int col, int dx = 15, int dy = 15) const
-    {
+    QRgb cellPixel(int row, int col, int dx = 15, int dy = 15) const {
         return board->picture().pixel(col * 30 + dx, row * 30 + dy);
     }
 
   private slots:
-    void init()
-    {
+    void init() {
         previousFolder = QDir::currentPath();
         folder = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(folder->path()));
@@ -74,20 +71,19 @@ class BoardDisplayTest : public QObject {
         score = new QLineEdit("Edit2", &window);
         time = new QLineEdit(&window);
         stars = new QLineEdit(&window);
-        display = std::make_unique<BoardDisplay>(*board, *title, *arrow, *explosion,
-                                                 BoardDisplay::StatusFields{*level, *score, *time, *stars});
+        display = std::make_unique<BoardDisplay>(
+            *board, *title, *arrow, *explosion,
+            BoardDisplay::StatusFields{*level, *score, *time, *stars});
         state = GameState();
     }
-    void cleanup()
-    {
+    void cleanup() {
         display.reset();
         qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         QDir::setCurrent(previousFolder);
         folder.reset();
     }
 
-    void aFramePaintsEveryCellFromItsPictureAndThenTheFields()
-    {
+    void aFramePaintsEveryCellFromItsPictureAndThenTheFields() {
         state.cell(0, 0) = CellPlayer;
         state.cell(19, 29) = CellEnemy;
         state.cell(1, 2) = CellShot;
@@ -109,8 +105,7 @@ class BoardDisplayTest : public QObject {
         QVERIFY2(!arrow->pictureShown(), "the board covers the start arrow while frames are drawn");
     }
 
-    void theBlackAndWhiteSetReadsTheCbFiles()
-    {
+    void theBlackAndWhiteSetReadsTheCbFiles() {
         state.cell(4, 4) = CellEnemy;
         display->GraphicsMode = AlternateGraphics;
         QFile::remove("vr.bmp");
@@ -119,8 +114,7 @@ class BoardDisplayTest : public QObject {
         QCOMPARE(cellPixel(0, 0), Grey);
     }
 
-    void aFileReplacedBetweenFramesShowsAtTheNextFrame()
-    {
+    void aFileReplacedBetweenFramesShowsAtTheNextFrame() {
         display->drawFrame(state);
         QCOMPARE(cellPixel(5, 5), Sky);
         // Same size, same second: only the bytes tell the pictures apart.
@@ -129,15 +123,13 @@ class BoardDisplayTest : public QObject {
         QCOMPARE(cellPixel(5, 5), qRgb(1, 2, 3));
     }
 
-    void aMissingPictureStopsTheFrameAtItsFirstCell_data()
-    {
+    void aMissingPictureStopsTheFrameAtItsFirstCell_data() {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << "Cannot open file bon.bmp";
         QTest::newRow("not a bitmap") << QByteArray("not a picture") << "Bitmap image is not valid";
     }
-    void aMissingPictureStopsTheFrameAtItsFirstCell()
-    {
+    void aMissingPictureStopsTheFrameAtItsFirstCell() {
         QFETCH(QByteArray, contents);
         QFETCH(QString, message);
         display->drawFrame(state); // everything sky, fields filled
@@ -172,14 +164,12 @@ class BoardDisplayTest : public QObject {
     // Frames that leave unchanged cells alone must give the very board that
     // painting every cell would, through ticks, a switch of picture sets,
     // pictures that grow and shrink, and paint laid over the board.
-    void theRedrawLeavesTheBoardAsPaintingEveryCellWould()
-    {
+    void theRedrawLeavesTheBoardAsPaintingEveryCellWould() {
         const std::string failure = bench::checkRedrawAgainstEveryCellPainting();
         QVERIFY2(failure.empty(), failure.c_str());
     }
 
-    void aSmallPictureLeavesTheRestOfItsCellAsItWas()
-    {
+    void aSmallPictureLeavesTheRestOfItsCellAsItWas() {
         display->drawFrame(state);
         writePicture("nebo.bmp", qRgb(9, 9, 9), 10);
         display->drawFrame(state);
@@ -187,8 +177,7 @@ class BoardDisplayTest : public QObject {
         QCOMPARE(cellPixel(3, 3, 20, 20), Sky);
     }
 
-    void theTitleComesFromTheFileOfTheCurrentSet()
-    {
+    void theTitleComesFromTheFileOfTheCurrentSet() {
         title->hide();
         display->showTitle();
         QVERIFY(!title->isHidden());
@@ -199,8 +188,7 @@ class BoardDisplayTest : public QObject {
         QCOMPARE(title->picture().pixel(450, 300), Grey);
     }
 
-    void aTitleThatCannotBeReadLeavesTheTitleAsItWas()
-    {
+    void aTitleThatCannotBeReadLeavesTheTitleAsItWas() {
         display->showTitle();
         display->hideTitle();
         QFile::remove("begin.bmp");
@@ -245,8 +233,7 @@ class BoardDisplayTest : public QObject {
         }
     }
 
-    void aDirectoryInAPicturesPlaceCannotBeOpened()
-    {
+    void aDirectoryInAPicturesPlaceCannotBeOpened() {
         QFile::remove("nebo.bmp");
         QVERIFY(QDir().mkdir("nebo.bmp"));
         QVERIFY_THROWS_EXCEPTION(PlatformError, display->drawFrame(state));

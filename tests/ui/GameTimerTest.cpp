@@ -17,8 +17,7 @@ class GameTimerTest : public QObject {
     static constexpr int Waited = 20;
 
     // Starts `timer` and returns once at least `Waited` ms of its count ran.
-    static void startAndLetRun(GameTimer& timer)
-    {
+    static void startAndLetRun(GameTimer& timer) {
         timer.setEnabled(true);
         QElapsedTimer running;
         running.start();
@@ -27,8 +26,7 @@ class GameTimerTest : public QObject {
     }
 
   private slots:
-    void enablingARunningTimerLeavesItsCountAlone()
-    {
+    void enablingARunningTimerLeavesItsCountAlone() {
         GameTimer timer(Interval);
         startAndLetRun(timer);
         timer.setEnabled(true);
@@ -38,8 +36,7 @@ class GameTimerTest : public QObject {
                  qPrintable(QString::number(timer.remainingTime())));
     }
 
-    void settingTheSameIntervalDoesNotRestartTheCount()
-    {
+    void settingTheSameIntervalDoesNotRestartTheCount() {
         GameTimer timer(Interval);
         startAndLetRun(timer);
         timer.setInterval(Interval);
@@ -47,8 +44,7 @@ class GameTimerTest : public QObject {
                  qPrintable(QString::number(timer.remainingTime())));
     }
 
-    void aNewIntervalRestartsTheCount()
-    {
+    void aNewIntervalRestartsTheCount() {
         GameTimer timer(Interval);
         timer.setEnabled(true);
         timer.setInterval(2 * Interval);
@@ -58,8 +54,7 @@ class GameTimerTest : public QObject {
                  qPrintable(QString::number(timer.remainingTime())));
     }
 
-    void aDisabledTimerStaysSilent()
-    {
+    void aDisabledTimerStaysSilent() {
         GameTimer timer(10);
         QSignalSpy fired(&timer, &GameTimer::timeout);
         timer.setEnabled(true);

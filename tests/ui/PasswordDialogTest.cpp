@@ -12,8 +12,7 @@ class PasswordDialogTest : public WindowTest {
     Q_OBJECT
 
   private slots:
-    void theDialogHasItsCaptionSizeAndButtons()
-    {
+    void theDialogHasItsCaptionSizeAndButtons() {
         std::string name;
         NameDialog dialog(name);
         QCOMPARE(dialog.windowTitle(), QString("Password Dialog"));
@@ -35,8 +34,7 @@ class PasswordDialogTest : public WindowTest {
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
-    void everyTypedCharacterShowsAsADollar()
-    {
+    void everyTypedCharacterShowsAsADollar() {
         std::string name;
         NameDialog dialog(name);
         dialog.show();
@@ -45,8 +43,7 @@ class PasswordDialogTest : public WindowTest {
     }
 
     // What the player types is kept exactly: Cyrillic, spaces, any character.
-    void okStoresTheNameExactlyAsTyped_data()
-    {
+    void okStoresTheNameExactlyAsTyped_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("latin") << "Ann";
         QTest::newRow("cyrillic") << QString::fromUtf8("Пётр Иванович");
@@ -56,8 +53,7 @@ class PasswordDialogTest : public WindowTest {
         QTest::newRow("markup") << "<b>bold</b> \\par {";
         QTest::newRow("empty") << "";
     }
-    void okStoresTheNameExactlyAsTyped()
-    {
+    void okStoresTheNameExactlyAsTyped() {
         QFETCH(QString, typed);
         std::string name = "before";
         NameDialog dialog(name);
@@ -67,15 +63,13 @@ class PasswordDialogTest : public WindowTest {
         QVERIFY(answerer.unexpected.isEmpty());
     }
 
-    void cancelEscAndTheCloseBoxKeepTheName_data()
-    {
+    void cancelEscAndTheCloseBoxKeepTheName_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("Cancel") << 0;
         QTest::newRow("Esc") << 1;
         QTest::newRow("close box") << 2;
     }
-    void cancelEscAndTheCloseBoxKeepTheName()
-    {
+    void cancelEscAndTheCloseBoxKeepTheName() {
         QFETCH(int, how);
         std::string name;
         NameDialog dialog(name);
@@ -94,8 +88,7 @@ class PasswordDialogTest : public WindowTest {
         QVERIFY(answerer.scriptDone());
     }
 
-    void enterAcceptsTheName()
-    {
+    void enterAcceptsTheName() {
         std::string name;
         NameDialog dialog(name);
         answerer.then([](QWidget* modal) {
@@ -107,8 +100,7 @@ class PasswordDialogTest : public WindowTest {
         QCOMPARE(name, std::string("Kim"));
     }
 
-    void theFieldKeepsItsTextAndTheDialogItsPlaceBetweenShowings()
-    {
+    void theFieldKeepsItsTextAndTheDialogItsPlaceBetweenShowings() {
         std::string name;
         NameDialog dialog(name);
         QPoint firstPlace;
