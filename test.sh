@@ -102,7 +102,7 @@ stage_tidy() {
     fi
     # Our sources only: not the files moc and rcc generate.
     run-clang-tidy -quiet -p build -j "$jobs" \
-        "^$PWD/(app|bench|game|platform|storage|tests|ui)/" >build/clang-tidy.log 2>&1 || {
+        "^$PWD/(app|bench|game|pictures|platform|storage|tests|ui)/" >build/clang-tidy.log 2>&1 || {
         grep -E 'warning:|error:' build/clang-tidy.log >&2 || tail -40 build/clang-tidy.log >&2
         return 1
     }
