@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace plimtok::bench {
@@ -31,7 +32,7 @@ bool FloorFrame::draw() {
         const std::uint32_t pixels = le32(bmp + 10);
         if (pixels + RowBytes * CellPixels > static_cast<std::size_t>(size))
             return false;
-        for (int y = 0; y < CellPixels; ++y) {
+        for (std::ptrdiff_t y = 0; y < CellPixels; ++y) {
             // Rows are stored bottom-up.
             const std::uint8_t* src =
                 bmp + pixels + RowBytes * static_cast<std::size_t>(CellPixels - 1 - y);
@@ -43,7 +44,7 @@ bool FloorFrame::draw() {
 
         const int left = (cell % Cols) * CellPixels;
         const int top = (cell / Cols) * CellPixels;
-        for (int y = 0; y < CellPixels; ++y)
+        for (std::ptrdiff_t y = 0; y < CellPixels; ++y)
             std::memcpy(surface_.data() + (top + y) * SurfaceWidth + left,
                         tile_.data() + y * CellPixels, CellPixels * sizeof(std::uint32_t));
     }

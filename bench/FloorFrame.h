@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,8 @@ class FloorFrame {
     static constexpr int CellPixels = 30;
 
     // The file of every cell, row by row.
-    explicit FloorFrame(std::array<const char*, Cols * Rows> cellFiles) : cellFiles_(cellFiles) {}
+    explicit FloorFrame(std::array<const char*, std::size_t{Cols} * Rows> cellFiles)
+        : cellFiles_(cellFiles) {}
 
     // Draws one frame; false if a file could not be read or is not a
     // bottom-up 24-bit 30 x 30 bitmap.
@@ -25,11 +27,11 @@ class FloorFrame {
     const std::vector<std::uint32_t>& surface() const { return surface_; }
 
   private:
-    std::array<const char*, Cols * Rows> cellFiles_;
+    std::array<const char*, std::size_t{Cols} * Rows> cellFiles_;
     std::vector<std::uint32_t> surface_ =
-        std::vector<std::uint32_t>(Cols * CellPixels * Rows * CellPixels);
+        std::vector<std::uint32_t>(std::size_t{Cols} * CellPixels * Rows * CellPixels);
     std::array<std::uint8_t, 4096> file_{};
-    std::array<std::uint32_t, CellPixels * CellPixels> tile_{};
+    std::array<std::uint32_t, std::size_t{CellPixels} * CellPixels> tile_{};
 };
 
 } // namespace plimtok::bench

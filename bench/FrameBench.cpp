@@ -72,7 +72,7 @@ void floorFrame(benchmark::State& run) {
         files[static_cast<std::size_t>(cell)] = names[static_cast<std::size_t>(cell)].c_str();
 
     bench::FloorFrame floor(files);
-    for (auto _ : run) {
+    for ([[maybe_unused]] auto _ : run) {
         if (!floor.draw()) {
             run.SkipWithError("a cell picture could not be read");
             break;
@@ -99,7 +99,7 @@ void redrawAfterTick(benchmark::State& run) {
     game.state = boardInPlay();
     std::int32_t frame = 0;
     shown.display.drawFrame(game.state);
-    for (auto _ : run) {
+    for ([[maybe_unused]] auto _ : run) {
         run.PauseTiming();
         bench::tickWithoutEnd(game);
         setCounters(game.state, ++frame);
@@ -118,7 +118,7 @@ void redrawInPlay(benchmark::State& run) {
     Game game(host);
     game.state = boardInPlay();
     std::int32_t frame = 0;
-    for (auto _ : run) {
+    for ([[maybe_unused]] auto _ : run) {
         if (++frame % FramesPerTick == 0) {
             bench::tickWithoutEnd(game);
             setCounters(game.state, frame / FramesPerTick);
@@ -136,7 +136,7 @@ void redrawEveryCell(benchmark::State& run) {
     DisplayInWindow shown;
     GameState state = boardInPlay();
     std::int32_t frame = 0;
-    for (auto _ : run) {
+    for ([[maybe_unused]] auto _ : run) {
         setCounters(state, ++frame);
         shown.display.GraphicsMode = frame & 1 ? AlternateGraphics : StandardGraphics;
         shown.display.drawFrame(state);

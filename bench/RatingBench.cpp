@@ -27,6 +27,7 @@ constexpr int Lines = 10'000;
 
 std::vector<std::string> RatingLines() {
     std::vector<std::string> lines;
+    lines.reserve(Lines);
     for (int i = 0; i < Lines; ++i)
         lines.push_back("Имя:Игрок " + std::to_string(i) + " Дата:05.03.2024 07:08:09 " +
                         (i % 2 ? "Прошел!" : "не прошел,") +
@@ -121,7 +122,7 @@ void BM_AppendOneLineToTenThousand(benchmark::State& state) {
     const std::string document = WriteRtfDocument(RatingLines());
     const std::string line =
         "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         WriteSyncedFile(path, document);
         state.ResumeTiming();
@@ -138,7 +139,7 @@ void BM_DiskSyncFloor(benchmark::State& state) {
     const std::string path = dir.filePath("Rating.dat").toStdString();
     const std::string temporary = path + ".new";
     const std::string document = WriteRtfDocument(RatingLines());
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         benchmark::DoNotOptimize(::write(fd, document.data(), document.size()));
         ::fsync(fd);
@@ -149,7 +150,7 @@ void BM_DiskSyncFloor(benchmark::State& state) {
 BENCHMARK(BM_DiskSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadBench(benchmark::State& state, const std::string& document) {
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(plimtok::ReadRatingLines(document));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
 }
@@ -179,7 +180,7 @@ BENCHMARK(BM_ReadPlainText)->Unit(benchmark::kMillisecond);
 void BM_WriteRtf(benchmark::State& state) {
     const std::vector<std::string> lines = RatingLines();
     std::size_t bytes = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::string document = WriteRtfDocument(lines);
         bytes += document.size();
         benchmark::DoNotOptimize(document.data());

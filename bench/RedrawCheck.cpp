@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cstddef>
+
 namespace plimtok::bench {
 
 namespace {
@@ -93,8 +95,8 @@ std::string checkRedrawAgainstEveryCellPainting() {
             QPainter(&expected).fillRect(100, 100, 200, 100, Qt::magenta);
         }
         if (frame == changeFrame(7)) {
-            board->picture().bits()[4 * 905] = 0x12;
-            expected.bits()[4 * 905] = 0x12;
+            board->picture().bits()[std::ptrdiff_t{4} * 905] = 0x12;
+            expected.bits()[std::ptrdiff_t{4} * 905] = 0x12;
         }
 
         display.drawFrame(game.state);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr long long MiB = 1024 * 1024;
+constexpr long long MiB = 1024LL * 1024;
 
 // Written a line at a time, so making the file costs no memory.
 void WriteLines(const std::string& path, const std::string& line, long long bytes) {
@@ -97,17 +97,17 @@ int main(int argc, char* argv[]) {
                 "| --- | --- | --- | --- | --- | --- |\n");
     // "a\n" x 2,000,000: as many lines as the limit.
     Row(folder, "2,000,000 short plain lines",
-        [](std::string path) { WriteLines(path, "a\n", 4'000'000); });
+        [](const std::string& path) { WriteLines(path, "a\n", 4'000'000); });
     // Windows-1251 Cyrillic: each byte is four in the document written.
     const std::string cyrillic = std::string(98, '\xC8') + "\r\n";
     Row(folder, "40 MB of Cyrillic plain text",
-        [&](std::string path) { WriteLines(path, cyrillic, 40'000'000); });
+        [&](const std::string& path) { WriteLines(path, cyrillic, 40'000'000); });
     Row(folder, "30 MiB of Cyrillic plain text",
-        [&](std::string path) { WriteLines(path, cyrillic, 30 * MiB); });
+        [&](const std::string& path) { WriteLines(path, cyrillic, 30 * MiB); });
     const std::string control = std::string(98, '\x01') + "\r\n";
     Row(folder, "127 MB of control bytes",
-        [&](std::string path) { WriteLines(path, control, 127'000'000); });
+        [&](const std::string& path) { WriteLines(path, control, 127'000'000); });
     Row(folder, "the game's own document just under 128 MiB",
-        [&](std::string path) { WriteOurDocument(path, limits.bytes - 1024); });
+        [&](const std::string& path) { WriteOurDocument(path, limits.bytes - 1024); });
     return 0;
 }

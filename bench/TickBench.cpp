@@ -10,7 +10,7 @@ void boardTickAtLevel7(benchmark::State& run) {
     plimtok::bench::NullHost host;
     plimtok::Game game(host);
     plimtok::bench::playInto(game, 7, 40);
-    for (auto _ : run) {
+    for ([[maybe_unused]] auto _ : run) {
         plimtok::bench::tickWithoutEnd(game);
         benchmark::DoNotOptimize(game.state.Board.data());
     }

@@ -89,8 +89,8 @@ Header readHeader(const std::uint8_t* data, std::size_t size) {
         const std::size_t maskOffset = FileHeaderBytes + 40;
         if (maskOffset + 12 > size)
             invalid();
-        for (int i = 0; i < 3; ++i)
-            header.masks[static_cast<std::size_t>(i)] = u32(data + maskOffset + 4 * i);
+        for (std::size_t i = 0; i < 3; ++i)
+            header.masks[i] = u32(data + maskOffset + 4 * i);
         if (infoBytes == 40)
             header.paletteOffset += 12;
     }

@@ -7,7 +7,7 @@ constexpr std::size_t FileHeaderBytes = 14;
 constexpr std::size_t LargestInfoHeaderBytes = 124;
 // The colour masks follow the 40-byte header, or sit inside the larger ones.
 constexpr std::size_t LargestHeadersBytes = FileHeaderBytes + LargestInfoHeaderBytes;
-constexpr std::size_t LargestPaletteBytes = 256 * 4;
+constexpr std::size_t LargestPaletteBytes = std::size_t{256} * 4;
 constexpr std::size_t LargestPixelBytes = 4;
 
 constexpr int BoardWidth = 900;

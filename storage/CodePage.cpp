@@ -35,16 +35,20 @@ constexpr KnownPage KnownPages[] = {
     {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {28605, "ISO-8859-15"}, {65001, "UTF-8"},
 };
 
+// iconv_open's documented failure value, (iconv_t)-1.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): iconv itself defines failure as this cast
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+
 iconv_t OpenConverter(int number) {
     for (const KnownPage& page : KnownPages) {
         if (page.number == number)
             return iconv_open("UTF-8", page.iconvName);
     }
-    return reinterpret_cast<iconv_t>(-1);
+    return NoConverter;
 }
 
 bool IsOpen(iconv_t converter) {
-    return converter != reinterpret_cast<iconv_t>(-1);
+    return converter != NoConverter;
 }
 
 } // namespace

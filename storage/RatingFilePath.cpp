@@ -62,7 +62,7 @@ std::string ResolveRatingFile(const std::string& fileName) {
             again.st_dev != info.st_dev || again.st_uid != info.st_uid)
             continue;
         const std::string next(target, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+        path = next.front() == '/' ? next : FolderOf(path).append("/").append(next);
     }
     throw PlatformError(errors::CannotOpenFile(fileName));
 }

@@ -31,10 +31,10 @@ bool IsDigit(char c) {
 constexpr std::array<std::int8_t, 256> HexValues = [] {
     std::array<std::int8_t, 256> values{};
     for (int c = 0; c < 256; ++c) {
-        values[c] = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
+        values[c] = static_cast<std::int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
     }
     return values;
 }();

@@ -214,7 +214,7 @@ std::size_t RtfDocumentSize(const std::vector<std::string>& paragraphs) {
 
 void WriteRtfDocumentTo(const std::vector<std::string>& paragraphs,
                         const std::function<void(std::string_view)>& sink) {
-    constexpr std::size_t ChunkSize = 256 * 1024;
+    constexpr std::size_t ChunkSize = std::size_t{256} * 1024;
     const Cp1251Bytes& cp1251 = Cp1251Table();
     const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize);
     Output out(chunk.get());

@@ -152,8 +152,12 @@ class MenuCommandsTest : public WindowTest {
         form.show();
         form.game.state.PlayerName = "Ann";
         form.newGameAction->trigger();
+        // The analyzer reports the slot object singleShot allocates as leaked: it does not
+        // follow the hand-over to Qt's one-shot timer, which deletes it after the call.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
         QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
         // A program that failed to leave would be stopped here with code 99.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
         QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(answerer.seen.empty());

@@ -84,6 +84,7 @@ class SharedSaveTest : public QObject {
         WriteBytes(RatingFile, WriteRtfDocument(old));
 
         std::vector<pid_t> pids;
+        pids.reserve(static_cast<std::size_t>(games));
         for (int game = 0; game < games; ++game)
             pids.push_back(StartSavingGame(game, saves));
         int succeeded = 0;
@@ -140,6 +141,7 @@ class SharedSaveTest : public QObject {
 
         const Lines lines = ReadRatingLines(ReadBytes(RatingFile));
         std::vector<std::string> saved;
+        saved.reserve(Saves);
         for (int save = 0; save < Saves; ++save)
             saved.push_back(GameLine(0, save));
         const std::size_t lostAppends = Missing(appended, lines);

@@ -46,7 +46,7 @@ QStringList FolderEntries(const QString& folder = ".") {
 }
 
 // Limits small enough for a test to reach them at once.
-constexpr RatingLimits SmallLimits{.bytes = 64 * 1024, .lines = 1000};
+constexpr RatingLimits SmallLimits{.bytes = 64LL * 1024, .lines = 1000};
 
 std::string Repeated(const std::string& text, std::size_t times) {
     std::string repeated;

@@ -41,7 +41,7 @@ QStringList TextLines(const QString& text) {
 QString FirstMissing(const Lines& game, const QStringList& converted) {
     qsizetype at = 0;
     for (const std::string& line : game) {
-        const QString wanted = QString::fromStdString(line).trimmed();
+        QString wanted = QString::fromStdString(line).trimmed();
         if (wanted.isEmpty())
             continue;
         while (at < converted.size() && converted[at] != wanted)

@@ -51,13 +51,15 @@ std::vector<std::uint8_t> makeBmp(const BmpSpec& spec, const std::vector<std::ui
         out.push_back(static_cast<std::uint8_t>(qRed(color)));
         out.push_back(0);
     }
-    if (pixels.size() != static_cast<std::size_t>(spec.width * spec.height))
+    const auto width = static_cast<std::size_t>(spec.width);
+    if (pixels.size() != width * static_cast<std::size_t>(spec.height))
         throw std::invalid_argument("one value a pixel");
     for (int i = 0; i < spec.height; ++i) {
         const int y = spec.topDown ? i : spec.height - 1 - i;
         std::vector<std::uint8_t> row(stride, 0);
         for (int x = 0; x < spec.width; ++x) {
-            const std::uint32_t v = pixels[static_cast<std::size_t>(y * spec.width + x)];
+            const auto column = static_cast<std::size_t>(x);
+            const std::uint32_t v = pixels[static_cast<std::size_t>(y) * width + column];
             switch (bpp) {
             case 1:
             case 4:
@@ -68,18 +70,17 @@ std::vector<std::uint8_t> makeBmp(const BmpSpec& spec, const std::vector<std::ui
                 break;
             }
             case 16:
-                row[static_cast<std::size_t>(2 * x)] = static_cast<std::uint8_t>(v);
-                row[static_cast<std::size_t>(2 * x + 1)] = static_cast<std::uint8_t>(v >> 8);
+                row[2 * column] = static_cast<std::uint8_t>(v);
+                row[2 * column + 1] = static_cast<std::uint8_t>(v >> 8);
                 break;
             case 24:
-                row[static_cast<std::size_t>(3 * x)] = static_cast<std::uint8_t>(v);
-                row[static_cast<std::size_t>(3 * x + 1)] = static_cast<std::uint8_t>(v >> 8);
-                row[static_cast<std::size_t>(3 * x + 2)] = static_cast<std::uint8_t>(v >> 16);
+                row[3 * column] = static_cast<std::uint8_t>(v);
+                row[3 * column + 1] = static_cast<std::uint8_t>(v >> 8);
+                row[3 * column + 2] = static_cast<std::uint8_t>(v >> 16);
                 break;
             case 32:
-                for (int b = 0; b < 4; ++b)
-                    row[static_cast<std::size_t>(4 * x + b)] =
-                        static_cast<std::uint8_t>(v >> (8 * b));
+                for (std::size_t b = 0; b < 4; ++b)
+                    row[4 * column + b] = static_cast<std::uint8_t>(v >> (8 * b));
                 break;
             default:
                 throw std::invalid_argument("unsupported depth");

@@ -41,6 +41,7 @@ class BmpDecoderTest : public QObject {
         QTest::newRow("32-bit") << makeBmp(argb, colors);
         BmpSpec fields{3, 2, 32, false, 3, {}, {0x0000ff00, 0x00ff0000, 0xff000000}};
         std::vector<std::uint32_t> shifted;
+        shifted.reserve(colors.size());
         for (std::uint32_t c : colors)
             shifted.push_back(((c >> 16) & 0xff) << 8 | ((c >> 8) & 0xff) << 16 | (c & 0xff) << 24);
         QTest::newRow("32-bit bitfields") << makeBmp(fields, shifted);
@@ -94,10 +95,10 @@ class BmpDecoderTest : public QObject {
         QTest::newRow("pixels cut short") << Bytes(good.begin(), good.end() - 1);
         Bytes huge = good;
         // 100,000 x 100,000 pixels claimed by a 3 KB file.
-        for (int offset : {18, 22}) {
-            huge[static_cast<std::size_t>(offset)] = 0xa0;
-            huge[static_cast<std::size_t>(offset + 1)] = 0x86;
-            huge[static_cast<std::size_t>(offset + 2)] = 0x01;
+        for (std::size_t offset : {18, 22}) {
+            huge[offset] = 0xa0;
+            huge[offset + 1] = 0x86;
+            huge[offset + 2] = 0x01;
         }
         QTest::newRow("100000 x 100000 header") << huge;
         Bytes zeroWidth = good;
