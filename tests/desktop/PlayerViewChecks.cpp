@@ -1,5 +1,7 @@
 #include "PlayerViewChecks.h"
 
+#include "ScreenCheckIo.h"
+
 #include "TextContrast.h"
 
 #include <QElapsedTimer>
@@ -16,16 +18,8 @@ namespace plimtok::desktop {
 
 namespace {
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    return 1;
-}
-
-QImage load(const QString& path) {
-    QImage image(path);
-    if (image.isNull())
-        std::fprintf(stderr, "cannot read the picture %s\n", qPrintable(path));
-    return image.convertToFormat(QImage::Format_RGB32);
+QImage loadRgb(const QString& path) {
+    return load(path).convertToFormat(QImage::Format_RGB32);
 }
 
 QRgb rgb(const QImage& image, int x, int y) {
@@ -69,7 +63,7 @@ bool showsTitle(const QImage& shot, const QImage& title, QPoint origin, int scal
 } // namespace
 
 int CheckContrast(const QStringList& args) {
-    const QImage shot = load(args[0]);
+    const QImage shot = loadRgb(args[0]);
     if (shot.isNull())
         return 2;
     const QRect area(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
@@ -82,7 +76,7 @@ int CheckContrast(const QStringList& args) {
 }
 
 int CheckSeparator(const QStringList& args) {
-    const QImage menu = load(args[0]);
+    const QImage menu = loadRgb(args[0]);
     if (menu.isNull())
         return 2;
     const QRgb background = mostCommonColour(menu);
@@ -120,7 +114,7 @@ int CheckNewGameFrames(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const WId window = args[0].toULongLong(nullptr, 0);
-    const QImage title = load(args[1]);
+    const QImage title = loadRgb(args[1]);
     const QPoint origin(args[2].toInt(), args[3].toInt());
     const int scale = args[4].toInt();
     const int milliseconds = args[5].toInt();

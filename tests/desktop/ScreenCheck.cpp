@@ -13,6 +13,7 @@
 
 #include "BoardPixels.h"
 #include "PlayerViewChecks.h"
+#include "ScreenCheckIo.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -22,20 +23,10 @@
 #include <cstdio>
 
 using plimtok::desktop::BoardPixels;
+using plimtok::desktop::fail;
+using plimtok::desktop::load;
 
 namespace {
-
-int fail(const QString& message) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    return 1;
-}
-
-QImage load(const QString& path) {
-    QImage image(path);
-    if (image.isNull())
-        std::fprintf(stderr, "cannot read the picture %s\n", qPrintable(path));
-    return image;
-}
 
 int grab(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
