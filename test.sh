@@ -48,25 +48,6 @@ configure() {
     tools/configure.sh "$@" "${launcher[@]}"
 }
 
-# The executables the tests matching CTEST_ARGUMENTS run, as Ninja targets;
-# "all" when one of them runs something else (a script needs the whole build).
-targets_of_tests() {
-    local build=$1
-    shift
-    ctest --test-dir "$build" --show-only=json-v1 "$@" | python3 -c '
-import json, os, sys
-build = os.path.realpath(sys.argv[1])
-targets = set()
-for test in json.load(sys.stdin)["tests"]:
-    program = os.path.realpath(test["command"][0])
-    if not program.startswith(build + os.sep):
-        print("all")
-        sys.exit()
-    targets.add(os.path.relpath(program, build))
-print("\n".join(sorted(targets)))
-' "$build"
-}
-
 timings=()
 run_stage() {
     local start=$SECONDS
@@ -77,9 +58,8 @@ run_stage() {
 
 stage_fast() {
     configure build --preset dev
-    # Configuring once lists the tests; their executables are all we build.
-    mapfile -t targets < <(targets_of_tests build -L fast)
-    ninja -C build -j"$jobs" "${targets[@]}"
+    # Only the executables of the quick tiers' tests.
+    ninja -C build -j"$jobs" fast_tests
     ctest --preset fast -j"$jobs"
 }
 
