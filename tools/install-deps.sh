@@ -9,6 +9,7 @@ run_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core   # Cyrillic glyphs for the Russian texts on a bare machine
     ninja-build         # every build script builds with Ninja
+    lld                 # links in a fifth of the time the default linker takes
 )
 test_packages=(
     xvfb xauth xdotool x11-utils   # the real-window test and screenshots
@@ -22,7 +23,7 @@ test_packages=(
     abiword                        # reading the rating file as a word processor does
     ccache                         # test.sh: repeated builds of the same sources
     clang-format clang-tidy        # test.sh: the format and clang-tidy stages
-    python3                        # test.sh: the executables the quick tiers need; run-clang-tidy
+    python3                        # test.sh: run-clang-tidy and its compile commands
 )
 
 wanted=("${run_packages[@]}")
