@@ -80,8 +80,17 @@ stage_tidy() {
         configure build --preset dev -DPLIMTOK_BENCH=ON
         ninja -C build -j"$jobs"
     fi
+    # clang cannot read GCC's precompiled headers: it reads the headers.
+    mkdir -p build/tidy
+    python3 - build/compile_commands.json build/tidy/compile_commands.json <<'PYTHON'
+import json, re, sys
+commands = json.load(open(sys.argv[1]))
+for command in commands:
+    command["command"] = re.sub(r" -Winvalid-pch -include \S+cmake_pch\.hxx", "", command["command"])
+json.dump(commands, open(sys.argv[2], "w"), indent=1)
+PYTHON
     # Our sources only: not the files moc and rcc generate.
-    run-clang-tidy -quiet -p build -j "$jobs" \
+    run-clang-tidy -quiet -p build/tidy -j "$jobs" \
         "^$PWD/(app|bench|game|pictures|platform|storage|tests|ui)/" >build/clang-tidy.log 2>&1 || {
         grep -E 'warning:|error:' build/clang-tidy.log >&2 || tail -40 build/clang-tidy.log >&2
         return 1
