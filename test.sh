@@ -41,6 +41,9 @@ jobs=$(nproc)
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Without these ccache compiles every file that uses a precompiled header
+    # afresh (the header's own defines and time stamps would differ).
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 
 # configure BUILD_DIR CMAKE_ARGUMENTS...
