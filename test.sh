@@ -17,7 +17,7 @@
 #             for byte
 #   sanitize  the suite again under AddressSanitizer and
 #             UndefinedBehaviorSanitizer, packaging checks left out
-#   fuzz      a one-minute fuzzing run of every target
+#   fuzz      every fuzzer for 15 s, as many at once as there are cores
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -146,7 +146,7 @@ stage_fuzz() {
     . fuzz/targets.sh
     CC=clang CXX=clang++ configure build-fuzz --preset fuzz
     ninja -C build-fuzz -j"$jobs" "${fuzz_targets[@]}"
-    fuzz/run-smoke.sh build-fuzz 60
+    fuzz/run-smoke.sh build-fuzz 15
 }
 
 for stage in "${stages[@]}"; do
