@@ -37,18 +37,13 @@ done
 
 tools/install-deps.sh test
 jobs=$(nproc)
-# Repeated builds of the same sources come from the compiler cache.
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    # Without these ccache compiles every file that uses a precompiled header
-    # afresh (the header's own defines and time stamps would differ).
-    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-fi
+# No compiler cache: with the precompiled headers a cold cache made a fresh
+# clone's quick loop 30 % slower (ccache reads each 200 MB header for every
+# file), and Ninja already rebuilds only what changed.
 
 # configure BUILD_DIR CMAKE_ARGUMENTS...
 configure() {
-    tools/configure.sh "$@" "${launcher[@]}"
+    tools/configure.sh "$@"
 }
 
 timings=()

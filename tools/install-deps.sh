@@ -21,7 +21,6 @@ test_packages=(
     dpkg-dev file                  # CPack's Debian package and its dependencies
     valgrind
     abiword                        # reading the rating file as a word processor does
-    ccache                         # test.sh: repeated builds of the same sources
     clang-format clang-tidy        # test.sh: the format and clang-tidy stages
     python3                        # test.sh: run-clang-tidy and its compile commands
 )
