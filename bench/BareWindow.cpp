@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,7 +63,7 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
         while (!window.windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const int frames = std::atoi(argv[2]);
+        const int frames = std::stoi(argv[2]);
         plimtok::bench::runFramesAndReport(frames, 1000, [picture](int) { picture->update(); });
         if (picture->paints < frames) {
             std::fprintf(stderr, "only %d of %d frames were painted\n", picture->paints, frames);

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 // The few libxcb types the hook needs, as libxcb declares them; the program
@@ -41,8 +43,11 @@ void reportFirstPaint() {
     // When, and how much processor time the program had used by then.
     const std::int64_t figures[2] = {nanoseconds(CLOCK_MONOTONIC),
                                      nanoseconds(CLOCK_PROCESS_CPUTIME_ID)};
-    if (const char* fd = std::getenv("FIRST_PAINT_FD"))
-        (void)!::write(std::atoi(fd), figures, sizeof figures);
+    const char* fdText = std::getenv("FIRST_PAINT_FD");
+    int fd = -1;
+    if (fdText && std::from_chars(fdText, fdText + std::strlen(fdText), fd).ec == std::errc{} &&
+        fd >= 0)
+        (void)!::write(fd, figures, sizeof figures);
 }
 
 // Qt's platform plugin, and the xcb libraries with it, are opened as local

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -71,7 +72,7 @@ int main(int argc, char* argv[]) {
         form.stopTimers();
     };
     newGame();
-    const int frames = std::atoi(argv[2]);
+    const int frames = std::stoi(argv[2]);
     plimtok::bench::runFramesAndReport(frames, 1000, [&](int frame) {
         emit form.redrawTimer->timeout();
         if (frame % FramesPerTick == 0)

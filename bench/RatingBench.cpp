@@ -141,6 +141,10 @@ void BM_DiskSyncFloor(benchmark::State& state) {
     const std::string document = WriteRtfDocument(RatingLines());
     for ([[maybe_unused]] auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) {
+            state.SkipWithError("cannot create the copy");
+            break;
+        }
         benchmark::DoNotOptimize(::write(fd, document.data(), document.size()));
         ::fsync(fd);
         ::close(fd);

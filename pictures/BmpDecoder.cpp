@@ -199,6 +199,8 @@ QImage decode(const std::uint8_t* data, std::size_t size) {
             }
             break;
         }
+        default: // refused with the header above
+            invalid();
         }
     }
     return image;

@@ -463,9 +463,10 @@ bool RtfParser::singleByteTextRun() {
             const char c = *at;
             unsigned char byte = static_cast<unsigned char>(c);
             if (c == '\\') {
-                int high, low;
-                if (end - at < 4 || at[1] != '\'' || (high = HexValue(at[2])) < 0 ||
-                    (low = HexValue(at[3])) < 0) {
+                const bool hexEscape = end - at >= 4 && at[1] == '\'';
+                const int high = hexEscape ? HexValue(at[2]) : -1;
+                const int low = hexEscape ? HexValue(at[3]) : -1;
+                if (high < 0 || low < 0) {
                     stopped = true;
                     break;
                 }

@@ -21,7 +21,8 @@ test_packages=(
     dpkg-dev file                  # CPack's Debian package and its dependencies
     valgrind
     abiword                        # reading the rating file as a word processor does
-    clang-format clang-tidy        # test.sh: the format and clang-tidy stages
+    clang-format clang-tidy-22     # test.sh: the format and clang-tidy stages (22 skips
+                                   # the system headers: twice as fast as 14)
     python3                        # test.sh: run-clang-tidy and its compile commands
 )
 

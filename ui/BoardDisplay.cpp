@@ -132,7 +132,7 @@ void BoardDisplay::hideTitleOverNewBoard(const GameState& state) {
     // again at that first frame, which reports it.
     try {
         drawFrame(state);
-    } catch (const std::exception&) {
+    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): the first frame reports it
     }
     hideTitle();
 }

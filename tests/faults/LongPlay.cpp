@@ -22,6 +22,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -45,11 +46,9 @@ constexpr long AllowedGrowthKilobytes = 4096;
 long ResidentKilobytes() {
     long pages = 0;
     long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
+    std::ifstream statm("/proc/self/statm");
+    if (!(statm >> pages >> resident))
+        resident = 0;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 

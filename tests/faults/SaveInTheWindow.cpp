@@ -71,7 +71,8 @@ void report(MainWindow& form, ModalAnswerer& answerer, std::size_t& boxesReporte
     std::cout << "state running=" << (form.redrawTimer->isEnabled() && form.tickTimer->isEnabled())
               << " gameover=" << state.GameOver << " score=" << state.Score
               << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft << '\n'
-              << "end" << std::endl;
+              << "end\n"
+              << std::flush;
 }
 
 } // namespace
@@ -82,18 +83,20 @@ int main(int argc, char* argv[]) {
         if (option == "--small-disk" && i + 1 < argc) {
             const std::string why = MoveOntoSmallDisk(std::stol(argv[++i]));
             if (!why.empty()) {
-                std::cout << "cannot use a small disk: " << why << std::endl;
+                std::cout << "cannot use a small disk: " << why << '\n';
                 return 2;
             }
         }
         if (option == "--as-player" && !becomePlayer()) {
-            std::cout << "cannot run as an ordinary user" << std::endl;
+            std::cout << "cannot run as an ordinary user\n";
             return 2;
         }
-        if (option == "--file-size-limit" && i + 1 < argc &&
-            !limitFileSize(std::stoull(argv[++i]))) {
-            std::cout << "cannot limit the file size" << std::endl;
-            return 2;
+        if (option == "--file-size-limit" && i + 1 < argc) {
+            const unsigned long long limit = std::stoull(argv[++i]);
+            if (!limitFileSize(limit)) {
+                std::cout << "cannot limit the file size\n";
+                return 2;
+            }
         }
     }
 

@@ -97,7 +97,7 @@ class StartPauseResumeTest : public QObject {
         QCOMPARE(game.state.Level, std::uint8_t{7});
         QCOMPARE(game.state.Score, std::int16_t{90});
         QCOMPARE(game.state.TimeLeft, 7 * 7 + 60);
-        QCOMPARE(*host.tickInterval, 930u);
+        QCOMPARE(host.tickInterval.value_or(0), 930u); // 0: never set
     }
 
     void aNewCampaignResetsAndAlwaysAsks() {
@@ -132,7 +132,7 @@ class StartPauseResumeTest : public QObject {
         host.onAskName = [&] { game.state.Level = 1; };
         game.NewCampaign();
         QCOMPARE(game.state.TimeLeft, 61);
-        QCOMPARE(*host.tickInterval, 990u);
+        QCOMPARE(host.tickInterval.value_or(0), 990u); // 0: never set
     }
 
     void theLevelEntrySetsTheLevelOrLeavesIt_data() {

@@ -40,9 +40,9 @@ ReadCount readsSoFar() {
     if (got <= 0)
         return count;
     if (const char* at = std::strstr(text, "rchar:"))
-        count.bytes = std::atoll(at + 6);
+        count.bytes = std::strtoll(at + 6, nullptr, 10);
     if (const char* at = std::strstr(text, "syscr:"))
-        count.calls = std::atoll(at + 6);
+        count.calls = std::strtoll(at + 6, nullptr, 10);
     return count;
 }
 
