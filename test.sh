@@ -136,7 +136,7 @@ stage_sanitize() {
 }
 
 stage_fuzz() {
-    # The fuzzers, built with clang, each for its share of a minute.
+    # The fuzzers, built with clang, each for 15 s, side by side.
     # shellcheck source=fuzz/targets.sh
     . fuzz/targets.sh
     CC=clang CXX=clang++ configure build-fuzz --preset fuzz
