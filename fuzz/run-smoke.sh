@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
 seconds=${2:-15}
 
+# shellcheck source=targets.sh
 . fuzz/targets.sh
 findings="$build/fuzz-findings"
 rm -rf "$findings"
