@@ -94,7 +94,10 @@ void CodePage::buildTable() {
         Utf8Char& entry = table_[static_cast<std::size_t>(value)];
         char* outPtr = entry.bytes.data();
         std::size_t outLeft = entry.bytes.size();
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        // The flush matters for Vietnamese (1258): iconv holds a letter back
+        // in case a combining mark follows, and would never give it out.
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
             if (errno == EINVAL)
                 return; // a lead byte: this page needs more than one byte a character
             std::string replacement;

@@ -143,6 +143,10 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
         << QByteArray("{\\rtf1\\uc1 \\u10480000?a\\par}") << QStringList{"\uFFFDa"};
     QTest::newRow("unknown code page reads as 1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'e9\\par}") << QStringList{"é"};
+    // iconv holds a Vietnamese letter back for a combining mark that may follow.
+    QTest::newRow("Vietnamese code page keeps its letters")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1258 Name \\{x\\}\\'e0\\par}")
+        << QStringList{"Name {x}à"};
     QTest::newRow("no code page named means 1252")
         << QByteArray("{\\rtf1 \\'e9\\par}") << QStringList{"é"};
     QTest::newRow("unknown ignorable destination")
