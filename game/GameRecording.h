@@ -11,7 +11,8 @@ namespace plimtok {
 // What a recording holds, one record after another. Each record starts with
 // one byte, the kind in its top three bits and a small number in the low
 // five, then the milliseconds since the record before it (for a run of
-// ticks: until its first tick) as a variable-length number, then what the
+// ticks: until its first tick) in steps of TimeStepMs as a variable-length
+// number, then what the
 // kind carries. The rules draw from one random source that every run seeds
 // the same way, so these records alone play a game again exactly.
 enum class RecordKind : std::uint8_t {
@@ -67,6 +68,10 @@ enum class HostCall : std::uint8_t {
     SaveRating = 9,
 };
 
+// Times are kept in steps of 8 ms, far finer than the 51 ms between two
+// redraws, so that the gap between two keys mostly takes one byte.
+inline constexpr std::uint32_t TimeStepMs = 8;
+
 // The keys the piece answers to take one byte each.
 inline constexpr int RecordedKeys[] = {37, 38, 39, 40, 32};
 inline constexpr std::uint8_t OtherKeySmall = 31;
@@ -113,12 +118,13 @@ class GameRecording {
     void begin(RecordKind kind, std::uint8_t small);
     void beginAt(std::string& into, RecordKind kind, std::uint8_t small, std::uint32_t at,
                  std::uint32_t& last) const;
-    std::uint32_t now() const { return clock_ ? clock_() : 0; }
+    // In steps of TimeStepMs.
+    std::uint32_t now() const { return clock_ ? clock_() / TimeStepMs : 0; }
 
     std::function<std::uint32_t()> clock_;
     bool enabled_ = true;
     std::string bytes_;
-    // The time of the last record written to bytes_.
+    // The time of the last record written to bytes_, in steps.
     std::uint32_t lastTime_ = 0;
     // The open run of ticks, not yet in bytes_.
     std::uint64_t runLength_ = 0;

@@ -28,7 +28,7 @@ void RecordReader::readNext() {
         throw DamagedRecording("a record is cut short");
     next_.kind = static_cast<RecordKind>(header >> 5);
     next_.small = header & 0x1f;
-    time_ += static_cast<std::uint32_t>(delta);
+    time_ += static_cast<std::uint32_t>(delta) * TimeStepMs;
     next_.timeMs = time_;
 
     std::string_view text;

@@ -115,10 +115,11 @@ class ReplayRun::Host : public GameHost {
 };
 
 ReplayRun::ReplayRun(std::string_view records, GameHost* view)
-    : host_(std::make_unique<Host>(*this)), game_(std::make_unique<Game>(*host_)), view_(view) {
+    : records_(records), host_(std::make_unique<Host>(*this)),
+      game_(std::make_unique<Game>(*host_)), view_(view) {
     game_->recording().setEnabled(false);
     try {
-        reader_.emplace(records);
+        reader_.emplace(records_);
     } catch (const DamagedRecording& damage) {
         divergence_ = damage.what();
         finished_ = true;

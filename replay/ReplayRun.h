@@ -68,6 +68,8 @@ class ReplayRun {
     void caption(const std::string& text);
     [[noreturn]] void diverge(const std::string& why);
 
+    // The reader reads from this copy, so a run outlives the text it was made from.
+    std::string records_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<Game> game_;
     GameHost* view_;

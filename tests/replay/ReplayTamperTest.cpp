@@ -57,7 +57,7 @@ std::string encode(const std::vector<Record>& records) {
             small = record.number > LongRunSmall ? LongRunSmall
                                                  : static_cast<std::uint8_t>(record.number - 1);
         out.push_back(static_cast<char>(static_cast<std::uint8_t>(record.kind) << 5 | small));
-        AppendVarint(out, record.timeMs - last);
+        AppendVarint(out, (record.timeMs - last) / TimeStepMs);
         last = record.timeMs;
         switch (record.kind) {
         case RecordKind::Key:
