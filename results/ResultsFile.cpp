@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ResultsFile.h"
+
+#include "FileDescriptor.h"
+#include "PlatformError.h"
+#include "RatingText.h"
+#include "StorageErrors.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plimtok {
+
+namespace {
+
+using Problem = LoadedResults::Problem;
+
+LoadedResults Failed(Problem problem, std::string readerError) {
+    LoadedResults loaded;
+    loaded.problem = problem;
+    loaded.readerError = std::move(readerError);
+    return loaded;
+}
+
+// Rich text may carry any byte in \bin data; plain text with a zero byte is
+// a picture, an archive, anything but lines someone wrote.
+bool LooksBinary(const std::string& bytes) {
+    return !bytes.starts_with("{\\rtf") && !bytes.starts_with("\xEF\xBB\xBF{\\rtf") &&
+           bytes.find('\0') != std::string::npos;
+}
+
+QString SizeText(long long bytes, const QLocale& russian) {
+    constexpr long long MiB = 1024 * 1024;
+    if (bytes % MiB == 0)
+        return russian.toString(bytes / MiB) + QStringLiteral(" МиБ");
+    return russian.toString(bytes) + QStringLiteral(" байт");
+}
+
+} // namespace
+
+LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limits) {
+    // Following links is harmless here: nothing is ever written.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return Failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable,
+                      errors::CannotOpenFile(path));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return Failed(Problem::Unreadable, errors::CannotOpenFile(path));
+    if (!S_ISREG(info.st_mode))
+        return Failed(Problem::NotARatingDocument, errors::CannotOpenFile(path));
+    if (info.st_size > limits.bytes)
+        return Failed(Problem::OverLimits, errors::FailedToLoadStream);
+
+    // The file may grow while it is read (a program appending to it): read
+    // to its end, up to the limit.
+    const auto most = static_cast<std::size_t>(limits.bytes);
+    std::string bytes(std::min(static_cast<std::size_t>(info.st_size), most) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > most)
+                return Failed(Problem::OverLimits, errors::FailedToLoadStream);
+            bytes.resize(std::min(bytes.size() * 2, most + 1));
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Failed(Problem::Unreadable, errors::FailedToLoadStream);
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    if (LooksBinary(bytes))
+        return Failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
+
+    std::vector<std::string> lines;
+    try {
+        lines = ReadRatingLines(bytes, limits);
+    } catch (const PlatformError& error) {
+        // The reader refuses only a document of too many lines.
+        return Failed(Problem::OverLimits, error.what());
+    }
+    // The bytes go before the table is built: the lines hold what it needs.
+    std::string().swap(bytes);
+    LoadedResults loaded;
+    loaded.table = std::make_shared<const ResultTable>(ResultTable::fromLines(std::move(lines)));
+    return loaded;
+}
+
+QString LoadedResults::sentence(const QString& fileName, const RatingLimits& limits) const {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    switch (problem) {
+    case Problem::None:
+        return {};
+    case Problem::Missing:
+        return QStringLiteral("Файла рейтинга %1 нет: результаты ещё не сохранялись.")
+            .arg(fileName);
+    case Problem::Unreadable:
+        return QStringLiteral("Файл рейтинга %1 не удаётся прочитать.").arg(fileName);
+    case Problem::NotARatingDocument:
+        return QStringLiteral("%1 — не файл рейтинга.").arg(fileName);
+    case Problem::OverLimits:
+        return QStringLiteral("Файл рейтинга %1 больше, чем читает игра: до %2 и до %3 строк.")
+            .arg(fileName, SizeText(limits.bytes, russian),
+                 russian.toString(static_cast<qulonglong>(limits.lines)));
+    }
+    return {};
+}
+
+} // namespace plimtok
