@@ -16,6 +16,7 @@ namespace {
 // The window of the hour: it keeps the replay of its save.
 class SavingHost : public NullHost {
   public:
+    explicit SavingHost(std::string dateText) : dateText_(std::move(dateText)) {}
     Game game{*this};
     ReplayFile replay;
     void askPlayerName() override { game.state.PlayerName = "bench"; }
@@ -25,6 +26,9 @@ class SavingHost : public NullHost {
                                         " не жулил! Счет:" + std::to_string(game.state.Score) +
                                         " Сложность:" + std::to_string(game.state.Level));
     }
+
+  private:
+    std::string dateText_;
 };
 
 constexpr std::uint32_t Hour = 3'600'000;
@@ -33,7 +37,12 @@ constexpr std::uint32_t FrameInterval = 51;
 } // namespace
 
 HourOfPlay PlayAnHour(std::uint8_t level, double keysPerSecond) {
-    SavingHost host;
+    return PlayFor(Hour, level, keysPerSecond);
+}
+
+HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPerSecond,
+                   const std::string& dateText) {
+    SavingHost host(dateText);
     Game& game = host.game;
     std::uint32_t now = 0;
     game.recording().setClock([&now] { return now; });
@@ -47,7 +56,7 @@ HourOfPlay PlayAnHour(std::uint8_t level, double keysPerSecond) {
     std::uint32_t nextTick = tickInterval;
     std::uint32_t nextFrame = FrameInterval;
     double nextKey = keyGap(random);
-    while (now < Hour) {
+    while (now < milliseconds) {
         if (game.state.GameOver) {
             // Only a won game raises the level: the player types it back.
             if (game.state.Level != level)

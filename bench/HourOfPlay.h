@@ -4,6 +4,7 @@
 #include "ReplayFile.h"
 
 #include <cstdint>
+#include <string>
 
 namespace plimtok::bench {
 
@@ -21,5 +22,8 @@ struct HourOfPlay {
 };
 
 HourOfPlay PlayAnHour(std::uint8_t level, double keysPerSecond);
+// The same for a shorter or longer time, saved under the given date text.
+HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPerSecond,
+                   const std::string& dateText = "15.12.2026 23:00:00");
 
 } // namespace plimtok::bench
