@@ -28,6 +28,9 @@ enum VirtualKey : int {
 class Game {
   public:
     explicit Game(GameHost& host) : host_(host, recording_, state) {}
+    // The answers' recorder points into this very object.
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     GameState state;
 

@@ -58,9 +58,9 @@ void GameRecording::begin(RecordKind kind, std::uint8_t small) {
 void GameRecording::keyDown(int virtualKey) {
     if (!enabled_)
         return;
-    for (std::uint8_t index = 0; index < std::size(RecordedKeys); ++index) {
+    for (std::size_t index = 0; index < std::size(RecordedKeys); ++index) {
         if (RecordedKeys[index] == virtualKey) {
-            begin(RecordKind::Key, index);
+            begin(RecordKind::Key, static_cast<std::uint8_t>(index));
             return;
         }
     }

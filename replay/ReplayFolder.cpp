@@ -130,33 +130,45 @@ void KeepReplayOfSave(const Game& game, const std::string& line) {
 }
 
 std::optional<std::string> ReplayFinder::find(std::string_view line) {
-    if (folder_.empty())
+    listFolder();
+    if (names_.empty())
         return std::nullopt;
-    if (auto exact = readWhole(folder_ + "/" + ReplayFileName(line)))
-        return exact;
+    const std::string name = ReplayFileName(line);
+    if (names_.count(name) != 0) {
+        if (auto exact = readWhole(folder_ + "/" + name))
+            return exact;
+    }
     const std::optional<RatingLineFields> fields = ParseRatingLine(line);
     if (!fields)
         return std::nullopt;
-    readFolder();
+    readDates();
     const auto found = byDateTime_.find(fields->dateTime);
     if (found == byDateTime_.end())
         return std::nullopt;
     return readWhole(found->second);
 }
 
-void ReplayFinder::readFolder() {
-    if (folderRead_)
+void ReplayFinder::listFolder() {
+    if (listed_ || folder_.empty())
         return;
-    folderRead_ = true;
+    listed_ = true;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folder_.c_str()), ::closedir);
     if (!folder)
         return;
     while (const dirent* entry = ::readdir(folder.get())) {
         const std::string_view name = entry->d_name;
-        if (name.size() <= Extension.size() ||
-            name.substr(name.size() - Extension.size()) != Extension)
-            continue;
-        const std::string path = folder_ + "/" + std::string(name);
+        if (name.size() > Extension.size() &&
+            name.substr(name.size() - Extension.size()) == Extension)
+            names_.emplace(name);
+    }
+}
+
+void ReplayFinder::readDates() {
+    if (datesRead_)
+        return;
+    datesRead_ = true;
+    for (const std::string& name : names_) {
+        const std::string path = folder_ + "/" + name;
         const std::optional<std::string> bytes = readWhole(path);
         ReplayFile replay;
         if (!bytes || DecodeReplay(*bytes, replay) != ReplayReading::Read)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace plimtok {
 
@@ -34,7 +35,9 @@ void KeepReplayOfSave(const Game& game, const std::string& line);
 
 // Finds the replay of a line: the file named after the line's text, else,
 // for a line changed since its save, the replay saved at the same date and
-// time (found by reading the folder once).
+// time. The folder is listed once, at the first look, so a file without a
+// replay costs no failing open; the replays saved at each date and time are
+// read once, when a line first needs them.
 class ReplayFinder {
   public:
     explicit ReplayFinder(std::string folder) : folder_(std::move(folder)) {}
@@ -43,10 +46,13 @@ class ReplayFinder {
     std::optional<std::string> find(std::string_view line);
 
   private:
-    void readFolder();
+    void listFolder();
+    void readDates();
 
     std::string folder_;
-    bool folderRead_ = false;
+    bool listed_ = false;
+    std::unordered_set<std::string> names_;
+    bool datesRead_ = false;
     // Date and time of the saved line -> file path.
     std::map<std::string, std::string> byDateTime_;
 };

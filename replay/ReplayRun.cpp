@@ -106,7 +106,7 @@ class ReplayRun::Host : public GameHost {
             return;
         try {
             showOnView(*run_.view_);
-        } catch (const PlatformError&) {
+        } catch (const PlatformError&) { // NOLINT(bugprone-empty-catch): the game goes on
             // A picture the watcher cannot show changes nothing in the game.
         }
     }
@@ -119,7 +119,7 @@ ReplayRun::ReplayRun(std::string_view records, GameHost* view)
       game_(std::make_unique<Game>(*host_)), view_(view) {
     game_->recording().setEnabled(false);
     try {
-        reader_.emplace(records_);
+        reader_ = std::make_unique<RecordReader>(records_);
     } catch (const DamagedRecording& damage) {
         divergence_ = damage.what();
         finished_ = true;
@@ -137,7 +137,7 @@ void ReplayRun::caption(const std::string& text) {
         return;
     try {
         view_->showMessage(text);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError&) { // NOLINT(bugprone-empty-catch): a caption is no rule
     }
 }
 
@@ -173,7 +173,7 @@ void ReplayRun::runGuarded(std::uint64_t ticksLeftInRun, const auto& event) {
     ticksLeftInRuns_.push_back(ticksLeftInRun);
     try {
         event();
-    } catch (const PlatformError&) {
+    } catch (const PlatformError&) { // NOLINT(bugprone-empty-catch): as the window's guard
         // The window showed it in an error box and went on.
     }
     ticksLeftInRuns_.pop_back();

@@ -73,7 +73,8 @@ class ReplayRun {
     std::unique_ptr<Host> host_;
     std::unique_ptr<Game> game_;
     GameHost* view_;
-    std::optional<RecordReader> reader_;
+    // None when the recording could not be read from its start.
+    std::unique_ptr<RecordReader> reader_;
     std::uint64_t ticksLeftAtTop_ = 0;
     std::uint32_t lastTickMs_ = 0;
     std::uint32_t tickInterval_ = 1000;

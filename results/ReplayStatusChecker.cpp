@@ -43,7 +43,7 @@ void ReplayStatusChecker::stop() {
     stopping_ = false;
 }
 
-void ReplayStatusChecker::check(std::shared_ptr<const ResultTable> table) {
+void ReplayStatusChecker::check(const std::shared_ptr<const ResultTable>& table) {
     stop();
     if (!table || table->results().empty())
         return;
@@ -63,6 +63,7 @@ void ReplayStatusChecker::checkRows(std::shared_ptr<const ResultTable> table, st
     std::vector<int> rows;
     auto batchStart = std::chrono::steady_clock::now();
     const auto send = [&] {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
         QMetaObject::invokeMethod(
             this,
             [this, tablePointer = table.get(), rows = std::move(rows), batch = std::move(batch)] {
@@ -83,6 +84,7 @@ void ReplayStatusChecker::checkRows(std::shared_ptr<const ResultTable> table, st
         return;
     send();
     if (--workersLeft_ == 0) {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
         QMetaObject::invokeMethod(
             this, [this, tablePointer = table.get()] { emit finished(tablePointer); },
             Qt::QueuedConnection);

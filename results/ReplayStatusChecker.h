@@ -27,7 +27,7 @@ class ReplayStatusChecker : public QObject {
     explicit ReplayStatusChecker(std::string replayFolder, QObject* parent = nullptr);
     ~ReplayStatusChecker() override;
 
-    void check(std::shared_ptr<const ResultTable> table);
+    void check(const std::shared_ptr<const ResultTable>& table);
 
   signals:
     // Statuses of some rows of `table`: checks[i] for the row rows[i].

@@ -64,7 +64,7 @@ ReplayWatchWindow::ReplayWatchWindow(const std::string& records, QWidget* parent
 
     run_ = std::make_unique<ReplayRun>(records, static_cast<GameHost*>(this));
     try {
-        showTitle();
+        display_->showTitle();
     } catch (const PlatformError& error) {
         caption->setText(QString::fromStdString(error.what()));
     }

@@ -55,7 +55,6 @@ class ReplayRoundTripTest : public QObject {
                                                         : QString());
         QVERIFY(scratch.isValid());
         const std::string folder = scratch.path().toStdString() + "/state/plimtok/replays";
-        ReplayFinder finder(folder);
 
         std::size_t saves = 0;
         int savesFromVictory = 0, namesTyped = 0, okAnswers = 0, cancelAnswers = 0, failures = 0,
@@ -74,6 +73,7 @@ class ReplayRoundTripTest : public QObject {
                 ReplayFile written;
                 QCOMPARE(DecodeReplay(save.replayBytes, written), ReplayReading::Read);
                 WriteReplay(folder, written);
+                ReplayFinder finder(folder);
                 const std::optional<std::string> found = finder.find(save.line);
                 QVERIFY2(found.has_value(), qPrintable(where + "no replay found"));
                 QCOMPARE(*found, save.replayBytes);
