@@ -1,20 +1,45 @@
 #include "FolderLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plimtok {
 
-FolderLock::FolderLock(const std::string& folder)
+namespace {
+
+// Between tries: short at first, where another game's save ends within
+// milliseconds, longer once someone seems to keep the lock.
+constexpr std::chrono::milliseconds FirstPause{1};
+constexpr std::chrono::milliseconds LongestPause{16};
+
+} // namespace
+
+FolderLock::FolderLock(const std::string& folder, Clock::time_point deadline)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ < 0)
         return;
-    int result;
-    while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    std::chrono::milliseconds pause = FirstPause;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            locked_ = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return; // a folder that takes no locks
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            heldByAnother_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, LongestPause);
     }
-    locked_ = result == 0;
 }
 
 FolderLock::~FolderLock() {
