@@ -12,8 +12,8 @@ namespace plimtok {
 // process ends, so a game killed while saving never blocks the next save.
 //
 // Anyone who can read the folder can take the same lock and keep it, so the
-// lock is waited for only until `deadline`, by trying it without blocking
-// every few milliseconds: the game's window is never held longer than that.
+// lock is waited for only until `deadline` (a timer interrupts the wait):
+// the game's window is never held longer than that.
 // Where the folder cannot be opened or locked at all (some network file
 // systems), there is nothing to wait for.
 class FolderLock {

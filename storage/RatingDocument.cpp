@@ -163,12 +163,16 @@ constexpr int MaxAppendRounds = 20;
 
 // One read → append → replace under the folder's lock; false when the file
 // changed before it could be replaced, and nothing was written. A lock
-// someone keeps past the deadline is done without: the look at the file
-// just before the rename then alone keeps the lines written meanwhile.
+// someone keeps past the deadline fails the save, and nothing is written:
+// without the lock, games saving at once lose each other's lines, for the
+// look at the file before the rename cannot see a rename that comes just
+// after it.
 bool TryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits,
                FolderLock::Clock::time_point lockDeadline) {
     const std::string path = ResolveRatingFile(fileName);
     const FolderLock lock(FolderOf(path), lockDeadline);
+    if (lock.heldByAnother())
+        throw PlatformError(errors::FailedToSaveStream);
     ReachSaveMoment(SaveMoment::LockTaken);
     if (ResolveRatingFile(fileName) != path)
         return false; // a link changed while this save waited for its turn

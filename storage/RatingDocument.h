@@ -32,8 +32,8 @@ inline constexpr std::chrono::milliseconds SaveLockWait{2000};
 // Shared: saves from any number of processes take turns (see FolderLock), and
 // a file another program changed between the read and the replacement is
 // read again and the line added anew, so its lines stay too. The turn is
-// waited for at most `lockWait` in all: past that the save goes on without
-// it, kept safe by that same look at the file before the replacement.
+// waited for at most `lockWait` in all: a lock someone keeps longer fails
+// the save with "Failed to Save Stream", and nothing is written.
 void AppendToRatingDocument(const std::string& fileName, const std::string& line,
                             const RatingLimits& limits = {},
                             std::chrono::milliseconds lockWait = SaveLockWait);

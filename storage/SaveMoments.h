@@ -10,7 +10,7 @@ namespace plimtok {
 // exactly that point; the game watches none, and a save then goes straight
 // on.
 enum class SaveMoment {
-    LockTaken,     // the folder's lock is had (or given up on); the link not yet looked at again
+    LockTaken,     // the folder's lock is had; the link not yet looked at again
     BeforeReplace, // the new document is written and synced; the file not yet looked at again
 };
 
