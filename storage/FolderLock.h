@@ -14,8 +14,9 @@ namespace plimtok {
 // Anyone who can read the folder can take the same lock and keep it, so the
 // lock is waited for only until `deadline` (a timer interrupts the wait):
 // the game's window is never held longer than that.
-// Where the folder cannot be opened or locked at all (some network file
-// systems), there is nothing to wait for.
+// Where the folder cannot be opened or takes no locks at all (some network
+// file systems), there is nothing to wait for: neither locked() nor
+// heldByAnother(), and the save goes on as it did before locks.
 class FolderLock {
   public:
     using Clock = std::chrono::steady_clock;
