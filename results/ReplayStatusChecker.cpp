@@ -3,8 +3,6 @@
 
 #include "ReplayFolder.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <chrono>
 
@@ -62,14 +60,10 @@ void ReplayStatusChecker::checkRows(std::shared_ptr<const ResultTable> table, st
     std::vector<ReplayCheck> batch;
     std::vector<int> rows;
     auto batchStart = std::chrono::steady_clock::now();
+    // Emitted from this worker: the receivers live in the window's thread,
+    // so Qt queues each batch to them.
     const auto send = [&] {
-        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
-        QMetaObject::invokeMethod(
-            this,
-            [this, tablePointer = table.get(), rows = std::move(rows), batch = std::move(batch)] {
-                emit checked(tablePointer, rows, batch);
-            },
-            Qt::QueuedConnection);
+        emit checked(table.get(), rows, batch);
         batch.clear();
         rows.clear();
         batchStart = std::chrono::steady_clock::now();
@@ -83,12 +77,8 @@ void ReplayStatusChecker::checkRows(std::shared_ptr<const ResultTable> table, st
     if (stopping_)
         return;
     send();
-    if (--workersLeft_ == 0) {
-        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
-        QMetaObject::invokeMethod(
-            this, [this, tablePointer = table.get()] { emit finished(tablePointer); },
-            Qt::QueuedConnection);
-    }
+    if (--workersLeft_ == 0)
+        emit finished(table.get());
 }
 
 } // namespace plimtok

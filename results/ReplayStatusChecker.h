@@ -18,9 +18,10 @@ namespace plimtok {
 std::string ResultLineText(const ResultTable& table, const ResultTable::Result& result);
 
 // Checks every result of a table against its replay on threads of its own,
-// so the window never waits for it, and hands the statuses over in batches,
-// in the window's thread, as they finish. A new table stops the checks of
-// the old one.
+// so the window never waits for it, and hands the statuses over in batches
+// as they finish. The signals are emitted from those threads: connect them
+// to objects of the window's thread (queued), never directly. A new table
+// stops the checks of the old one.
 class ReplayStatusChecker : public QObject {
     Q_OBJECT
   public:
