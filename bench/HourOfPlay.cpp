@@ -46,7 +46,8 @@ HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPe
     Game& game = host.game;
     std::uint32_t now = 0;
     game.recording().setClock([&now] { return now; });
-    std::mt19937 random(26);
+    // The same hour at every run, so the figures compare.
+    std::mt19937 random(26); // NOLINT(bugprone-random-generator-seed): on purpose
     std::exponential_distribution<double> keyGap(keysPerSecond / 1000.0);
     const int keys[] = {37, 38, 39, 40, 32};
     const std::string levelText = std::to_string(level);

@@ -13,7 +13,8 @@ namespace {
 // Arguments: the level, and keys per ten seconds.
 void checkAnHour(benchmark::State& run) {
     const auto level = static_cast<std::uint8_t>(run.range(0));
-    const plimtok::bench::HourOfPlay hour = plimtok::bench::PlayAnHour(level, run.range(1) / 10.0);
+    const plimtok::bench::HourOfPlay hour =
+        plimtok::bench::PlayAnHour(level, static_cast<double>(run.range(1)) / 10.0);
     const std::string bytes = plimtok::EncodeReplay(hour.replay);
     const plimtok::ReplayCheck check = plimtok::CheckReplay(hour.replay.line, bytes);
     if (check.status != plimtok::ReplayStatus::Checked)

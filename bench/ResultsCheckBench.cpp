@@ -16,15 +16,18 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 using namespace plimtok;
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 300;
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    const int seconds = argc > 2 ? QByteArray(argv[2]).toInt() : 300;
+    if (count <= 0 || seconds <= 0) {
+        std::fputs("usage: ResultsCheckBench [RESULTS] [SESSION_SECONDS]\n", stderr);
+        return 2;
+    }
     QTemporaryDir scratch(QDir("/dev/shm").exists() ? "/dev/shm/ResultsCheckBench-XXXXXX"
                                                     : QString());
     const std::string folder = scratch.path().toStdString() + "/replays";

@@ -74,19 +74,19 @@ class ReplayRoundTripTest : public QObject {
                 QCOMPARE(DecodeReplay(save.replayBytes, written), ReplayReading::Read);
                 WriteReplay(folder, written);
                 ReplayFinder finder(folder);
-                const std::optional<std::string> found = finder.find(save.line);
-                QVERIFY2(found.has_value(), qPrintable(where + "no replay found"));
-                QCOMPARE(*found, save.replayBytes);
+                const std::string found = finder.find(save.line).value_or(std::string());
+                QVERIFY2(!found.empty(), qPrintable(where + "no replay found"));
+                QCOMPARE(found, save.replayBytes);
 
                 ReplayFile read;
-                QCOMPARE(DecodeReplay(*found, read), ReplayReading::Read);
+                QCOMPARE(DecodeReplay(found, read), ReplayReading::Read);
                 ReplayRun run(read.records);
                 run.runToEnd();
                 QVERIFY2(run.save().has_value(), qPrintable(where + run.divergence().c_str()));
                 const QString differ = differences(run.state(), save.stateAtSave);
                 QVERIFY2(differ.isEmpty(), qPrintable(where + differ));
 
-                const ReplayCheck check = CheckReplay(save.line, *found);
+                const ReplayCheck check = CheckReplay(save.line, found);
                 QVERIFY2(check.status == ReplayStatus::Checked,
                          qPrintable(where + check.reason.c_str()));
             }

@@ -35,7 +35,7 @@ constexpr std::array<const char*, 5> Names{"Вася", "", " ", "Петя Ива
 template <typename Event> void guarded(const Event& event) {
     try {
         event();
-    } catch (const PlatformError&) {
+    } catch (const PlatformError&) { // NOLINT(bugprone-empty-catch): as the window's guard
         // The window shows it in an error box and goes on.
     }
 }
