@@ -34,6 +34,24 @@ bool LooksBinary(const std::string& bytes) {
            bytes.find('\0') != std::string::npos;
 }
 
+// More lines than the bytes can hold, cheaply: every line of plain text ends
+// in a line break, every paragraph of rich text in "\par" (or the document's
+// end), though not every "\par" (or "\pard") ends a paragraph.
+std::size_t LinesAtMost(std::string_view bytes) {
+    const auto count = [bytes](std::string_view what) {
+        std::size_t found = 0;
+        for (std::size_t at = bytes.find(what); at != std::string_view::npos;
+             at = bytes.find(what, at + what.size()))
+            ++found;
+        return found;
+    };
+    if (bytes.find("{\\rtf") < 4)
+        return count("\\par") + 1;
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                    std::count(bytes.begin(), bytes.end(), '\r')) +
+           1;
+}
+
 QString SizeText(long long bytes, const QLocale& russian) {
     constexpr long long MiB = 1024 * 1024;
     if (bytes % MiB == 0)
@@ -82,17 +100,20 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
     if (LooksBinary(bytes))
         return Failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
 
-    std::vector<std::string> lines;
+    // Line by line into the table: two million lines as strings would cost
+    // more than the file and the table together.
+    ResultTableBuilder builder;
+    builder.reserve(std::min(LinesAtMost(bytes), limits.lines));
     try {
-        lines = ReadRatingLines(bytes, limits);
+        ForEachRatingLine(
+            bytes, [&builder](std::string&& line) { builder.add(line); }, limits);
     } catch (const PlatformError& error) {
         // The reader refuses only a document of too many lines.
         return Failed(Problem::OverLimits, error.what());
     }
-    // The bytes go before the table is built: the lines hold what it needs.
     std::string().swap(bytes);
     LoadedResults loaded;
-    loaded.table = std::make_shared<const ResultTable>(ResultTable::fromLines(std::move(lines)));
+    loaded.table = std::make_shared<const ResultTable>(builder.finish());
     return loaded;
 }
 
