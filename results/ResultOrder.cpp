@@ -52,6 +52,43 @@ Rows StablyByKey(const Rows& rows, std::size_t keys, bool descending, Key&& keyO
     return sorted;
 }
 
+// `rows` stably sorted by `values` (one for each row, in the same order).
+// Values within 2^32 of each other, as a file's dates are, go by two passes
+// of a radix sort on 16 bits; others by comparison.
+Rows StablyByValue(const Rows& rows, const std::vector<std::int64_t>& values) {
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    Rows sorted(rows.size());
+    if (rows.empty())
+        return sorted;
+    if (static_cast<std::uint64_t>(*highest - *lowest) > 0xFFFF'FFFFu) {
+        std::vector<std::uint32_t> places(rows.size());
+        std::iota(places.begin(), places.end(), 0u);
+        std::stable_sort(places.begin(), places.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+        for (std::size_t i = 0; i < places.size(); ++i)
+            sorted[i] = rows[places[i]];
+        return sorted;
+    }
+    const auto offset = [&](std::uint32_t place) {
+        return static_cast<std::uint32_t>(values[place] - *lowest);
+    };
+    std::vector<std::uint32_t> places(rows.size());
+    std::iota(places.begin(), places.end(), 0u);
+    std::vector<std::uint32_t> passed(rows.size());
+    for (const int shift : {0, 16}) {
+        std::vector<std::uint32_t> starts(65'537, 0);
+        for (const std::uint32_t place : places)
+            ++starts[((offset(place) >> shift) & 0xFFFFu) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const std::uint32_t place : places)
+            passed[starts[(offset(place) >> shift) & 0xFFFFu]++] = place;
+        places.swap(passed);
+    }
+    for (std::size_t i = 0; i < places.size(); ++i)
+        sorted[i] = rows[places[i]];
+    return sorted;
+}
+
 // Each distinct name's place in the user's alphabetical order; names the
 // collation holds equal share a place.
 std::vector<std::uint32_t> NameRanks(const ResultTable& table) {
@@ -78,8 +115,7 @@ std::vector<std::uint32_t> NameRanks(const ResultTable& table) {
 }
 
 // Dates read as dates by their key; the rest after them, by their text.
-// Sorted as (value, place in `rows`) pairs, so equal dates keep the order
-// of `rows`.
+// Equal dates keep the order of `rows`.
 Rows ByDate(const ResultTable& table, const Rows& rows, bool descending) {
     const auto& results = table.results();
     constexpr std::int64_t UndatedFrom = std::int64_t{1} << 62;
@@ -99,25 +135,13 @@ Rows ByDate(const ResultTable& table, const Rows& rows, bool descending) {
         undatedRank[undated[i]] = rank;
     }
 
-    struct Entry {
-        std::int64_t value;
-        std::uint32_t place;
-        bool operator<(const Entry& other) const {
-            return value != other.value ? value < other.value : place < other.place;
-        }
-    };
-    std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    for (std::uint32_t place = 0; place < rows.size(); ++place) {
+    std::vector<std::int64_t> values(rows.size());
+    for (std::size_t place = 0; place < rows.size(); ++place) {
         const ResultTable::Result& result = results[rows[place]];
         const std::int64_t value = result.dated ? result.dateKey : undatedRank[rows[place]];
-        entries.push_back({descending ? -value : value, place});
+        values[place] = descending ? -value : value;
     }
-    std::sort(entries.begin(), entries.end());
-    Rows sorted(rows.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        sorted[i] = rows[entries[i].place];
-    return sorted;
+    return StablyByValue(rows, values);
 }
 
 // The rows whose names hold the filter, and only each player's best if

@@ -32,8 +32,9 @@ ResultTableBuilder::ResultTableBuilder(const QLocale& locale)
 
 ResultTableBuilder::~ResultTableBuilder() = default;
 
-void ResultTableBuilder::reserve(std::size_t lines) {
+void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
     state_->table.results_.reserve(lines);
+    state_->table.texts_.reserve(textBytes);
 }
 
 void ResultTableBuilder::add(std::string_view line) {

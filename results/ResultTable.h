@@ -75,8 +75,10 @@ class ResultTableBuilder {
     ResultTableBuilder(const ResultTableBuilder&) = delete;
     ResultTableBuilder& operator=(const ResultTableBuilder&) = delete;
 
-    // Room for this many lines, so the table never grows by copying itself.
-    void reserve(std::size_t lines);
+    // Room for this many lines and this many bytes of their text, so the
+    // table never grows by copying itself. Room not used costs address
+    // space only: memory is taken as it is written.
+    void reserve(std::size_t lines, std::size_t textBytes);
     void add(std::string_view line);
     ResultTable finish();
 

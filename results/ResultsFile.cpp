@@ -103,7 +103,9 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
     // Line by line into the table: two million lines as strings would cost
     // more than the file and the table together.
     ResultTableBuilder builder;
-    builder.reserve(std::min(LinesAtMost(bytes), limits.lines));
+    // The names and dates of plain Windows-1251 text can take twice their
+    // bytes as UTF-8, but they are less than half of every line.
+    builder.reserve(std::min(LinesAtMost(bytes), limits.lines), bytes.size());
     try {
         ForEachRatingLine(
             bytes, [&builder](std::string&& line) { builder.add(line); }, limits);
