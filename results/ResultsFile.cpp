@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +30,9 @@ LoadedResults Failed(Problem problem, std::string readerError) {
 
 // Rich text may carry any byte in \bin data; plain text with a zero byte is
 // a picture, an archive, anything but lines someone wrote.
-bool LooksBinary(const std::string& bytes) {
+bool LooksBinary(std::string_view bytes) {
     return !bytes.starts_with("{\\rtf") && !bytes.starts_with("\xEF\xBB\xBF{\\rtf") &&
-           bytes.find('\0') != std::string::npos;
+           bytes.find('\0') != std::string_view::npos;
 }
 
 // More lines than the bytes can hold, cheaply: every line of plain text ends
@@ -76,17 +77,23 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
         return Failed(Problem::OverLimits, errors::FailedToLoadStream);
 
     // The file may grow while it is read (a program appending to it): read
-    // to its end, up to the limit.
+    // to its end, up to the limit. The buffer is not cleared first: 128 MiB
+    // of zeros would cost a pass over memory the read then overwrites.
     const auto most = static_cast<std::size_t>(limits.bytes);
-    std::string bytes(std::min(static_cast<std::size_t>(info.st_size), most) + 1, '\0');
+    std::size_t room = std::min(static_cast<std::size_t>(info.st_size), most) + 1;
+    std::unique_ptr<char[]> buffer(new char[room]);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > most)
+        if (filled == room) {
+            if (room > most)
                 return Failed(Problem::OverLimits, errors::FailedToLoadStream);
-            bytes.resize(std::min(bytes.size() * 2, most + 1));
+            const std::size_t larger = std::min(room * 2, most + 1);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::copy_n(buffer.get(), filled, grown.get());
+            buffer = std::move(grown);
+            room = larger;
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(file.get(), buffer.get() + filled, room - filled);
         if (got == 0)
             break;
         if (got < 0) {
@@ -96,7 +103,7 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
         }
         filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
+    const std::string_view bytes(buffer.get(), filled);
     if (LooksBinary(bytes))
         return Failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
 
@@ -113,7 +120,7 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
         // The reader refuses only a document of too many lines.
         return Failed(Problem::OverLimits, error.what());
     }
-    std::string().swap(bytes);
+    buffer.reset();
     LoadedResults loaded;
     loaded.table = std::make_shared<const ResultTable>(builder.finish());
     return loaded;
