@@ -43,11 +43,11 @@ using namespace plimtok;
 
 namespace {
 
-constexpr long long MiB = 1024 * 1024;
+constexpr long long MiB = 1024LL * 1024;
 constexpr long long ByteLimit = 128 * MiB;
 constexpr std::size_t LineLimit = 2'000'000;
 // Room for the lines the reload measurement adds.
-constexpr long long Headroom = 64 * 1024;
+constexpr long long Headroom = 64LL * 1024;
 
 std::int64_t MonotonicNs() {
     timespec now{};
@@ -75,12 +75,14 @@ class ResultMaker {
     }
 
   private:
+    // NOLINTNEXTLINE(bugprone-random-generator-seed): the same files in every run
     std::mt19937 random_{20261215};
 };
 
 void WriteRtf(const char* file) {
     ResultMaker maker;
     std::vector<std::string> lines;
+    lines.reserve(10'000);
     // A sample tells the size of a line; then the last lines are trimmed
     // until the document fits.
     for (int i = 0; i < 10'000; ++i)
@@ -135,12 +137,13 @@ void WritePlain(const char* file) {
     std::printf("lines=%zu bytes=%lld\n", lines, bytes);
 }
 
-const std::string AddedLine =
-    FormatRatingLine({"Новенький", "Прошел!", 399, 70}, "15.12.2026 23:59:59");
+std::string AddedLine() {
+    return FormatRatingLine({"Новенький", "Прошел!", 399, 70}, "15.12.2026 23:59:59");
+}
 
 void AppendInPlace(const char* file) {
     std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << Cp1251(AddedLine) << "\n";
+    out << Cp1251(AddedLine()) << "\n";
 }
 
 // Until `done` holds, and then until everything it asked for is painted.
@@ -213,7 +216,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--save-one") == 0) {
-        SaveRating(argv[2], AddedLine);
+        SaveRating(argv[2], AddedLine());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--append-one") == 0) {

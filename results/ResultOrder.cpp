@@ -151,7 +151,8 @@ Rows ShownRows(const ResultTable& table, const ResultView& view) {
     std::vector<char> nameShown(table.nameCount(), 1);
     if (!view.nameFilter.isEmpty()) {
         for (std::uint32_t id = 0; id < table.nameCount(); ++id)
-            nameShown[id] = table.nameText(id).contains(view.nameFilter, Qt::CaseInsensitive);
+            nameShown[id] =
+                table.nameText(id).contains(view.nameFilter, Qt::CaseInsensitive) ? 1 : 0;
     }
     Rows rows;
     if (view.bestOnly) {
@@ -193,7 +194,7 @@ std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultVi
     const auto& results = table.results();
     // Every order starts from the best score first, the newer first, which
     // then decides between rows equal in the sorted column.
-    const Rows byScore = ByScore(table, ShownRows(table, view));
+    Rows byScore = ByScore(table, ShownRows(table, view));
     const bool descending = view.sortOrder == Qt::DescendingOrder;
     switch (view.sortColumn) {
     case ResultColumn::Score:

@@ -54,7 +54,7 @@ std::size_t LinesAtMost(std::string_view bytes) {
 }
 
 QString SizeText(long long bytes, const QLocale& russian) {
-    constexpr long long MiB = 1024 * 1024;
+    constexpr long long MiB = 1024LL * 1024;
     if (bytes % MiB == 0)
         return russian.toString(bytes / MiB) + QStringLiteral(" МиБ");
     return russian.toString(bytes) + QStringLiteral(" байт");
