@@ -3,6 +3,7 @@
 
 #include "FileDescriptor.h"
 #include "PlatformError.h"
+#include "RatingFilePath.h"
 #include "RatingText.h"
 #include "StorageErrors.h"
 
@@ -63,8 +64,17 @@ QString SizeText(long long bytes, const QLocale& russian) {
 } // namespace
 
 LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limits) {
-    // Following links is harmless here: nothing is ever written.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // The file a save would extend, its links followed as the save follows
+    // them (LoadRatingLines reads it the same way, into a vector of lines).
+    std::string resolved;
+    try {
+        resolved = ResolveRatingFile(path);
+    } catch (const PlatformError& error) {
+        return Failed(Problem::Unreadable, error.what());
+    }
+    // Not blocking: a pipe in the file's place is refused below, not waited on.
+    const FileDescriptor file(
+        ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
         return Failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable,
                       errors::CannotOpenFile(path));

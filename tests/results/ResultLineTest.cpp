@@ -70,7 +70,8 @@ void ResultLineTest::aLineTheGameWroteReadsBackToItsFields() {
     const std::string line = FormatRatingLine(written, date);
 
     const auto parsed = ParseResultLine(line);
-    QVERIFY2(parsed, line.c_str());
+    if (!parsed)
+        QFAIL(line.c_str());
     const ResultLine& read = parsed.value();
     QCOMPARE(QString::fromStdString(std::string(read.name)), name);
     QCOMPARE(read.dateText, std::string_view(date));
@@ -118,7 +119,8 @@ void ResultLineTest::aNameHoldingTheDateMarkKeepsIt() {
     const std::string line = FormatRatingLine(
         {"Вася Дата:01.01.2020 Дата:", texts::PassMarkPassed, 400, 60}, "05.03.2024 07:08:09");
     const auto read = ParseResultLine(line);
-    QVERIFY(read);
+    if (!read)
+        QFAIL("the line is no result");
     QCOMPARE(read.value().name, std::string_view("Вася Дата:01.01.2020 Дата:"));
     QCOMPARE(read.value().dateText, std::string_view("05.03.2024 07:08:09"));
 }
@@ -142,7 +144,8 @@ void ResultLineTest::datesReadInTheLocaleTheyWereWrittenIn() {
     DateSortKeys keys{QLocale(locale)};
     const std::string text = RatingDateTimeText(when, QLocale(locale));
     const auto key = keys.keyOf(text);
-    QVERIFY2(key, text.c_str());
+    if (!key)
+        QFAIL(text.c_str());
     const std::int64_t expected =
         when.date().toJulianDay() * 86400 + when.time().msecsSinceStartOfDay() / 1000;
     QCOMPARE(key.value(), expected);
@@ -152,10 +155,15 @@ void ResultLineTest::aDateOfTheCLocaleReadsInAnyLocale() {
     const QDateTime when(QDate(2024, 3, 5), QTime(19, 8, 9));
     DateSortKeys keys{QLocale(QLocale::Russian, QLocale::Russia)};
     const auto key = keys.keyOf(RatingDateTimeText(when, QLocale::c()));
-    QVERIFY(key);
-    QCOMPARE(key.value(), when.date().toJulianDay() * 86400 + qint64{19} * 3600 + 8 * 60 + 9);
+    if (!key)
+        QFAIL("the C locale's date has no key");
+    QCOMPARE(key.value(),
+             when.date().toJulianDay() * 86400 + qint64{19} * 3600 + qint64{8} * 60 + 9);
     // And a later time of the same day sorts later.
-    QVERIFY(keys.keyOf(RatingDateTimeText(when.addSecs(1), QLocale::c())).value() > key.value());
+    const auto later = keys.keyOf(RatingDateTimeText(when.addSecs(1), QLocale::c()));
+    if (!later)
+        QFAIL("a second later has no key");
+    QVERIFY(later.value() > key.value());
 }
 
 void ResultLineTest::aTextThatIsNoDateHasNoKey() {
