@@ -2,6 +2,7 @@
 #include "ResultTable.h"
 
 #include "DateSortKeys.h"
+#include "HugePages.h"
 #include "ResultLine.h"
 
 #include <unordered_map>
@@ -35,6 +36,9 @@ ResultTableBuilder::~ResultTableBuilder() = default;
 void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
     state_->table.results_.reserve(lines);
     state_->table.texts_.reserve(textBytes);
+    PreferHugePages(state_->table.results_.data(),
+                    state_->table.results_.capacity() * sizeof(ResultTable::Result));
+    PreferHugePages(state_->table.texts_.data(), state_->table.texts_.capacity());
 }
 
 void ResultTableBuilder::add(std::string_view line) {

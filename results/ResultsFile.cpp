@@ -2,6 +2,7 @@
 #include "ResultsFile.h"
 
 #include "FileDescriptor.h"
+#include "HugePages.h"
 #include "PlatformError.h"
 #include "RatingFilePath.h"
 #include "RatingText.h"
@@ -92,6 +93,7 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
     const auto most = static_cast<std::size_t>(limits.bytes);
     std::size_t room = std::min(static_cast<std::size_t>(info.st_size), most) + 1;
     std::unique_ptr<char[]> buffer(new char[room]);
+    PreferHugePages(buffer.get(), room);
     std::size_t filled = 0;
     for (;;) {
         if (filled == room) {
@@ -99,6 +101,7 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
                 return Failed(Problem::OverLimits, errors::FailedToLoadStream);
             const std::size_t larger = std::min(room * 2, most + 1);
             std::unique_ptr<char[]> grown(new char[larger]);
+            PreferHugePages(grown.get(), larger);
             std::copy_n(buffer.get(), filled, grown.get());
             buffer = std::move(grown);
             room = larger;
