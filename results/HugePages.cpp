@@ -8,12 +8,17 @@ namespace plimtok {
 
 void PreferHugePages(void* block, std::size_t bytes) {
     constexpr std::uintptr_t HugePage = std::uintptr_t{2} * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(HugePage - 1);
-    if (block == nullptr || last <= first)
+    if (block == nullptr)
         return;
-    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    // Whole huge pages only: the part of the block from its first 2 MiB
+    // boundary to its last.
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t skip = (HugePage - begin % HugePage) % HugePage;
+    if (bytes <= skip)
+        return;
+    const std::size_t whole = (bytes - skip) / HugePage * HugePage;
+    if (whole > 0)
+        ::madvise(static_cast<char*>(block) + skip, whole, MADV_HUGEPAGE);
 }
 
 } // namespace plimtok
