@@ -11,7 +11,7 @@ namespace plimtok {
 
 namespace {
 
-constexpr std::int64_t SecondsADay = 24 * 60 * 60;
+constexpr std::int64_t SecondsADay = std::int64_t{24} * 60 * 60;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -155,9 +155,9 @@ std::optional<int> DateSortKeys::secondsOf(std::string_view time) const {
     if (count < 2)
         return std::nullopt;
     int hour = parts[0];
+    const std::string_view after = time.substr(at);
     const QString rest =
-        QString::fromUtf8(time.substr(at).data(), static_cast<qsizetype>(time.size() - at))
-            .trimmed();
+        QString::fromUtf8(after.data(), static_cast<qsizetype>(after.size())).trimmed();
     if (!rest.isEmpty()) {
         const bool pm = rest.compare(pmText_, Qt::CaseInsensitive) == 0 ||
                         rest.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;

@@ -27,8 +27,9 @@ struct ResultView {
 // as dates, before the texts that were not, which sort among themselves as
 // text; names in the user's alphabetical order.
 //
-// Each row is sorted on one 64-bit key computed beforehand, so sorting two
-// million rows compares integers only.
+// Rows are placed by counting sorts over their small keys (scores, levels,
+// the names' alphabetical places), and dates as plain integers, so two
+// million rows sort in a few passes over arrays of integers.
 std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultView& view);
 
 // A player's best result: the highest score, then the highest level, then

@@ -2,9 +2,11 @@
 #include "ResultTable.h"
 
 #include "DateSortKeys.h"
+#include "HugePages.h"
 #include "ResultLine.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace plimtok {
 
@@ -16,49 +18,75 @@ QString FromUtf8(std::string_view text) {
 
 } // namespace
 
-ResultTable ResultTable::fromLines(std::vector<std::string>&& lines, const QLocale& locale) {
+struct ResultTableBuilder::State {
+    explicit State(const QLocale& locale) : dates(locale) {}
+
     ResultTable table;
-    DateSortKeys dates(locale);
+    DateSortKeys dates;
     // Each distinct name once: players save many results under one name.
     std::unordered_map<std::string, std::uint32_t> nameIds;
-    table.results_.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = std::move(lines[i]);
-        const auto fileLine = static_cast<std::uint32_t>(i);
-        const auto parsed = ParseResultLine(line);
-        // A date longer than any locale writes is no date the game wrote.
-        if (!parsed || parsed->dateText.size() > 0xFFFF) {
-            table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
-                                         static_cast<std::uint32_t>(line.size()), fileLine});
-            table.texts_ += line;
-            continue;
-        }
-        Result result{};
-        auto [name, isNew] = nameIds.try_emplace(std::string(parsed->name),
-                                                 static_cast<std::uint32_t>(table.nameAt_.size()));
-        if (isNew) {
-            table.nameAt_.emplace_back(static_cast<std::uint32_t>(table.texts_.size()),
-                                       static_cast<std::uint32_t>(parsed->name.size()));
-            table.texts_ += parsed->name;
-        }
-        result.nameId = name->second;
-        result.dateAt = static_cast<std::uint32_t>(table.texts_.size());
-        const auto key = dates.keyOf(parsed->dateText);
-        result.dated = key.has_value();
-        result.dateKey = key.value_or(0);
-        result.fileLine = fileLine;
-        result.dateLength = static_cast<std::uint16_t>(parsed->dateText.size());
-        result.score = parsed->score;
-        result.level = parsed->level;
-        result.passed = parsed->passed;
-        table.texts_ += parsed->dateText;
-        table.results_.push_back(result);
+    std::uint32_t fileLine = 0;
+};
+
+ResultTableBuilder::ResultTableBuilder(const QLocale& locale)
+    : state_(std::make_unique<State>(locale)) {}
+
+ResultTableBuilder::~ResultTableBuilder() = default;
+
+void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
+    state_->table.results_.reserve(lines);
+    state_->table.texts_.reserve(textBytes);
+    PreferHugePages(state_->table.results_.data(),
+                    state_->table.results_.capacity() * sizeof(ResultTable::Result));
+    PreferHugePages(state_->table.texts_.data(), state_->table.texts_.capacity());
+}
+
+void ResultTableBuilder::add(std::string_view line) {
+    ResultTable& table = state_->table;
+    const std::uint32_t fileLine = state_->fileLine++;
+    const auto parsed = ParseResultLine(line);
+    // A date longer than any locale writes is no date the game wrote.
+    if (!parsed || parsed->dateText.size() > 0xFFFF) {
+        table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
+                                     static_cast<std::uint32_t>(line.size()), fileLine});
+        table.texts_ += line;
+        return;
     }
-    lines.clear();
-    lines.shrink_to_fit();
-    table.results_.shrink_to_fit();
-    table.texts_.shrink_to_fit();
+    ResultTable::Result result{};
+    auto [name, isNew] = state_->nameIds.try_emplace(
+        std::string(parsed->name), static_cast<std::uint32_t>(table.nameAt_.size()));
+    if (isNew) {
+        table.nameAt_.emplace_back(static_cast<std::uint32_t>(table.texts_.size()),
+                                   static_cast<std::uint32_t>(parsed->name.size()));
+        table.texts_ += parsed->name;
+    }
+    result.nameId = name->second;
+    const auto key = state_->dates.keyOf(parsed->dateText);
+    result.dated = key.has_value();
+    result.dateKey = key.value_or(0);
+    result.dateAt = static_cast<std::uint32_t>(table.texts_.size());
+    result.dateLength = static_cast<std::uint16_t>(parsed->dateText.size());
+    result.score = parsed->score;
+    result.level = parsed->level;
+    result.passed = parsed->passed;
+    table.texts_ += parsed->dateText;
+    table.results_.push_back(result);
+}
+
+ResultTable ResultTableBuilder::finish() {
+    ResultTable table = std::move(state_->table);
+    state_ = std::make_unique<State>(QLocale::system());
+    // No shrinking: a copy of two million results, just to give back what
+    // the reserve overestimated, would briefly cost both.
     return table;
+}
+
+ResultTable ResultTable::fromLines(std::vector<std::string>&& lines, const QLocale& locale) {
+    ResultTableBuilder builder(locale);
+    for (std::string& line : lines)
+        builder.add(std::exchange(line, {}));
+    lines.clear();
+    return builder.finish();
 }
 
 QString ResultTable::nameText(std::uint32_t nameId) const {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,7 @@ class ResultTable {
         std::uint32_t fileLine;
     };
 
-    // Reads every line, in file order; the lines are consumed as they are
-    // read, so their memory goes back while the table grows.
+    // Reads every line, in file order (see ResultTableBuilder).
     static ResultTable fromLines(std::vector<std::string>&& lines,
                                  const QLocale& locale = QLocale::system());
 
@@ -56,12 +56,35 @@ class ResultTable {
     std::string_view dateUtf8(const Result& result) const;
 
   private:
+    friend class ResultTableBuilder;
+
     std::vector<Result> results_;
     std::vector<OtherLine> otherLines_;
     // Every name once, every date and every other line. A file of at most
     // 128 MiB holds far less than 4 GiB of text, even as UTF-8.
     std::string texts_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nameAt_; // place, length
+};
+
+// Builds a table a line at a time, so the lines of a file never need to be
+// held all at once. Dates are read in `locale` (see DateSortKeys).
+class ResultTableBuilder {
+  public:
+    explicit ResultTableBuilder(const QLocale& locale = QLocale::system());
+    ~ResultTableBuilder();
+    ResultTableBuilder(const ResultTableBuilder&) = delete;
+    ResultTableBuilder& operator=(const ResultTableBuilder&) = delete;
+
+    // Room for this many lines and this many bytes of their text, so the
+    // table never grows by copying itself. Room not used costs address
+    // space only: memory is taken as it is written.
+    void reserve(std::size_t lines, std::size_t textBytes);
+    void add(std::string_view line);
+    ResultTable finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The pass mark as the game writes it.

@@ -2,7 +2,9 @@
 #include "ResultsFile.h"
 
 #include "FileDescriptor.h"
+#include "HugePages.h"
 #include "PlatformError.h"
+#include "RatingFilePath.h"
 #include "RatingText.h"
 #include "StorageErrors.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,13 +32,31 @@ LoadedResults Failed(Problem problem, std::string readerError) {
 
 // Rich text may carry any byte in \bin data; plain text with a zero byte is
 // a picture, an archive, anything but lines someone wrote.
-bool LooksBinary(const std::string& bytes) {
+bool LooksBinary(std::string_view bytes) {
     return !bytes.starts_with("{\\rtf") && !bytes.starts_with("\xEF\xBB\xBF{\\rtf") &&
-           bytes.find('\0') != std::string::npos;
+           bytes.find('\0') != std::string_view::npos;
+}
+
+// More lines than the bytes can hold, cheaply: every line of plain text ends
+// in a line break, every paragraph of rich text in "\par" (or the document's
+// end), though not every "\par" (or "\pard") ends a paragraph.
+std::size_t LinesAtMost(std::string_view bytes) {
+    const auto count = [bytes](std::string_view what) {
+        std::size_t found = 0;
+        for (std::size_t at = bytes.find(what); at != std::string_view::npos;
+             at = bytes.find(what, at + what.size()))
+            ++found;
+        return found;
+    };
+    if (bytes.find("{\\rtf") < 4)
+        return count("\\par") + 1;
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                    std::count(bytes.begin(), bytes.end(), '\r')) +
+           1;
 }
 
 QString SizeText(long long bytes, const QLocale& russian) {
-    constexpr long long MiB = 1024 * 1024;
+    constexpr long long MiB = 1024LL * 1024;
     if (bytes % MiB == 0)
         return russian.toString(bytes / MiB) + QStringLiteral(" МиБ");
     return russian.toString(bytes) + QStringLiteral(" байт");
@@ -44,8 +65,17 @@ QString SizeText(long long bytes, const QLocale& russian) {
 } // namespace
 
 LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limits) {
-    // Following links is harmless here: nothing is ever written.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // The file a save would extend, its links followed as the save follows
+    // them (LoadRatingLines reads it the same way, into a vector of lines).
+    std::string resolved;
+    try {
+        resolved = ResolveRatingFile(path);
+    } catch (const PlatformError& error) {
+        return Failed(Problem::Unreadable, error.what());
+    }
+    // Not blocking: a pipe in the file's place is refused below, not waited on.
+    const FileDescriptor file(
+        ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
         return Failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable,
                       errors::CannotOpenFile(path));
@@ -58,17 +88,25 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
         return Failed(Problem::OverLimits, errors::FailedToLoadStream);
 
     // The file may grow while it is read (a program appending to it): read
-    // to its end, up to the limit.
+    // to its end, up to the limit. The buffer is not cleared first: 128 MiB
+    // of zeros would cost a pass over memory the read then overwrites.
     const auto most = static_cast<std::size_t>(limits.bytes);
-    std::string bytes(std::min(static_cast<std::size_t>(info.st_size), most) + 1, '\0');
+    std::size_t room = std::min(static_cast<std::size_t>(info.st_size), most) + 1;
+    std::unique_ptr<char[]> buffer(new char[room]);
+    PreferHugePages(buffer.get(), room);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > most)
+        if (filled == room) {
+            if (room > most)
                 return Failed(Problem::OverLimits, errors::FailedToLoadStream);
-            bytes.resize(std::min(bytes.size() * 2, most + 1));
+            const std::size_t larger = std::min(room * 2, most + 1);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            PreferHugePages(grown.get(), larger);
+            std::copy_n(buffer.get(), filled, grown.get());
+            buffer = std::move(grown);
+            room = larger;
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(file.get(), buffer.get() + filled, room - filled);
         if (got == 0)
             break;
         if (got < 0) {
@@ -78,21 +116,26 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
         }
         filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
+    const std::string_view bytes(buffer.get(), filled);
     if (LooksBinary(bytes))
         return Failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
 
-    std::vector<std::string> lines;
+    // Line by line into the table: two million lines as strings would cost
+    // more than the file and the table together.
+    ResultTableBuilder builder;
+    // The names and dates of plain Windows-1251 text can take twice their
+    // bytes as UTF-8, but they are less than half of every line.
+    builder.reserve(std::min(LinesAtMost(bytes), limits.lines), bytes.size());
     try {
-        lines = ReadRatingLines(bytes, limits);
+        ForEachRatingLine(
+            bytes, [&builder](std::string&& line) { builder.add(line); }, limits);
     } catch (const PlatformError& error) {
         // The reader refuses only a document of too many lines.
         return Failed(Problem::OverLimits, error.what());
     }
-    // The bytes go before the table is built: the lines hold what it needs.
-    std::string().swap(bytes);
+    buffer.reset();
     LoadedResults loaded;
-    loaded.table = std::make_shared<const ResultTable>(ResultTable::fromLines(std::move(lines)));
+    loaded.table = std::make_shared<const ResultTable>(builder.finish());
     return loaded;
 }
 

@@ -7,8 +7,12 @@ namespace plimtok {
 
 namespace {
 
-const QString ResultKind = QStringLiteral("результат");
-const QString OtherKind = QStringLiteral("другая строка");
+QString ResultKind() {
+    return QStringLiteral("результат");
+}
+QString OtherKind() {
+    return QStringLiteral("другая строка");
+}
 
 QString Escaped(const QString& field) {
     QString escaped;
@@ -44,14 +48,14 @@ QString TsvHeader() {
 }
 
 QString TsvResultRow(const ResultTable& table, const ResultTable::Result& result) {
-    QString line = ResultKind;
+    QString line = ResultKind();
     for (int column = 0; column < ResultColumnCount; ++column)
         line += u'\t' + Escaped(ResultCellText(table, result, static_cast<ResultColumn>(column)));
     return line + u'\n';
 }
 
 QString TsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line) {
-    return OtherKind + u'\t' + Escaped(table.text(line)) + u'\n';
+    return OtherKind() + u'\t' + Escaped(table.text(line)) + u'\n';
 }
 
 QString ResultsAsTsv(const ResultTable& table) {

@@ -69,13 +69,15 @@ void ResultLineTest::aLineTheGameWroteReadsBackToItsFields() {
         RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(19, 8, 9)), QLocale(locale));
     const std::string line = FormatRatingLine(written, date);
 
-    const auto read = ParseResultLine(line);
-    QVERIFY2(read, line.c_str());
-    QCOMPARE(QString::fromStdString(std::string(read->name)), name);
-    QCOMPARE(read->dateText, std::string_view(date));
-    QCOMPARE(read->passed, passed);
-    QCOMPARE(read->score, score);
-    QCOMPARE(read->level, level);
+    const auto parsed = ParseResultLine(line);
+    if (!parsed)
+        QFAIL(line.c_str());
+    const ResultLine& read = parsed.value();
+    QCOMPARE(QString::fromStdString(std::string(read.name)), name);
+    QCOMPARE(read.dateText, std::string_view(date));
+    QCOMPARE(read.passed, passed);
+    QCOMPARE(read.score, score);
+    QCOMPARE(read.level, level);
 }
 
 void ResultLineTest::aLineOfAnyOtherShapeIsNoResult_data() {
@@ -117,9 +119,10 @@ void ResultLineTest::aNameHoldingTheDateMarkKeepsIt() {
     const std::string line = FormatRatingLine(
         {"Вася Дата:01.01.2020 Дата:", texts::PassMarkPassed, 400, 60}, "05.03.2024 07:08:09");
     const auto read = ParseResultLine(line);
-    QVERIFY(read);
-    QCOMPARE(read->name, std::string_view("Вася Дата:01.01.2020 Дата:"));
-    QCOMPARE(read->dateText, std::string_view("05.03.2024 07:08:09"));
+    if (!read)
+        QFAIL("the line is no result");
+    QCOMPARE(read.value().name, std::string_view("Вася Дата:01.01.2020 Дата:"));
+    QCOMPARE(read.value().dateText, std::string_view("05.03.2024 07:08:09"));
 }
 
 void ResultLineTest::datesReadInTheLocaleTheyWereWrittenIn_data() {
@@ -141,20 +144,26 @@ void ResultLineTest::datesReadInTheLocaleTheyWereWrittenIn() {
     DateSortKeys keys{QLocale(locale)};
     const std::string text = RatingDateTimeText(when, QLocale(locale));
     const auto key = keys.keyOf(text);
-    QVERIFY2(key, text.c_str());
+    if (!key)
+        QFAIL(text.c_str());
     const std::int64_t expected =
         when.date().toJulianDay() * 86400 + when.time().msecsSinceStartOfDay() / 1000;
-    QCOMPARE(*key, expected);
+    QCOMPARE(key.value(), expected);
 }
 
 void ResultLineTest::aDateOfTheCLocaleReadsInAnyLocale() {
     const QDateTime when(QDate(2024, 3, 5), QTime(19, 8, 9));
     DateSortKeys keys{QLocale(QLocale::Russian, QLocale::Russia)};
     const auto key = keys.keyOf(RatingDateTimeText(when, QLocale::c()));
-    QVERIFY(key);
-    QCOMPARE(*key, when.date().toJulianDay() * 86400 + 19 * 3600 + 8 * 60 + 9);
+    if (!key)
+        QFAIL("the C locale's date has no key");
+    QCOMPARE(key.value(),
+             when.date().toJulianDay() * 86400 + qint64{19} * 3600 + qint64{8} * 60 + 9);
     // And a later time of the same day sorts later.
-    QVERIFY(*keys.keyOf(RatingDateTimeText(when.addSecs(1), QLocale::c())) > *key);
+    const auto later = keys.keyOf(RatingDateTimeText(when.addSecs(1), QLocale::c()));
+    if (!later)
+        QFAIL("a second later has no key");
+    QVERIFY(later.value() > key.value());
 }
 
 void ResultLineTest::aTextThatIsNoDateHasNoKey() {

@@ -60,7 +60,7 @@ void ResultOrderTest::theTableKeepsResultsAndOtherLinesInFileOrder() {
     QCOMPARE(table.otherLines().size(), 1u);
     QCOMPARE(table.text(table.otherLines()[0]), QString("Рекорды нашего класса"));
     QCOMPARE(table.otherLines()[0].fileLine, 1u);
-    QCOMPARE(table.results()[1].fileLine, 2u);
+    QCOMPARE(table.name(table.results()[1]), QString("петя"));
     // The same name is kept once.
     QCOMPARE(table.nameCount(), 5u);
     QCOMPARE(table.name(table.results()[6]), QString("Вася"));
