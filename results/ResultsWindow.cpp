@@ -303,10 +303,19 @@ void ResultsWindow::setInitialColumnWidths() {
         bold.setBold(true); // the newest row
         const int content = QFontMetrics(bold).horizontalAdvance(WidestSample(which)) + cellMargin;
         const int title = titles.horizontalAdvance(ResultColumnTitle(which)) + arrowRoom;
-        const int width = std::max(content, title);
+        const int width = std::max({content, title, header->sectionSizeHint(column)});
         table_->setColumnWidth(column, width);
         total += width;
     }
+    // The replay's status, after the result's own columns.
+    QFont bold = table_->font();
+    bold.setBold(true);
+    const int status = std::max(
+        {QFontMetrics(bold).horizontalAdvance(QString::fromUtf8("не сходится")) + cellMargin,
+         titles.horizontalAdvance(QStringLiteral("Проверка")) + arrowRoom,
+         header->sectionSizeHint(ResultsTableModel::ReplayStatusColumn)});
+    table_->setColumnWidth(ResultsTableModel::ReplayStatusColumn, status);
+    total += status;
     const int frame = 2 * table_->frameWidth();
     const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QMargins margins = contentsMargins();
