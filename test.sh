@@ -198,9 +198,12 @@ stage_package() {
     if dpkg-query -W -f='${Status}' plimtok 2>/dev/null | grep -q '^install ok installed$'; then
         installed_before=1
     fi
+    # apt waits for another apt to finish rather than fail at once.
+    local apt_config=$PWD/build-package/apt.conf
+    { [ -z "${APT_CONFIG:-}" ] || cat "$APT_CONFIG"; echo 'DPkg::Lock::Timeout "600";'; } >"$apt_config"
     local status=0
-    "${as_root[@]}" autopkgtest "$deb" "$tree/" -- null >build-package/autopkgtest.log 2>&1 ||
-        status=$?
+    "${as_root[@]}" env APT_CONFIG="$apt_config" autopkgtest "$deb" "$tree/" -- null \
+        >build-package/autopkgtest.log 2>&1 || status=$?
     if [ "$installed_before" -eq 0 ]; then
         "${as_root[@]}" dpkg --purge plimtok >/dev/null 2>&1 || true
     fi
