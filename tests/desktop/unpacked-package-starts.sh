@@ -4,11 +4,17 @@
 # launcher prepares the player's folder and the window opens there with the
 # title picture; then "Выход" closes it. Skips only where Xvfb cannot start.
 #
+#   PLIMTOK_DEB            the package debian-package.sh checked; without it
+#                          this skips (77)
 #   PLIMTOK_PACKAGE_DIR    where debian-package.sh unpacked the package
 #   PLIMTOK_SCREEN_CHECK, PLIMTOK_SOURCE_DIR as for play-in-a-real-window.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 : "${PLIMTOK_PACKAGE_DIR:?}" "${PLIMTOK_SCREEN_CHECK:?}" "${PLIMTOK_SOURCE_DIR:?}"
+if [ -z "${PLIMTOK_DEB:-}" ]; then
+    echo "SKIPPED: no package to start; ./test.sh package builds one and starts it"
+    exit 77
+fi
 usr=$PLIMTOK_PACKAGE_DIR/root/usr
 [ -x "$usr/games/plimtok-launcher" ] || { echo "FAILED: no unpacked package in $usr" >&2; exit 1; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/plimtok-package.XXXXXX")
