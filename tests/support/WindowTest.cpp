@@ -4,14 +4,14 @@
 
 namespace plimtok::test {
 
-WindowTest::WindowTest() {
+WindowTest::WindowTest() = default;
+
+// A test may catch the unexpected boxes itself; the next one fails on them.
+void WindowTest::init() {
+    answerer.reset();
     answerer.onUnexpected = [](const QString& box) {
         QTest::qFail(qPrintable("a box the test did not expect: " + box), __FILE__, __LINE__);
     };
-}
-
-void WindowTest::init() {
-    answerer.reset();
 }
 
 // What a test left in the script, and the callbacks that may capture its
