@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "BmpDecoder.h"
+#include "CaptionInColumn.h"
 #include "EventGuard.h"
 #include "FramePlacement.h"
 #include "MessageBoxes.h"
@@ -59,7 +60,10 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec) {
         auto* label = new QLabel(text(spec.text), parent);
         label->setObjectName(spec.objectName);
         // Labels size themselves to their text, as the layout's widths did for
-        // the font they were made with, so no caption is ever cut off.
+        // the font they were made with, so no caption is ever cut off; those
+        // of the status column stay within it.
+        if (geometry.left() < BoardDisplay::BoardRect.left())
+            FitCaptionInColumn(*label, BoardDisplay::BoardRect.left() - geometry.left());
         geometry.setWidth(std::max(geometry.width(), label->sizeHint().width()));
         widget = label;
         break;
