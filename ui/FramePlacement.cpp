@@ -12,6 +12,14 @@ void FramePlacement::Keep(QWidget& window, OuterFor outerFor) {
     window.installEventFilter(new FramePlacement(window, std::move(outerFor)));
 }
 
+void FramePlacement::KeepOnceFramed(QWidget& window, OuterFor outerFor) {
+    auto* placement = new FramePlacement(window, std::move(outerFor));
+    // A window that sizes itself as it shows (a message box) has its size
+    // only after its show event; Qt may know a frame before that.
+    placement->placeOnShow_ = false;
+    window.installEventFilter(placement);
+}
+
 FramePlacement::FramePlacement(QWidget& window, OuterFor outerFor)
     : QObject(&window), window_(window), outerFor_(std::move(outerFor)) {}
 
@@ -21,6 +29,9 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
     if (!framed_ && watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:
+            if (placeOnShow_)
+                placeWithinFrame();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Paint:
