@@ -1,6 +1,7 @@
 #include "FramePlacement.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace plimtok {
@@ -31,6 +32,8 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             if (placeOnShow_)
                 placeWithinFrame();
+            else
+                watchForFrame();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -43,6 +46,21 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A window manager may frame a window without moving its client area, and
+// so without any event here: the frame is looked for a while after showing.
+void FramePlacement::watchForFrame() {
+    auto* watch = new QTimer(this);
+    watch->setInterval(FrameWatchMilliseconds);
+    int left = FrameWatchTimes;
+    connect(watch, &QTimer::timeout, this, [this, watch, left]() mutable {
+        if (!framed_)
+            placeWithinFrame();
+        if (framed_ || --left == 0)
+            watch->deleteLater();
+    });
+    watch->start();
 }
 
 void FramePlacement::placeWithinFrame() {

@@ -35,6 +35,10 @@ class FramePlacement : public QObject {
   private:
     FramePlacement(QWidget& window, OuterFor outerFor);
     void placeWithinFrame();
+    void watchForFrame();
+
+    static constexpr int FrameWatchMilliseconds = 20;
+    static constexpr int FrameWatchTimes = 100;
 
     QWidget& window_;
     OuterFor outerFor_;

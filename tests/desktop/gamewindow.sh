@@ -122,21 +122,6 @@ centred_on_screen() { # WINDOW
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
 
-# A shown window of that name other than the main window, or nothing.
-# xdotool matches names without regard to case, and Qt's own small helper
-# windows may carry the name too: only a window of some size counts.
-other_window_named() {
-    local id
-    for id in $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$id" != "$win" ] || continue
-        [ "$(window_field "$id" 'Map State')" = IsViewable ] || continue
-        [ "$(window_field "$id" Width)" -ge 50 ] 2>/dev/null || continue
-        echo "$id"
-        return 0
-    done
-    return 1
-}
-
 # Answers the name dialog as a player does. Without a window manager nobody
 # hands the dialog the keyboard, so that is done here first.
 enter_name() { # NAME

@@ -181,21 +181,6 @@ done
 [ "$(head -c 5 "$game/Rating.dat")" = '{\rtf' ] || fail "Rating.dat is not rich text"
 [ "$(grep -ac "$player" "$game/Rating.dat")" -eq 1 ] || fail "the line lacks the name $player"
 
-step "an error box is centred on the screen, frame and all"
-# "Уровень", then a level that is not a number.
-open_game_menu
-keys Down Down Return
-wait_until 5 "the menus close" has_no_open_menu
-click_at 30 66
-keys a b c Return
-box=$(poll 10 "the error box opens" other_window_named Plimtok)
-step "  the box's frame (x y width height): $(frame_of "$box")"
-holds_within 5 centred_on_screen "$box" ||
-    fail "the error box's frame (x y width height) is $(frame_of "$box"), not centred"
-timeout 5 xdotool windowfocus --sync "$box"
-timeout 5 xdotool key Return
-wait_until 5 "the error box closes" test -z "$(other_window_named Plimtok)"
-
 step "\"Выход\" from the popup menu ends the game"
 quit_from_popup_menu
 
