@@ -1,11 +1,8 @@
 #include "MessageBoxes.h"
 
 #include "CaptionRoom.h"
-#include "FramePlacement.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 namespace plimtok::MessageBoxes {
 
@@ -17,21 +14,6 @@ QString& titleStorage() {
 
 bool errorBoxOpen = false;
 
-// Qt centres a box by its own size, and the window manager's frame then
-// hangs it half a title bar above the screen's centre: once the frame is
-// known, the box is centred frame and all, as the name dialog is.
-void CentreOnScreen(QMessageBox& box) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    FramePlacement::KeepOnceFramed(box, [area, &box](QSize frameExtra) {
-        QRect outer(QPoint(0, 0), box.size() + frameExtra);
-        outer.moveCenter(area.center());
-        return outer;
-    });
-}
-
 // The texts may hold a player's name: never read them as rich text.
 int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escapeButton) {
@@ -40,7 +22,6 @@ int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
     box.setEscapeButton(escapeButton);
     box.setObjectName("PlimtokMessageBox");
     MakeRoomForCaption(box);
-    CentreOnScreen(box);
     return box.exec();
 }
 } // namespace

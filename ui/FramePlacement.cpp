@@ -1,7 +1,6 @@
 #include "FramePlacement.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace plimtok {
@@ -13,14 +12,6 @@ void FramePlacement::Keep(QWidget& window, OuterFor outerFor) {
     window.installEventFilter(new FramePlacement(window, std::move(outerFor)));
 }
 
-void FramePlacement::KeepOnceFramed(QWidget& window, OuterFor outerFor) {
-    auto* placement = new FramePlacement(window, std::move(outerFor));
-    // A window that sizes itself as it shows (a message box) has its size
-    // only after its show event; Qt may know a frame before that.
-    placement->placeOnShow_ = false;
-    window.installEventFilter(placement);
-}
-
 FramePlacement::FramePlacement(QWidget& window, OuterFor outerFor)
     : QObject(&window), window_(window), outerFor_(std::move(outerFor)) {}
 
@@ -30,11 +21,6 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
     if (!framed_ && watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:
-            if (placeOnShow_)
-                placeWithinFrame();
-            else
-                watchForFrame();
-            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Paint:
@@ -46,21 +32,6 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-// A window manager may frame a window without moving its client area, and
-// so without any event here: the frame is looked for a while after showing.
-void FramePlacement::watchForFrame() {
-    auto* watch = new QTimer(this);
-    watch->setInterval(FrameWatchMilliseconds);
-    int left = FrameWatchTimes;
-    connect(watch, &QTimer::timeout, this, [this, watch, left]() mutable {
-        if (!framed_)
-            placeWithinFrame();
-        if (framed_ || --left == 0)
-            watch->deleteLater();
-    });
-    watch->start();
 }
 
 void FramePlacement::placeWithinFrame() {

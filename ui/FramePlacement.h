@@ -24,10 +24,6 @@ class FramePlacement : public QObject {
     // Places `window` by `outerFor` at once, for no frame, and again once
     // the frame is known. The placement belongs to the window.
     static void Keep(QWidget& window, OuterFor outerFor);
-    // Leaves `window` where Qt puts it (a dialog centred by its own size, right
-    // on a bare display) and places it by `outerFor` once it has a frame.
-    // For windows that settle their size only as they show.
-    static void KeepOnceFramed(QWidget& window, OuterFor outerFor);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,15 +31,10 @@ class FramePlacement : public QObject {
   private:
     FramePlacement(QWidget& window, OuterFor outerFor);
     void placeWithinFrame();
-    void watchForFrame();
-
-    static constexpr int FrameWatchMilliseconds = 20;
-    static constexpr int FrameWatchTimes = 100;
 
     QWidget& window_;
     OuterFor outerFor_;
     bool framed_ = false;
-    bool placeOnShow_ = true;
 };
 
 } // namespace plimtok
