@@ -31,8 +31,7 @@ void KeepDisabledTextReadable(QWidget& field) {
     field.setPalette(palette);
     // Anti-aliased, the thin strokes of 8-point digits come out in greys far
     // lighter than their colour: most of a digit's pixels are its edges.
-    // Drawn without it, every pixel of a digit has the readable colour, as
-    // on the bitmap fonts of the desktop the game comes from.
+    // Drawn without it, every pixel of a digit has the readable colour.
     QFont font = field.font();
     font.setStyleStrategy(QFont::NoAntialias);
     field.setFont(font);

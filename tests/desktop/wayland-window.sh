@@ -117,8 +117,10 @@ read -r board_x board_y <<<"$board"
 step "the window at ($x, $y), $width x $height; the board at ($board_x, $board_y)"
 [ "$width $height" = "990 655" ] || fail "the window is $width x $height, not 990 x 655"
 # The board lies right of the status column, inside the window.
-[ $((board_x - x)) -ge 80 ] && [ $((board_x + 900)) -le $((x + width)) ] &&
-    [ $((board_y + 600)) -le $((y + height)) ] || fail "the board at ($board_x, $board_y) is not inside the window"
+if [ $((board_x - x)) -lt 80 ] || [ $((board_x + 900)) -gt $((x + width)) ] ||
+    [ $((board_y + 600)) -gt $((y + height)) ]; then
+    fail "the board at ($board_x, $board_y) is not inside the window"
+fi
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=
