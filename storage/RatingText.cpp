@@ -7,6 +7,8 @@
 #include "StorageErrors.h"
 #include "Utf8.h"
 
+#include <utility>
+
 namespace plimtok {
 
 namespace {
@@ -37,6 +39,22 @@ std::string_view WithoutByteOrderMark(std::string_view bytes) {
 
 std::vector<std::string> ReadRatingLines(std::string_view bytes, const RatingLimits& limits) {
     return ReadRatingDocument(WithoutByteOrderMark(bytes), limits).paragraphs;
+}
+
+void ForEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
+                       const RatingLimits& limits) {
+    const std::string_view document = WithoutByteOrderMark(bytes);
+    if (BeginsAsRtf(document)) {
+        std::vector<std::string> paragraphs = ReadRatingDocument(document, limits).paragraphs;
+        for (std::string& paragraph : paragraphs)
+            sink(std::exchange(paragraph, {}));
+        return;
+    }
+    try {
+        ForEachPlainTextLine(document, limits.lines, sink);
+    } catch (const TooManyLines&) {
+        throw PlatformError(errors::FailedToLoadStream);
+    }
 }
 
 AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line,

@@ -33,6 +33,9 @@ expect bin/plimtok
 [ -x "$usr/bin/plimtok" ] || bad "bin/plimtok is missing or not executable"
 file -b "$usr/bin/plimtok" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
     bad "bin/plimtok is not an executable program"
+expect bin/plimtok-results
+file -b "$usr/bin/plimtok-results" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
+    bad "bin/plimtok-results is not an executable program"
 same_as bin/plimtok-launcher "$source/packaging/plimtok-launcher"
 [ -x "$usr/bin/plimtok-launcher" ] || bad "bin/plimtok-launcher is not executable"
 
@@ -54,10 +57,15 @@ done
 # games menu, and speaks Russian and English.
 desktop=share/applications/$app_id.desktop
 same_as "$desktop" "$source/packaging/$app_id.desktop"
-entry() { sed -n "s/^$1=//p" "$usr/$desktop" 2>/dev/null; }
+# A key of the main group, not of the actions after it.
+entry() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$usr/$desktop" 2>/dev/null; }
 [ "$(entry Exec)" = plimtok-launcher ] || bad "$desktop does not run plimtok-launcher"
 [ -x "$usr/bin/$(entry TryExec)" ] || bad "$desktop: TryExec names no installed program"
 [ "$(entry Icon)" = plimtok ] || bad "$desktop: the icon is not plimtok"
+# The action "Рейтинг" starts the results window through the launcher.
+[ "$(entry Actions)" = "results;" ] || bad "$desktop: no action for the results"
+[ "$(sed -n '/^\[Desktop Action results\]/,$p' "$usr/$desktop" | sed -n 's/^Exec=//p')" = \
+    "plimtok-launcher --results" ] || bad "$desktop: the results action does not run the launcher"
 [ "$(entry Categories)" = "Game;ArcadeGame;" ] || bad "$desktop: categories"
 for key in Name Comment; do
     [ -n "$(entry "$key")" ] || bad "$desktop: no English $key"
