@@ -30,4 +30,16 @@ void ConnectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler ha
                      [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
+// As ConnectGuarded, and runs `after` once the handler has ended, failed or
+// not.
+template <typename Sender, typename Signal, typename Handler, typename After>
+void ConnectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler handler,
+                    After after) {
+    QObject::connect(sender, signal, receiver,
+                     [handler = std::move(handler), after = std::move(after)] {
+                         RunGuarded(handler);
+                         after();
+                     });
+}
+
 } // namespace plimtok

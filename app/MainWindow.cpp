@@ -1,14 +1,17 @@
 #include "MainWindow.h"
 
 #include "BmpDecoder.h"
+#include "CaptionInColumn.h"
 #include "EventGuard.h"
 #include "FramePlacement.h"
 #include "MessageBoxes.h"
 #include "RatingLineNow.h"
 #include "ReadableDisplayField.h"
+#include "RedrawOrPause.h"
 #include "ReplayFolder.h"
 #include "ResumeArrow.h"
 #include "SaveRating.h"
+#include "StatusFieldsFollow.h"
 #include "UserDecimalSeparator.h"
 #include "WindowLayout.h"
 
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 namespace plimtok {
@@ -58,7 +62,10 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec) {
         auto* label = new QLabel(text(spec.text), parent);
         label->setObjectName(spec.objectName);
         // Labels size themselves to their text, as the layout's widths did for
-        // the font they were made with, so no caption is ever cut off.
+        // the font they were made with, so no caption is ever cut off; those
+        // of the status column stay within it.
+        if (geometry.left() < BoardDisplay::BoardRect.left())
+            FitCaptionInColumn(*label, BoardDisplay::BoardRect.left() - geometry.left());
         geometry.setWidth(std::max(geometry.width(), label->sizeHint().width()));
         widget = label;
         break;
@@ -131,6 +138,9 @@ MainWindow::MainWindow(QWidget* parent)
         *boardView, *titleView, *startArrow, *explosionLayer,
         BoardDisplay::StatusFields{*levelField, *scoreField, *timeField, *starsField});
     ShowArrowWhenFramesStop(*redrawTimer, *startArrow);
+    statusFollow = std::make_unique<StatusFieldsFollow>(
+        BoardDisplay::StatusFields{*levelField, *scoreField, *timeField, *starsField}, game.state,
+        *redrawTimer);
     connectEvents();
     setFocus();
 }
@@ -179,6 +189,9 @@ void MainWindow::createMenus() {
     popupMenu->setObjectName(PopupMenuName);
 
     // The rows come depth first, so an item's parent is always made first.
+    // A submenu belongs to the menu that holds its item: Wayland opens a
+    // popup only above the popup it belongs to.
+    std::map<std::string, QWidget*> holderOf;
     const auto menuOf = [&](const char* parent) -> QWidget* {
         if (std::strcmp(parent, MenuBarName) == 0)
             return bar;
@@ -186,7 +199,7 @@ void MainWindow::createMenus() {
             return popupMenu;
         QAction* item = component<QAction>(parent);
         if (!item->menu()) {
-            auto* submenu = new QMenu(item->text(), this);
+            auto* submenu = new QMenu(item->text(), holderOf.at(parent));
             submenu->setObjectName(QString(parent) + "Menu");
             item->setMenu(submenu);
         }
@@ -198,7 +211,9 @@ void MainWindow::createMenus() {
         auto* item = new QAction(separator ? QString() : text(spec.caption), this);
         item->setObjectName(spec.objectName);
         item->setSeparator(separator);
-        menuOf(spec.parent)->addAction(item);
+        QWidget* holder = menuOf(spec.parent);
+        holder->addAction(item);
+        holderOf[spec.objectName] = holder;
     }
 
     newGameAction = component<QAction>("N8");
@@ -213,25 +228,30 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::connectEvents() {
-    ConnectGuarded(redrawTimer, &GameTimer::timeout, this, [this] {
-        display->drawFrame(game.state);
-        game.CheckVictory();
+    // Every event ends by showing what changed while no frames run.
+    const auto on = [this](auto* sender, auto signal, auto handler) {
+        ConnectGuarded(sender, signal, this, std::move(handler),
+                       [this] { statusFollow->afterEvent(); });
+    };
+    on(redrawTimer, &GameTimer::timeout, [this] {
+        if (RedrawOrPause(*display, *this, game))
+            game.CheckVictory();
     });
-    ConnectGuarded(tickTimer, &GameTimer::timeout, this, [this] { game.BoardTick(); });
-    ConnectGuarded(startArrow, &PictureView::clicked, this, [this] { game.StartOrResume(); });
-    ConnectGuarded(newGameAction, &QAction::triggered, this, [this] { game.NewGame(); });
-    ConnectGuarded(newCampaignAction, &QAction::triggered, this, [this] { game.NewCampaign(); });
-    ConnectGuarded(pauseAction, &QAction::triggered, this, [this] { game.PauseGame(); });
-    ConnectGuarded(switchPictureSetAction, &QAction::triggered, this, [this] {
+    on(tickTimer, &GameTimer::timeout, [this] { game.BoardTick(); });
+    on(startArrow, &PictureView::clicked, [this] { game.StartOrResume(); });
+    on(newGameAction, &QAction::triggered, [this] { game.NewGame(); });
+    on(newCampaignAction, &QAction::triggered, [this] { game.NewCampaign(); });
+    on(pauseAction, &QAction::triggered, [this] { game.PauseGame(); });
+    on(switchPictureSetAction, &QAction::triggered, [this] {
         display->switchPictureSet();
         game.PauseGame();
     });
-    ConnectGuarded(showLevelEntryAction, &QAction::triggered, this, [this] { showLevelEntry(); });
-    ConnectGuarded(levelEntry, &QLineEdit::returnPressed, this, [this] { takeLevelFromEntry(); });
-    ConnectGuarded(helpAction, &QAction::triggered, this, [this] { game.ShowHelp(); });
-    ConnectGuarded(saveResultAction, &QAction::triggered, this, [this] { game.SaveResult(); });
+    on(showLevelEntryAction, &QAction::triggered, [this] { showLevelEntry(); });
+    on(levelEntry, &QLineEdit::returnPressed, [this] { takeLevelFromEntry(); });
+    on(helpAction, &QAction::triggered, [this] { game.ShowHelp(); });
+    on(saveResultAction, &QAction::triggered, [this] { game.SaveResult(); });
     for (QAction* exit : {exitAction, popupExitAction})
-        ConnectGuarded(exit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+        on(exit, &QAction::triggered, [] { QCoreApplication::quit(); });
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -243,6 +263,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::pressKey(int virtualKey) {
     RunGuarded([this, virtualKey] { game.KeyDown(virtualKey); });
+    statusFollow->afterEvent();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

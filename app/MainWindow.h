@@ -6,6 +6,7 @@
 #include "GameTimer.h"
 #include "NameDialog.h"
 #include "PictureView.h"
+#include "StatusFieldsFollow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow, public GameHost {
 
     NameDialog* nameDialog;
     std::unique_ptr<BoardDisplay> display;
+    std::unique_ptr<StatusFieldsFollow> statusFollow;
 
     // A key pressed on the window, as its virtual-key code.
     void pressKey(int virtualKey);

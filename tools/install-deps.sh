@@ -19,6 +19,7 @@ package_packages=(
 test_packages=(
     xvfb xauth xdotool x11-utils   # the real-window test and screenshots
     openbox                        # the real-window test under a window manager
+    weston qt6-wayland             # the game natively on a headless Wayland compositor
     clang libclang-rt-14-dev       # libFuzzer and the sanitizers' runtime
     libbenchmark-dev               # Google Benchmark
     locales                        # the rating file's date in other locales

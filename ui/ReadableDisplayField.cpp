@@ -2,6 +2,7 @@
 
 #include "ContrastRatio.h"
 
+#include <QFont>
 #include <QPalette>
 #include <QWidget>
 
@@ -28,6 +29,12 @@ void KeepDisabledTextReadable(QWidget& field) {
     palette.setColor(QPalette::Disabled, QPalette::Text,
                      ReadableGreyOn(background, ReadableContrast));
     field.setPalette(palette);
+    // Anti-aliased, the thin strokes of 8-point digits come out in greys far
+    // lighter than their colour: most of a digit's pixels are its edges.
+    // Drawn without it, every pixel of a digit has the readable colour.
+    QFont font = field.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    field.setFont(font);
 }
 
 } // namespace plimtok

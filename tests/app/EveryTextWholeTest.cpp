@@ -32,6 +32,11 @@ class EveryTextWholeTest : public WindowTest {
         form.showLevelEntryAction->trigger();
         const QStringList inPlay = TextsCutOff(form);
         QVERIFY2(inPlay.isEmpty(), qPrintable(inPlay.join('\n')));
+        // Nothing beside the status column reaches into a caption, and the
+        // caption reaches into nothing: each shows whole on the window's colour.
+        QVERIFY(form.levelEntryCaption->isVisible());
+        const QStringList drawnOver = TextsDrawnOver(form);
+        QVERIFY2(drawnOver.isEmpty(), qPrintable(drawnOver.join('\n')));
     }
 
     void theNameDialogShowsItsPromptAndButtonsWhole() {

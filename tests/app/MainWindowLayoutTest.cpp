@@ -5,7 +5,9 @@
 #include "WindowLayout.h"
 #include "WindowTest.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QTest>
 
@@ -147,6 +149,31 @@ class MainWindowLayoutTest : public WindowTest {
         QCOMPARE(fromTable, expected);
     }
 
+    // Wayland opens a popup only above the popup it belongs to; a submenu
+    // owned by the window gives Qt's warning at every opening.
+    void eachSubmenuBelongsToTheMenuThatHoldsItsItem() {
+        GameFolder folder;
+        MainWindow form;
+        int submenus = 0;
+        for (QAction* item : form.findChildren<QAction*>()) {
+            // The layout's items; a menu's own unnamed action holds nothing.
+            if (!item->menu() || item->objectName().isEmpty())
+                continue;
+            ++submenus;
+            QWidget* holder = nullptr;
+            for (QObject* object : item->associatedObjects())
+                if (object != item->menu() &&
+                    (qobject_cast<QMenu*>(object) || qobject_cast<QMenuBar*>(object)))
+                    holder = qobject_cast<QWidget*>(object);
+            QVERIFY2(holder, qPrintable(item->objectName()));
+            QVERIFY2(item->menu()->parentWidget() == holder,
+                     qPrintable(item->objectName() + " belongs to " +
+                                item->menu()->parentWidget()->objectName() + ", not " +
+                                holder->objectName()));
+        }
+        QCOMPARE(submenus, 4);
+    }
+
     void itemsWithoutAnActionDoNothing() {
         GameFolder folder;
         MainWindow form;
@@ -216,6 +243,31 @@ class MainWindowLayoutTest : public WindowTest {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxes::errorBoxText(message), shown);
+    }
+
+    // The tests' own guard: a box opened while another is up is caught as
+    // it shows, even inside the first box's answer, and the pile is closed.
+    void boxesThatPileUpAreCaughtAtOnce() {
+        QStringList caught;
+        answerer.onUnexpected = [&](const QString& box) { caught << box; };
+        int opened = 0;
+        answerer.onOpen = [&](QWidget*) {
+            // Boxes that would pile up without end, as a repeating failure
+            // without the one-box guard does.
+            while (opened < 50) {
+                ++opened;
+                MessageBoxes::showPlain(QString("box %1").arg(opened));
+            }
+        };
+        answerer.then(ModalAnswerer::ok());
+        QElapsedTimer clock;
+        clock.start();
+        ++opened;
+        MessageBoxes::showPlain("box 1");
+        QVERIFY2(clock.elapsed() < 10'000, "the pile took too long to end");
+        QVERIFY(!caught.isEmpty());
+        QVERIFY2(caught[0].contains("box 2") && caught[0].contains("box 1"), qPrintable(caught[0]));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void aFailureThatRepeatsShowsOneErrorBoxAtATime() {

@@ -37,6 +37,7 @@ class StatusFieldsReadableTest : public WindowTest {
         // Inside the field's frame, where only the text and its background are.
         const QImage pixels = field->grab().toImage();
         const double contrast = TextContrastIn(pixels, pixels.rect().adjusted(3, 3, -3, -3));
+        qInfo("%s: the median pixel of the value stands out %.2f : 1", qPrintable(name), contrast);
         QVERIFY2(contrast >= 4.5, qPrintable(QString("contrast %1 : 1").arg(contrast, 0, 'f', 2)));
     }
 };

@@ -75,6 +75,22 @@ int CheckContrast(const QStringList& args) {
     return 0;
 }
 
+int WindowBounds(const QStringList& args) {
+    const QImage shot = loadRgb(args[0]);
+    if (shot.isNull())
+        return 2;
+    const QRgb background = mostCommonColour(shot);
+    QRect bounds;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (rgb(shot, x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+    if (bounds.isEmpty())
+        return fail("nothing but the background in " + args[0]);
+    std::printf("%d %d %d %d\n", bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    return 0;
+}
+
 int CheckSeparator(const QStringList& args) {
     const QImage menu = loadRgb(args[0]);
     if (menu.isNull())

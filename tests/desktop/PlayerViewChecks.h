@@ -14,11 +14,15 @@
 //                                          without the title already shows the new board;
 //                                          MS bounds the wait for the title to go
 //   grab-area X Y W H OUT.png              that part of the screen, frames and all
+//   bounds SHOT                            prints "x y width height" of all that differs
+//                                          from the shot's most common colour (the one
+//                                          window on a plain desktop, frame and all)
 namespace plimtok::desktop {
 
 int CheckContrast(const QStringList& args);
 int CheckSeparator(const QStringList& args);
 int CheckNewGameFrames(int argc, char** argv, const QStringList& args);
 int GrabArea(int argc, char** argv, const QStringList& args);
+int WindowBounds(const QStringList& args);
 
 } // namespace plimtok::desktop

@@ -3,10 +3,12 @@
 //
 //   grab WINDOW-ID OUT.png                 the window's pixels, as the screen shows them
 //   title SHOT PICTURE SCALE               the title picture covers the board; prints its top-left
+//   title-on-screen SHOT PICTURE FROM TO   the same on a shot of a whole screen, the window's
+//                                          client area starting at an x from FROM to TO
 //   cells SHOT PICTURE X Y SCALE           prints "column row" of every cell showing the picture
 //   colourless SHOT X Y SCALE              the board has no coloured pixel
 //   differs SHOT OTHER X Y SCALE SHARE     at least that share of the board's pixels differ
-//   and the checks of PlayerViewChecks.h: contrast, separator, new-game, grab-area
+//   and the checks of PlayerViewChecks.h: contrast, separator, new-game, grab-area, bounds
 //
 // X Y is the board's top-left in the shot, SCALE the screen's scale factor.
 // Exit status 0 when the check holds, 1 when it fails, 2 for a usage error.
@@ -47,6 +49,22 @@ int title(const QStringList& args) {
         return fail(args[0] + " does not show " + args[1] + " over the board, pixel for pixel");
     std::printf("%d %d\n", origin->x(), origin->y());
     return 0;
+}
+
+// As `title`, on a picture of a whole screen: the window's client area
+// starts somewhere from FROM-X to TO-X; prints the board's top-left.
+int titleOnScreen(const QStringList& args) {
+    const QImage shot = load(args[0]), picture = load(args[1]);
+    if (shot.isNull() || picture.isNull())
+        return 2;
+    for (int left = args[2].toInt(); left <= args[3].toInt(); ++left) {
+        BoardPixels board(shot.copy(left, 0, shot.width() - left, shot.height()), 1);
+        if (const auto origin = board.locateByTitle(picture)) {
+            std::printf("%d %d\n", left + origin->x(), origin->y());
+            return 0;
+        }
+    }
+    return fail(args[0] + " does not show " + args[1] + " pixel for pixel");
 }
 
 // The board of a shot, at the place given on the command line.
@@ -109,6 +127,8 @@ int main(int argc, char** argv) {
         return grab(argc, argv, args);
     if (command == "title" && args.size() == 3)
         return title(args);
+    if (command == "title-on-screen" && args.size() == 4)
+        return titleOnScreen(args);
     if (command == "cells" && args.size() == 5)
         return cells(args);
     if (command == "colourless" && args.size() == 4)
@@ -121,6 +141,8 @@ int main(int argc, char** argv) {
         return plimtok::desktop::CheckSeparator(args);
     if (command == "new-game" && args.size() == 7)
         return plimtok::desktop::CheckNewGameFrames(argc, argv, args);
+    if (command == "bounds" && args.size() == 1)
+        return plimtok::desktop::WindowBounds(args);
     if (command == "grab-area" && args.size() == 5)
         return plimtok::desktop::GrabArea(argc, argv, args);
     std::fprintf(stderr, "usage: see the top of ScreenCheck.cpp\n");

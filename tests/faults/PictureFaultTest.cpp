@@ -1,6 +1,6 @@
 // Broken and vanishing picture files during a running game in the real
-// window: each failing frame shows its error, one box at a time, and the
-// game goes on and draws again as soon as the file is good.
+// window: a failing frame shows its error once and pauses the game, and the
+// arrow resumes it, drawing again as soon as the file is good.
 
 #include "BmpFixture.h"
 #include "GameFolder.h"
@@ -88,7 +88,7 @@ class PictureFaultTest : public WindowTest {
     Q_OBJECT
 
   private slots:
-    void aBrokenPictureSpoilsOneFrameAndTheGameGoesOn_data() {
+    void aBrokenPictureShowsOneBoxAndPausesTheGame_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("box");
         const QString invalid = "Bitmap image is not valid.";
@@ -104,13 +104,12 @@ class PictureFaultTest : public WindowTest {
         QTest::newRow("100000 x 100000 header, 30 GB file") << HugeHeader(100'000) << invalid;
         QTest::newRow("a directory") << QByteArray() << "Cannot open file nebo.bmp.";
     }
-    void aBrokenPictureSpoilsOneFrameAndTheGameGoesOn() {
+    void aBrokenPictureShowsOneBoxAndPausesTheGame() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, box);
         GameFolder folder;
         MainWindow form;
         StartGame(form, 1);
-        answerer.then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{0});
 
@@ -128,6 +127,7 @@ class PictureFaultTest : public WindowTest {
         GameState& state = form.game.state;
         state.TimeLeft = 4321;
         const long peakBefore = PeakResidentKilobytes();
+        answerer.then(ModalAnswerer::ok());
         emit form.redrawTimer->timeout();
         const long grownKilobytes = PeakResidentKilobytes() - peakBefore;
 
@@ -135,34 +135,41 @@ class PictureFaultTest : public WindowTest {
         QCOMPARE(answerer.seen[0].text, box);
         QVERIFY2(grownKilobytes < 256L * 1024,
                  qPrintable(QString("%1 kB more").arg(grownKilobytes)));
-        // The rest of the frame was skipped: the fields still show the old time.
-        QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
-        QVERIFY(!state.GameOver);
-        QVERIFY(form.titleView->isHidden());
+        // Paused as "Прервать" leaves it; the fields show the game's values.
+        const auto isPaused = [&] {
+            return !state.GameOver && !form.redrawTimer->isEnabled() &&
+                   !form.tickTimer->isEnabled() && form.titleView->isVisible();
+        };
+        QVERIFY(isPaused());
+        QCOMPARE(form.timeField->text(), QString("4321"));
 
-        // So does every frame while the file stays bad; none may draw the
-        // picture the file held before it went bad.
+        // Resumed while the file stays bad: one box more, paused again; no
+        // frame draws the picture the file held before it went bad.
         answerer.then(ModalAnswerer::ok());
+        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(form.redrawTimer->isEnabled());
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QCOMPARE(answerer.seen[1].text, box);
-        QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
+        QVERIFY(isPaused());
 
-        // The next frame with a good file draws it and the fields.
+        // With a good file the arrow resumes the game, which draws it.
         if (row == "a directory")
             QVERIFY(QDir().rmdir(Sky));
         writeFile(Sky, solidBmp(30, 30, Magenta));
+        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         emit form.redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
+        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
         QCOMPARE(form.timeField->text(), QString::number(state.TimeLeft));
         QVERIFY(EmptyCellsShow(form, Magenta));
     }
 
     // The sky picture disappears under a running game and comes back later,
-    // with real timers: each failing frame may report, but never while a box
-    // is still open, and the ticks go on behind the boxes.
-    void aPictureRemovedDuringAGameShowsOneBoxAtATimeAndTheGameResumesWhenItIsBack() {
+    // with real timers: one box, and nothing ticks behind it or after it
+    // until the player resumes; a resume while it is still missing shows
+    // one box more.
+    void aPictureRemovedDuringAGameShowsOneBoxAndTheArrowResumesWhenItIsBack() {
         GameFolder folder;
         MainWindow form;
         StartGame(form, 50); // a tick every 500 ms
@@ -172,32 +179,36 @@ class PictureFaultTest : public WindowTest {
         QObject::connect(&boxCounter, &QTimer::timeout,
                          [&] { mostBoxesOpen = std::max(mostBoxesOpen, OpenMessageBoxes()); });
         boxCounter.start(2);
-        int timeAtFirstBox = 0;
+        int timeAtBox = 0;
         answerer.onOpen = [&](QWidget*) {
-            if (answerer.seen.size() == 1)
-                timeAtFirstBox = state.TimeLeft;
-            QTest::qWait(700); // frames and ticks fall due meanwhile
-            if (answerer.seen.size() == 3)
-                writeFile(Sky, solidBmp(30, 30, Magenta));
+            timeAtBox = state.TimeLeft;
+            QTest::qWait(700); // frames and ticks would fall due meanwhile
         };
-        answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
+        answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
         QTest::qWait(300);
         QCOMPARE(answerer.seen.size(), std::size_t{0});
 
         QVERIFY(QFile::rename(Sky, "nebo.bmp.away"));
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t{3}, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t{1}, 20'000);
         QTest::qWait(600);
-        QCOMPARE(answerer.seen.size(), std::size_t{3});
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+        QCOMPARE(state.TimeLeft, timeAtBox);
+        QVERIFY(!form.redrawTimer->isEnabled() && !form.tickTimer->isEnabled());
+
+        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t{2}, 20'000);
+        QTest::qWait(600);
+        QCOMPARE(answerer.seen.size(), std::size_t{2});
         for (const auto& seen : answerer.seen)
             QCOMPARE(seen.text, QString("Cannot open file nebo.bmp."));
         QCOMPARE(mostBoxesOpen, 1);
         QVERIFY(answerer.unexpected.isEmpty());
-        // The game went on throughout: ticks behind the boxes, then frames.
+
+        writeFile(Sky, solidBmp(30, 30, Magenta));
+        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(state.TimeLeft < timeAtBox);
         QVERIFY(!state.GameOver);
         QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
-        QVERIFY2(
-            state.TimeLeft < timeAtFirstBox - 2,
-            qPrintable(QString("time left %1, then %2").arg(timeAtFirstBox).arg(state.TimeLeft)));
         QTRY_COMPARE(form.timeField->text(), QString::number(state.TimeLeft));
         form.tickTimer->setEnabled(false);
         emit form.redrawTimer->timeout();

@@ -11,6 +11,10 @@ namespace plimtok::test {
 
 namespace {
 
+bool isOpenBox(const QWidget* widget) {
+    return widget->isWindow() && widget->isModal() && widget->isVisible();
+}
+
 QString boxText(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal))
         return box->text();
@@ -42,6 +46,44 @@ ModalAnswerer::ModalAnswerer() {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::poll);
     timer_.start();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto* shown = static_cast<QWidget*>(watched);
+    if (!isOpenBox(shown))
+        return false;
+    const QWidget* under = nullptr;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != shown && isOpenBox(widget))
+            under = widget;
+    if (under) {
+        const QString box = shown->windowTitle() + ": " + boxText(shown) + " (opened over " +
+                            under->windowTitle() + ": " + boxText(const_cast<QWidget*>(under)) +
+                            ")";
+        unexpected << box;
+        closingEveryBox_ = true;
+        if (onUnexpected)
+            onUnexpected(box);
+    }
+    // Closed from the box's own loop, which has not started yet.
+    if (closingEveryBox_)
+        QTimer::singleShot(0, this, &ModalAnswerer::closeEveryBox);
+    return false;
+}
+
+void ModalAnswerer::closeEveryBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!isOpenBox(widget))
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            dialog->reject();
+        else
+            widget->close();
+    }
 }
 
 ModalAnswerer::Answer ModalAnswerer::click(const QString& buttonObjectNameOrText) {
@@ -73,6 +115,7 @@ void ModalAnswerer::reset() {
     seen.clear();
     unexpected.clear();
     onOpen = nullptr;
+    closingEveryBox_ = false;
 }
 
 ModalAnswerer& ModalAnswerer::then(Answer answer) {
@@ -82,7 +125,7 @@ ModalAnswerer& ModalAnswerer::then(Answer answer) {
 
 void ModalAnswerer::poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || closingEveryBox_)
         return;
     seen.push_back({modal->windowTitle(), boxText(modal)});
     if (onOpen)

@@ -16,6 +16,11 @@ namespace plimtok::test {
 // test ever hangs on one. Every box it sees is written down with its caption
 // and text. A box with no answer left in the script is closed with Cancel,
 // written down as unexpected and reported to `onUnexpected`.
+// A box that opens while another is still up (boxes piling up) is caught as
+// it shows, even where the script's answers cannot run (inside `onOpen`, or
+// in a box's own loop under another): it is written down as unexpected and
+// reported, and from then on every box is closed as soon as it shows, so a
+// pile that would grow without end ends the test at once.
 class ModalAnswerer : public QObject {
     Q_OBJECT
   public:
@@ -50,11 +55,16 @@ class ModalAnswerer : public QObject {
 
     bool scriptDone() const { return answers_.empty(); }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void poll();
+    void closeEveryBox();
 
     QTimer timer_;
     std::deque<Answer> answers_;
+    bool closingEveryBox_ = false;
 };
 
 } // namespace plimtok::test

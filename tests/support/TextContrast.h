@@ -6,11 +6,16 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
+#include <vector>
+
 namespace plimtok::test {
 
 // The contrast of the text drawn in `area` of a picture against its
-// background: the background is the area's most common colour, the text its
-// pixel farthest from it. An area without text gives 1.
+// background: the background is the area's most common colour, the text's
+// pixels all the others. Small text is anti-aliased, its edges lighter than
+// its colour, so the text is measured by its median pixel: half its pixels
+// stand out at least that far. An area without text gives 1.
 inline double TextContrastIn(const QImage& picture, QRect area) {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     area = area.intersected(pixels.rect());
@@ -23,10 +28,16 @@ inline double TextContrastIn(const QImage& picture, QRect area) {
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.value() > most)
             most = it.value(), background = it.key();
-    double farthest = 1.0;
+    std::vector<double> glyph;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        farthest = std::max(farthest, ContrastRatio(background, it.key()));
-    return farthest;
+        if (it.key() != background)
+            glyph.insert(glyph.end(), static_cast<std::size_t>(it.value()),
+                         ContrastRatio(background, it.key()));
+    if (glyph.empty())
+        return 1.0;
+    const auto middle = glyph.begin() + static_cast<std::ptrdiff_t>(glyph.size() / 2);
+    std::nth_element(glyph.begin(), middle, glyph.end());
+    return *middle;
 }
 
 } // namespace plimtok::test

@@ -114,6 +114,33 @@ void checkMenuBar(const QMenuBar& bar, QStringList& found) {
 
 } // namespace
 
+QStringList TextsDrawnOver(QWidget& window) {
+    QStringList found;
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        // The label drawn alone on the window's colour, as the player should see it.
+        QImage alone(label->size(), QImage::Format_RGB32);
+        alone.fill(window.palette().color(QPalette::Window));
+        label->render(&alone, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QPoint at = label->mapTo(&window, QPoint(0, 0));
+        int differing = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (!shown.rect().contains(at + QPoint(x, y)) ||
+                    shown.pixel(at + QPoint(x, y)) != alone.pixel(x, y))
+                    ++differing;
+        if (differing > 0)
+            found << QString("%1: \"%2\" is not drawn whole on the window's colour: %3 of its "
+                             "%4 pixels show something else")
+                         .arg(label->objectName(), label->text())
+                         .arg(differing)
+                         .arg(alone.width() * alone.height());
+    }
+    return found;
+}
+
 int TitleBarWidthFor(const QString& caption, const QWidget& window) {
     QFont font = window.font();
     font.setBold(true);

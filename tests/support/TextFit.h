@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class QWidget;
+#include <QWidget>
 
 namespace plimtok::test {
 
@@ -13,6 +13,12 @@ namespace plimtok::test {
 // reads "object name: what is cut". Hidden widgets count too: they show
 // later with the same text.
 QStringList TextsCutOff(const QWidget& window);
+
+// Every shown label of a window whose pixels in the window differ from the
+// label drawn alone on the window's colour: something (the board, a
+// picture, another widget) shows under or over part of its text. The window
+// is grabbed as it stands, so it must be shown.
+QStringList TextsDrawnOver(QWidget& window);
 
 // The width a title bar needs for `caption`: the caption in a bold title
 // font, plus room for the window icon and three buttons beside it.

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drives the game's own window, in this process, on whatever platform Qt
+// runs on (the Wayland test runs it natively on a headless compositor, which
+// offers no way to send it keys or clicks from outside): opens the menu
+// bar's "Игра" with its submenu "Настройки", the popup menu with its
+// submenu, and the start arrow's name dialog, and checks that each shows on
+// the screen. Prints each step; exits 0 when all open, 1 when one does not.
+// Qt's own warnings go to standard error, where the test looks for them.
+//
+//   plimtok_wayland_drive      (in the game's folder)
+
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+using namespace plimtok;
+
+namespace {
+
+bool onScreen(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->windowHandle() &&
+           widget->windowHandle()->isExposed();
+}
+
+QMenu* submenuOf(const MainWindow& form, const char* item) {
+    const auto* action = form.findChild<QAction*>(item);
+    return action ? action->menu() : nullptr;
+}
+
+int fail(const char* what) {
+    std::printf("FAILED: %s\n", what);
+    return 1;
+}
+
+void step(const char* what) {
+    std::printf("-- %s\n", what);
+    std::fflush(stdout);
+}
+
+// Opens `submenu` from its item in the open `menu`, as the Right key does.
+bool openSubmenu(QMenu& menu, const MainWindow& form, const char* item) {
+    QMenu* submenu = submenuOf(form, item);
+    if (!submenu)
+        return false;
+    menu.setActiveAction(form.findChild<QAction*>(item));
+    QTest::keyClick(&menu, Qt::Key_Right);
+    return QTest::qWaitFor([&] { return onScreen(submenu); }, 5000);
+}
+
+bool closeMenus(const std::initializer_list<QMenu*> menus) {
+    for (QMenu* menu : menus)
+        menu->close();
+    return QTest::qWaitFor(
+        [&] {
+            for (QMenu* menu : menus)
+                if (menu->isVisible())
+                    return false;
+            return true;
+        },
+        5000);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    MessageBoxes::setApplicationTitle("Plimtok");
+    MainWindow form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form, 10'000))
+        return fail("the main window shows");
+    step(qPrintable(QString("the window is on the screen, %1 x %2 with its frame")
+                        .arg(form.frameGeometry().width())
+                        .arg(form.frameGeometry().height())));
+
+    step("the menu bar opens \"Игра\" and its submenu \"Настройки\"");
+    QMenu* gameMenu = submenuOf(form, "N7");
+    if (!gameMenu)
+        return fail("the menu bar has no \"Игра\"");
+    form.menuBar()->setActiveAction(form.findChild<QAction*>("N7"));
+    if (!QTest::qWaitFor([&] { return onScreen(gameMenu); }, 5000))
+        return fail("\"Игра\" opens");
+    if (!openSubmenu(*gameMenu, form, "N10"))
+        return fail("\"Настройки\" opens");
+    if (!closeMenus({submenuOf(form, "N10"), gameMenu}))
+        return fail("the menus close");
+
+    step("the popup menu opens, and its submenu \"Жульничество\"");
+    form.popupMenu->popup(form.mapToGlobal(QPoint(500, 300)));
+    if (!QTest::qWaitFor([&] { return onScreen(form.popupMenu); }, 5000))
+        return fail("the popup menu opens");
+    if (!openSubmenu(*form.popupMenu, form, "N3"))
+        return fail("\"Жульничество\" opens");
+    if (!closeMenus({submenuOf(form, "N3"), form.popupMenu}))
+        return fail("the popup menu closes");
+
+    step("the start arrow asks for a name; the game starts");
+    bool dialogShown = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!onScreen(dialog))
+            return;
+        answer.stop();
+        dialogShown = true;
+        if (auto* field = dialog->findChild<QLineEdit*>("Password"))
+            field->setText("Ann");
+        if (auto* ok = dialog->findChild<QPushButton*>("OKBtn"))
+            ok->click();
+    });
+    answer.start();
+    // The dialog may never show: the test's own deadline ends the wait.
+    QTimer::singleShot(15'000, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(40, 15));
+    if (!dialogShown)
+        return fail("the name dialog shows");
+    if (form.game.state.PlayerName != "Ann" || !form.redrawTimer->isEnabled())
+        return fail("the game starts with the name given");
+    QTest::qWait(300);
+    step("passed");
+    return 0;
+}
