@@ -24,12 +24,12 @@ class EveryTextWholeTest : public WindowTest {
         QVERIFY2(atStart.isEmpty(), qPrintable(atStart.join('\n')));
 
         // The widest values the status fields show, and the level entry.
-        form.game.state.Score = -32768;
-        form.game.state.Level = 255;
-        form.game.state.TimeLeft = 255 * 7 + 60;
-        form.game.state.StarsLeft = 255;
-        form.display->drawFrame(form.game.state);
-        form.showLevelEntryAction->trigger();
+        form.game().state.Score = -32768;
+        form.game().state.Level = 255;
+        form.game().state.TimeLeft = 255 * 7 + 60;
+        form.game().state.StarsLeft = 255;
+        form.display().drawFrame(form.game().state);
+        form.parts().showLevelEntryAction->trigger();
         const QStringList inPlay = TextsCutOff(form);
         QVERIFY2(inPlay.isEmpty(), qPrintable(inPlay.join('\n')));
     }
@@ -41,7 +41,7 @@ class EveryTextWholeTest : public WindowTest {
         QStringList cutOff;
         answerer.onOpen = [&](QWidget* dialog) { cutOff = TextsCutOff(*dialog); };
         answerer.then(ModalAnswerer::cancel());
-        form.newCampaignAction->trigger();
+        form.parts().newCampaignAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     }
@@ -85,7 +85,7 @@ class EveryTextWholeTest : public WindowTest {
         QStringList cutOff;
         answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());
-        form.helpAction->trigger();
+        form.parts().helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     }

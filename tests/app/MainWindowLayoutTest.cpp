@@ -54,8 +54,8 @@ class MainWindowLayoutTest : public WindowTest {
         MainWindow form;
         // Later components lie above earlier ones: the arrow above the title.
         const QObjectList stacking = form.centralWidget()->children();
-        QVERIFY(stacking.indexOf(form.startArrow) > stacking.indexOf(form.titleView));
-        QVERIFY(stacking.indexOf(form.titleView) > stacking.indexOf(form.boardView));
+        QVERIFY(stacking.indexOf(form.parts().startArrow) > stacking.indexOf(form.parts().titleView));
+        QVERIFY(stacking.indexOf(form.parts().titleView) > stacking.indexOf(form.parts().boardView));
     }
     void everyComponentHasItsPlaceStateAndText() {
         QFETCH(QString, name);
@@ -99,17 +99,17 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.windowIcon().isNull());
-        QCOMPARE(form.redrawTimer->interval(), 51u);
-        QVERIFY(!form.redrawTimer->isEnabled());
-        QVERIFY(!form.tickTimer->isEnabled());
+        QCOMPARE(form.parts().redrawTimer->interval(), 51u);
+        QVERIFY(!form.parts().redrawTimer->isEnabled());
+        QVERIFY(!form.parts().tickTimer->isEnabled());
     }
 
     void theBuiltInPicturesHaveTheirSizes() {
         GameFolder folder;
         MainWindow form;
-        QCOMPARE(form.titleView->picture().size(), QSize(900, 600));
-        QCOMPARE(form.startArrow->picture().size(), QSize(80, 30));
-        QVERIFY(form.startArrow->pictureShown());
+        QCOMPARE(form.parts().titleView->picture().size(), QSize(900, 600));
+        QCOMPARE(form.parts().startArrow->picture().size(), QSize(80, 30));
+        QVERIFY(form.parts().startArrow->pictureShown());
     }
 
     void theMenusHoldEveryItemInOrder() {
@@ -127,7 +127,7 @@ class MainWindowLayoutTest : public WindowTest {
                 }
             };
         walk("MainMenu1", form.menuBar()->actions());
-        walk("PopupMenu1", form.popupMenu->actions());
+        walk("PopupMenu1", form.parts().popupMenu->actions());
         const QStringList expected =
             QString::fromUtf8(
                 "MainMenu1/N7=Игра|N7/N8=Новая "
@@ -150,15 +150,15 @@ class MainWindowLayoutTest : public WindowTest {
     void itemsWithoutAnActionDoNothing() {
         GameFolder folder;
         MainWindow form;
-        const GameState before = form.game.state;
+        const GameState before = form.game().state;
         for (const char* name : {"N14", "N17", "N6", "N5", "N7", "N10", "N3", "N15"})
             form.findChild<QAction*>(name)->trigger();
         QTest::qWait(20);
         QVERIFY(answerer.seen.empty());
-        QCOMPARE(form.game.state.Board, before.Board);
-        QCOMPARE(form.game.state.GameOver, true);
-        QVERIFY(!form.redrawTimer->isEnabled());
-        QVERIFY(!form.titleView->isHidden());
+        QCOMPARE(form.game().state.Board, before.Board);
+        QCOMPARE(form.game().state.GameOver, true);
+        QVERIFY(!form.parts().redrawTimer->isEnabled());
+        QVERIFY(!form.parts().titleView->isHidden());
     }
 
     void aRightClickOpensThePopupExceptOnTheArrowAndTheLevelEntry() {
@@ -170,16 +170,16 @@ class MainWindowLayoutTest : public WindowTest {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                     target->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(target, &event);
-            const bool opened = form.popupMenu->isVisible();
-            form.popupMenu->hide();
+            const bool opened = form.parts().popupMenu->isVisible();
+            form.parts().popupMenu->hide();
             return opened;
         };
-        form.showLevelEntryAction->trigger(); // shows the level entry
-        QVERIFY(!rightClick(form.startArrow));
-        QVERIFY(!rightClick(form.levelEntry));
+        form.parts().showLevelEntryAction->trigger(); // shows the level entry
+        QVERIFY(!rightClick(form.parts().startArrow));
+        QVERIFY(!rightClick(form.parts().levelEntry));
         QVERIFY(rightClick(form.findChild<QLabel*>("Label6")));
-        QVERIFY(rightClick(form.titleView));
-        QVERIFY(rightClick(form.levelField));
+        QVERIFY(rightClick(form.parts().titleView));
+        QVERIFY(rightClick(form.parts().levelField));
     }
 
     void theApplicationTitleComesFromTheProgramName_data() {

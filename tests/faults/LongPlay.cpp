@@ -61,9 +61,9 @@ int main(int argc, char* argv[]) {
     MainWindow form;
     form.show();
     ModalAnswerer answerer; // every box is closed as soon as it opens
-    form.game.state.PlayerName = "Ann";
-    form.game.state.Level = 30;
-    form.newGameAction->trigger();
+    form.game().state.PlayerName = "Ann";
+    form.game().state.Level = 30;
+    form.parts().newGameAction->trigger();
 
     static constexpr int Keys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, 0, 0, 0};
     std::mt19937 random(42);
@@ -71,12 +71,12 @@ int main(int argc, char* argv[]) {
     long afterWarmUp = 0;
     int games = 1;
     for (int frame = 1; frame <= frames; ++frame) {
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         if (frame % 5 == 0)
-            emit form.tickTimer->timeout();
+            emit form.parts().tickTimer->timeout();
         form.pressKey(Keys[random() % std::size(Keys)]);
-        if (form.game.state.GameOver) {
-            form.newGameAction->trigger();
+        if (form.game().state.GameOver) {
+            form.parts().newGameAction->trigger();
             ++games;
         }
         QApplication::processEvents();

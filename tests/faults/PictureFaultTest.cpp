@@ -65,10 +65,10 @@ bool EmptyCellsShow(MainWindow& form, QRgb color) {
     int empty = 0;
     for (int row = 0; row < 20; ++row) {
         for (int col = 0; col < 30; ++col) {
-            if (form.game.state.cell(row, col) != CellEmpty)
+            if (form.game().state.cell(row, col) != CellEmpty)
                 continue;
             ++empty;
-            if (form.boardView->picture().pixel(30 * col + 15, 30 * row + 15) != color)
+            if (form.parts().boardView->picture().pixel(30 * col + 15, 30 * row + 15) != color)
                 return false;
         }
     }
@@ -77,9 +77,9 @@ bool EmptyCellsShow(MainWindow& form, QRgb color) {
 
 void StartGame(MainWindow& form, std::uint8_t level) {
     form.show();
-    form.game.state.PlayerName = "Ann";
-    form.game.state.Level = level;
-    form.newGameAction->trigger();
+    form.game().state.PlayerName = "Ann";
+    form.game().state.Level = level;
+    form.parts().newGameAction->trigger();
 }
 
 } // namespace
@@ -111,7 +111,7 @@ class PictureFaultTest : public WindowTest {
         MainWindow form;
         StartGame(form, 1);
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{0});
 
         QVERIFY(QFile::remove(Sky));
@@ -125,10 +125,10 @@ class PictureFaultTest : public WindowTest {
             if (row.endsWith("30 GB file"))
                 QVERIFY(file.resize(54 + 100'000LL * 100'000 * 3));
         }
-        GameState& state = form.game.state;
+        GameState& state = form.game().state;
         state.TimeLeft = 4321;
         const long peakBefore = PeakResidentKilobytes();
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         const long grownKilobytes = PeakResidentKilobytes() - peakBefore;
 
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -136,26 +136,26 @@ class PictureFaultTest : public WindowTest {
         QVERIFY2(grownKilobytes < 256L * 1024,
                  qPrintable(QString("%1 kB more").arg(grownKilobytes)));
         // The rest of the frame was skipped: the fields still show the old time.
-        QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
+        QVERIFY(form.parts().timeField->text() != QString::number(state.TimeLeft));
+        QVERIFY(form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled());
         QVERIFY(!state.GameOver);
-        QVERIFY(form.titleView->isHidden());
+        QVERIFY(form.parts().titleView->isHidden());
 
         // So does every frame while the file stays bad; none may draw the
         // picture the file held before it went bad.
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QCOMPARE(answerer.seen[1].text, box);
-        QVERIFY(form.timeField->text() != QString::number(state.TimeLeft));
+        QVERIFY(form.parts().timeField->text() != QString::number(state.TimeLeft));
 
         // The next frame with a good file draws it and the fields.
         if (row == "a directory")
             QVERIFY(QDir().rmdir(Sky));
         writeFile(Sky, solidBmp(30, 30, Magenta));
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
-        QCOMPARE(form.timeField->text(), QString::number(state.TimeLeft));
+        QCOMPARE(form.parts().timeField->text(), QString::number(state.TimeLeft));
         QVERIFY(EmptyCellsShow(form, Magenta));
     }
 
@@ -166,7 +166,7 @@ class PictureFaultTest : public WindowTest {
         GameFolder folder;
         MainWindow form;
         StartGame(form, 50); // a tick every 500 ms
-        GameState& state = form.game.state;
+        GameState& state = form.game().state;
         int mostBoxesOpen = 0;
         QTimer boxCounter;
         QObject::connect(&boxCounter, &QTimer::timeout,
@@ -194,13 +194,13 @@ class PictureFaultTest : public WindowTest {
         QVERIFY(answerer.unexpected.isEmpty());
         // The game went on throughout: ticks behind the boxes, then frames.
         QVERIFY(!state.GameOver);
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
+        QVERIFY(form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled());
         QVERIFY2(
             state.TimeLeft < timeAtFirstBox - 2,
             qPrintable(QString("time left %1, then %2").arg(timeAtFirstBox).arg(state.TimeLeft)));
-        QTRY_COMPARE(form.timeField->text(), QString::number(state.TimeLeft));
-        form.tickTimer->setEnabled(false);
-        emit form.redrawTimer->timeout();
+        QTRY_COMPARE(form.parts().timeField->text(), QString::number(state.TimeLeft));
+        form.parts().tickTimer->setEnabled(false);
+        emit form.parts().redrawTimer->timeout();
         QVERIFY(EmptyCellsShow(form, Magenta));
     }
 };
