@@ -3,6 +3,7 @@
 #include "ExplosionLayer.h"
 #include "GameTimer.h"
 #include "PictureView.h"
+#include "ScreenGeometry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,7 +19,7 @@ namespace plimtok {
 
 // Where the main window's outer frame, title bar and borders included,
 // stands on the screen.
-inline constexpr QRect MainWindowFrame{25, 50, 990, 655};
+inline constexpr QRect MainWindowFrame{25, 50, WindowWidth, WindowHeight};
 
 // The parts of the main window the code works with, each named for its job;
 // docs/object-names.md maps each to its designer name, which is its Qt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenGeometry.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,6 @@ class FloorFrame {
   public:
     static constexpr int Cols = 30;
     static constexpr int Rows = 20;
-    static constexpr int CellPixels = 30;
 
     // The file of every cell, row by row.
     explicit FloorFrame(std::array<const char*, std::size_t{Cols} * Rows> cellFiles)

@@ -51,8 +51,8 @@ struct DisplayInWindow {
                          BoardDisplay::StatusFields{*level, *score, *time, *stars}};
 
     DisplayInWindow() {
-        window.resize(980, 600);
-        board->setGeometry(80, 0, 900, 600);
+        window.resize(BoardLeft + BoardWidth, BoardTop + BoardHeight);
+        board->setGeometry(BoardDisplay::BoardRect);
         arrow->setGeometry(144, 48, 80, 30);
         for (QLineEdit* field : {level, score, time, stars})
             field->setEnabled(false);

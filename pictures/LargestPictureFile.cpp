@@ -1,5 +1,7 @@
 #include "LargestPictureFile.h"
 
+#include "ScreenGeometry.h"
+
 namespace plimtok {
 
 namespace {
@@ -10,10 +12,6 @@ constexpr std::size_t LargestHeadersBytes = FileHeaderBytes + LargestInfoHeaderB
 constexpr std::size_t LargestPaletteBytes = std::size_t{256} * 4;
 constexpr std::size_t LargestPixelBytes = 4;
 
-constexpr int BoardWidth = 900;
-constexpr int BoardHeight = 600;
-constexpr int WindowWidth = 990;
-constexpr int WindowHeight = 655;
 constexpr int ExplosionAboveWindow = 30;
 } // namespace
 

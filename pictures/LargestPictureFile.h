@@ -5,10 +5,10 @@
 namespace plimtok {
 
 // What a picture file is for. Each kind has a largest picture that can show:
-// the title is clipped to the 900 x 600 board area, a cell picture larger
-// than its cell spills over its neighbours but never past the board area,
-// and the explosion is drawn over the window, 990 x 655, from at most 30
-// pixels above it.
+// the title is clipped to the board area, a cell picture larger than its
+// cell spills over its neighbours but never past the board area, and the
+// explosion is drawn over the window from at most 30 pixels above it
+// (ScreenGeometry.h has the sizes).
 enum class PictureKind { Cell, Title, Explosion };
 
 // The largest file a valid picture of `width` x `height` pixels can be in

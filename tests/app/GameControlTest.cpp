@@ -99,8 +99,8 @@ class GameControlTest : public WindowTest {
         QVERIFY(isRunning(form));
         emit form.parts().redrawTimer->timeout();
         const QImage board = form.parts().boardView->picture();
-        for (int i = 0; i < 600; i += 7) {
-            const QRgb pixel = board.pixel(i % 900, (i * 13) % 600);
+        for (int i = 0; i < BoardHeight; i += 7) {
+            const QRgb pixel = board.pixel(i % BoardWidth, (i * 13) % BoardHeight);
             QCOMPARE(qRed(pixel), qGreen(pixel));
         }
         form.parts().switchPictureSetAction->trigger();

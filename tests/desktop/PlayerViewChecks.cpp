@@ -1,6 +1,7 @@
 #include "PlayerViewChecks.h"
 
 #include "ScreenCheckIo.h"
+#include "ScreenGeometry.h"
 
 #include "TextContrast.h"
 
@@ -41,7 +42,7 @@ QRgb mostCommonColour(const QImage& image) {
 
 // The part of the board the checks of a new game compare: right of the
 // status column's menus, which may still be closing when the game starts.
-constexpr int ComparedLeft = 300, BoardWidth = 900, BoardHeight = 600;
+constexpr int ComparedLeft = 300;
 
 bool sameBoardPart(const QImage& one, const QImage& other, QPoint origin, int scale) {
     for (int y = 0; y < BoardHeight * scale; ++y)

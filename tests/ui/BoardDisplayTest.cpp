@@ -59,8 +59,8 @@ class BoardDisplayTest : public QObject {
         writePicture("bon.bmp", Star);
         for (const char* name : {"neboCB.bmp", "plCB.bmp", "vrCB.bmp", "visCB.bmp", "bonCB.bmp"})
             writePicture(name, Grey);
-        writeFile("begin.bmp", solidBmp(900, 600, Title));
-        writeFile("beginCB.bmp", solidBmp(900, 600, Grey));
+        writeFile("begin.bmp", solidBmp(BoardWidth, BoardHeight, Title));
+        writeFile("beginCB.bmp", solidBmp(BoardWidth, BoardHeight, Grey));
         writeFile("boom.bmp", solidBmp(90, 90, Boom));
 
         board = new PictureView(&window);

@@ -3,6 +3,7 @@
 #include "BmpFixture.h"
 #include "PlatformError.h"
 #include "ScratchFolder.h"
+#include "ScreenGeometry.h"
 
 #include <QTest>
 
@@ -85,10 +86,13 @@ class PictureFileTest : public QObject {
     void theLargestOfEachKindHoldsAPictureAtItsWidestFormat() {
         // 14 + 124 header bytes, 256 colours, 4 bytes a pixel.
         QCOMPARE(LargestPictureFileBytes(30, 30), std::size_t{14 + 124 + 1024 + 3600});
-        QCOMPARE(LargestPictureFileBytes(PictureKind::Cell), LargestPictureFileBytes(900, 600));
-        QCOMPARE(LargestPictureFileBytes(PictureKind::Title), LargestPictureFileBytes(900, 600));
+        QCOMPARE(LargestPictureFileBytes(PictureKind::Cell),
+                 LargestPictureFileBytes(BoardWidth, BoardHeight));
+        QCOMPARE(LargestPictureFileBytes(PictureKind::Title),
+                 LargestPictureFileBytes(BoardWidth, BoardHeight));
+        // The explosion reaches 30 pixels above the window.
         QCOMPARE(LargestPictureFileBytes(PictureKind::Explosion),
-                 LargestPictureFileBytes(990, 685));
+                 LargestPictureFileBytes(WindowWidth, WindowHeight + 30));
     }
 
     void aFileOfTheLargestSizeIsStillReadWhole_data() { kinds(); }
