@@ -97,9 +97,8 @@ class RatingFileFailureTest : public QObject {
     void init();
     void cleanup();
 
-    void anUnreadableFileIsNeitherReadNorOverwritten();
-    void aReadOnlyFileKeepsItsLines();
-    void aReadOnlyFolderKeepsTheFile();
+    void withoutPermissionTheSaveFailsAndTheFileStays_data();
+    void withoutPermissionTheSaveFailsAndTheFileStays();
     void aDirectoryNamedRatingDatIsNoFile();
     void theErrorNamesTheFileAsItWasGiven();
     void aFileTooLargeToReadIsLeftAlone();
@@ -111,8 +110,6 @@ class RatingFileFailureTest : public QObject {
     void aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt();
 
   private:
-    void expectRefusal(const QString& message);
-
     std::unique_ptr<ScratchFolder> folder_;
     std::string before_;
 };
@@ -128,37 +125,37 @@ void RatingFileFailureTest::cleanup() {
     folder_.reset();
 }
 
+void RatingFileFailureTest::withoutPermissionTheSaveFailsAndTheFileStays_data() {
+    QTest::addColumn<QString>("path"); // the file or its folder
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modeAfter"); // what the check of the file needs
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("unenforced"); // why a process may pass anyway
+    QTest::newRow("an unreadable file is neither read nor overwritten")
+        << "Rating.dat" << 0200 << 0644 << "Cannot open file Rating.dat"
+        << "this process reads any file whatever its permissions";
+    QTest::newRow("a read-only file keeps its lines")
+        << "Rating.dat" << 0444 << 0644 << "Cannot create file Rating.dat"
+        << "this process writes any file whatever its permissions";
+    QTest::newRow("a read-only folder keeps the file")
+        << "." << 0555 << 0755 << "Cannot create file Rating.dat"
+        << "this process writes into any folder whatever its permissions";
+}
+
 // The save fails with the message, and the file does not change.
-void RatingFileFailureTest::expectRefusal(const QString& message) {
+void RatingFileFailureTest::withoutPermissionTheSaveFailsAndTheFileStays() {
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(int, modeAfter);
+    QFETCH(QString, message);
+    QFETCH(QString, unenforced);
+    FileAccessChecks checks;
+    if (!checks.enforced())
+        QSKIP(qPrintable(unenforced));
+    const QByteArray name = path.toLocal8Bit();
+    QVERIFY(::chmod(name.constData(), static_cast<mode_t>(mode)) == 0);
     QCOMPARE(SaveError(), message);
-    ::chmod(RatingFile.c_str(), 0644);
-    QCOMPARE(ReadBytes(RatingFile), before_);
-    QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
-}
-
-void RatingFileFailureTest::anUnreadableFileIsNeitherReadNorOverwritten() {
-    FileAccessChecks checks;
-    if (!checks.enforced())
-        QSKIP("this process reads any file whatever its permissions");
-    QVERIFY(::chmod(RatingFile.c_str(), 0200) == 0);
-    expectRefusal("Cannot open file Rating.dat");
-}
-
-void RatingFileFailureTest::aReadOnlyFileKeepsItsLines() {
-    FileAccessChecks checks;
-    if (!checks.enforced())
-        QSKIP("this process writes any file whatever its permissions");
-    QVERIFY(::chmod(RatingFile.c_str(), 0444) == 0);
-    expectRefusal("Cannot create file Rating.dat");
-}
-
-void RatingFileFailureTest::aReadOnlyFolderKeepsTheFile() {
-    FileAccessChecks checks;
-    if (!checks.enforced())
-        QSKIP("this process writes into any folder whatever its permissions");
-    QVERIFY(::chmod(".", 0555) == 0);
-    QCOMPARE(SaveError(), "Cannot create file Rating.dat");
-    QVERIFY(::chmod(".", 0755) == 0);
+    QVERIFY(::chmod(name.constData(), static_cast<mode_t>(modeAfter)) == 0);
     QCOMPARE(ReadBytes(RatingFile), before_);
     QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
 }
