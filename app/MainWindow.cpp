@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
 #include "EventGuard.h"
-#include "ResumeArrow.h"
+#include "FrameOverArrow.h"
 #include "UserDecimalSeparator.h"
 #include "VirtualKeyOf.h"
 
@@ -14,13 +14,13 @@ namespace plimtok {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      parts_(LayOutMainWindow(*this)),
+      parts_(layOutMainWindow(*this)),
       display_(*parts_.boardView, *parts_.titleView, *parts_.startArrow, *parts_.explosionLayer,
                {*parts_.levelField, *parts_.scoreField, *parts_.timeField, *parts_.starsField}),
       game_(host_), nameDialog_(new NameDialog(game_.state.PlayerName, this)),
       host_({*parts_.redrawTimer, *parts_.tickTimer}, display_, *nameDialog_, game_.state) {
     setFocusPolicy(Qt::StrongFocus);
-    ShowArrowWhenFramesStop(*parts_.redrawTimer, *parts_.startArrow);
+    showArrowWhenFramesStop(*parts_.redrawTimer, *parts_.startArrow);
     connectEvents();
     setFocus();
 }
@@ -29,39 +29,36 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectEvents() {
     const MainWindowParts& p = parts_;
-    ConnectGuarded(p.redrawTimer, &GameTimer::timeout, this, [this] {
+    connectGuarded(p.redrawTimer, &GameTimer::timeout, this, [this] {
         display_.drawFrame(game_.state);
         game_.CheckVictory();
     });
-    ConnectGuarded(p.tickTimer, &GameTimer::timeout, this, [this] { game_.BoardTick(); });
-    ConnectGuarded(p.startArrow, &PictureView::clicked, this, [this] { game_.StartOrResume(); });
-    ConnectGuarded(p.newGameAction, &QAction::triggered, this, [this] { game_.NewGame(); });
-    ConnectGuarded(p.newCampaignAction, &QAction::triggered, this,
-                   [this] { game_.NewCampaign(); });
-    ConnectGuarded(p.pauseAction, &QAction::triggered, this, [this] { game_.PauseGame(); });
-    ConnectGuarded(p.switchPictureSetAction, &QAction::triggered, this, [this] {
+    connectGuarded(p.tickTimer, &GameTimer::timeout, this, [this] { game_.BoardTick(); });
+    connectGuarded(p.startArrow, &PictureView::clicked, this, [this] { game_.startOrResume(); });
+    connectGuarded(p.newGameAction, &QAction::triggered, this, [this] { game_.newGame(); });
+    connectGuarded(p.newCampaignAction, &QAction::triggered, this, [this] { game_.newCampaign(); });
+    connectGuarded(p.pauseAction, &QAction::triggered, this, [this] { game_.pauseGame(); });
+    connectGuarded(p.switchPictureSetAction, &QAction::triggered, this, [this] {
         display_.switchPictureSet();
-        game_.PauseGame();
+        game_.pauseGame();
     });
-    ConnectGuarded(p.showLevelEntryAction, &QAction::triggered, this,
-                   [this] { showLevelEntry(); });
-    ConnectGuarded(p.levelEntry, &QLineEdit::returnPressed, this,
-                   [this] { takeLevelFromEntry(); });
-    ConnectGuarded(p.helpAction, &QAction::triggered, this, [this] { game_.ShowHelp(); });
-    ConnectGuarded(p.saveResultAction, &QAction::triggered, this, [this] { game_.SaveResult(); });
+    connectGuarded(p.showLevelEntryAction, &QAction::triggered, this, [this] { showLevelEntry(); });
+    connectGuarded(p.levelEntry, &QLineEdit::returnPressed, this, [this] { takeLevelFromEntry(); });
+    connectGuarded(p.helpAction, &QAction::triggered, this, [this] { game_.showHelp(); });
+    connectGuarded(p.saveResultAction, &QAction::triggered, this, [this] { game_.saveResult(); });
     for (QAction* exit : {p.exitAction, p.popupExitAction})
-        ConnectGuarded(exit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+        connectGuarded(exit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Keys the level entry leaves unused must not reach the piece.
     if (parts_.levelEntry->hasFocus())
         return;
-    pressKey(VirtualKeyOf(event->key()));
+    pressKey(virtualKeyOf(event->key()));
 }
 
 void MainWindow::pressKey(int virtualKey) {
-    RunGuarded([this, virtualKey] { game_.KeyDown(virtualKey); });
+    runGuarded([this, virtualKey] { game_.KeyDown(virtualKey); });
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -86,7 +83,7 @@ void MainWindow::showLevelEntry() {
 
 // A text that is not a number throws before the entry hides, so it stays.
 void MainWindow::takeLevelFromEntry() {
-    game_.SetLevelFromEntry(parts_.levelEntry->text().toStdString(), UserDecimalSeparator());
+    game_.setLevelFromEntry(parts_.levelEntry->text().toStdString(), userDecimalSeparator());
     parts_.levelEntry->hide();
     parts_.levelEntryCaption->hide();
     setFocus();

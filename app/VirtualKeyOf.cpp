@@ -7,7 +7,7 @@
 
 namespace plimtok {
 
-int VirtualKeyOf(int qtKey) {
+int virtualKeyOf(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Left:
         return VkLeft;

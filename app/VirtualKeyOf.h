@@ -4,6 +4,6 @@
 namespace plimtok {
 
 // The virtual-key code (Game.h) of a Qt key, or 0 for a key the game ignores.
-int VirtualKeyOf(int qtKey);
+int virtualKeyOf(int qtKey);
 
 } // namespace plimtok

@@ -30,8 +30,7 @@ void WindowHost::showMessage(const std::string& text) {
 }
 
 bool WindowHost::askOkCancel(const std::string& text, const std::string& caption) {
-    return MessageBoxes::askOkCancel(QString::fromStdString(text),
-                                     QString::fromStdString(caption));
+    return MessageBoxes::askOkCancel(QString::fromStdString(text), QString::fromStdString(caption));
 }
 
 void WindowHost::showTitle() {
@@ -52,7 +51,7 @@ void WindowHost::askPlayerName() {
 }
 
 void WindowHost::saveRating() {
-    SaveRating(RatingFileName, RatingLineNow(state_));
+    SaveRating(RatingFileName, ratingLineNow(state_));
 }
 
 } // namespace plimtok

@@ -30,20 +30,20 @@ const std::array Components = {
     ComponentSpec{"Label7", Label, "Сложность", {0, 80, 56, 13}, true},
     ComponentSpec{"Image3", Picture, "", BoardDisplay::BoardRect, true, &Parts::titleView,
                   ":/title.bmp"},
-    ComponentSpec{"Image4", Picture, "", {144, 48, 80, 30}, true, &Parts::startArrow,
-                  ":/arrow.bmp", false},
-    ComponentSpec{"Label1", Label, "Вводите сюды", {0, 40, 73, 13}, false,
-                  &Parts::levelEntryCaption},
+    ComponentSpec{
+        "Image4", Picture, "", {144, 48, 80, 30}, true, &Parts::startArrow, ":/arrow.bmp", false},
+    ComponentSpec{
+        "Label1", Label, "Вводите сюды", {0, 40, 73, 13}, false, &Parts::levelEntryCaption},
     ComponentSpec{"Label4", Label, "Осталось", {8, 168, 49, 13}, true},
     ComponentSpec{"Label5", Label, "времени", {8, 184, 44, 13}, true},
     ComponentSpec{"Edit1", DisplayField, "Edit1", {0, 96, 49, 21}, true, &Parts::levelField},
     ComponentSpec{"Edit2", DisplayField, "Edit2", {0, 136, 49, 21}, true, &Parts::scoreField},
-    ComponentSpec{"Edit3", EntryField, "0", {0, 56, 65, 21}, false, &Parts::levelEntry, nullptr,
-                  false},
+    ComponentSpec{
+        "Edit3", EntryField, "0", {0, 56, 65, 21}, false, &Parts::levelEntry, nullptr, false},
     ComponentSpec{"Edit4", DisplayField, "", {0, 200, 65, 21}, true, &Parts::timeField},
     ComponentSpec{"LabeledEdit1", DisplayField, "", {0, 240, 65, 21}, true, &Parts::starsField},
-    ComponentSpec{"LabeledEdit1Label", Label, "Звёзд:", {0, 224, 34, 13}, true,
-                  &Parts::starsCaption},
+    ComponentSpec{
+        "LabeledEdit1Label", Label, "Звёзд:", {0, 224, 34, 13}, true, &Parts::starsCaption},
 };
 
 const std::array Menus = {
@@ -87,7 +87,7 @@ template <typename Widget>
 void keep(MainWindowParts& parts, const ComponentSpec& spec, Widget* widget) {
     if (std::holds_alternative<std::monostate>(spec.member))
         return;
-    const auto* member = std::get_if<Widget* MainWindowParts::*>(&spec.member);
+    const auto* member = std::get_if<Widget * MainWindowParts::*>(&spec.member);
     if (!member)
         throw std::logic_error(std::string("the layout gives ") + spec.objectName +
                                " a member of another kind");
@@ -122,7 +122,7 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec, MainWindowPar
         // A status field is shown, but the player cannot focus or edit it.
         field->setEnabled(spec.kind == ComponentKind::EntryField);
         if (spec.kind == ComponentKind::DisplayField)
-            KeepDisabledTextReadable(*field);
+            keepDisabledTextReadable(*field);
         keep(parts, spec, field);
         widget = field;
         break;
@@ -144,7 +144,7 @@ void makeComponents(QMainWindow& window, MainWindowParts& parts) {
     client->setMinimumSize(BoardDisplay::BoardRect.right() + 1,
                            BoardDisplay::BoardRect.bottom() + 1);
     window.setCentralWidget(client);
-    for (const ComponentSpec& spec : MainWindowComponents())
+    for (const ComponentSpec& spec : mainWindowComponents())
         makeComponent(client, spec, parts);
     parts.starsCaption->setBuddy(parts.starsField);
 
@@ -177,7 +177,7 @@ void makeMenus(QMainWindow& window, MainWindowParts& parts) {
         }
         return item->menu();
     };
-    for (const MenuItemSpec& spec : MainWindowMenus()) {
+    for (const MenuItemSpec& spec : mainWindowMenus()) {
         // "-" in the layout is a plain separator line, with no text beside it.
         const bool separator = std::string_view(spec.caption) == "-";
         auto* item = new QAction(separator ? QString() : text(spec.caption), &window);
@@ -192,7 +192,7 @@ void makeMenus(QMainWindow& window, MainWindowParts& parts) {
 
 } // namespace
 
-MainWindowParts LayOutMainWindow(QMainWindow& window) {
+MainWindowParts layOutMainWindow(QMainWindow& window) {
     window.setObjectName("Form1");
     window.setWindowTitle("PLIMTOK");
     window.setWindowIcon(QIcon(":/icon-32.png"));
@@ -203,14 +203,14 @@ MainWindowParts LayOutMainWindow(QMainWindow& window) {
     MainWindowParts parts;
     makeComponents(window, parts);
     makeMenus(window, parts);
-    FramePlacement::Keep(window, [](QSize) { return MainWindowFrame; });
+    FramePlacement::keep(window, [](QSize) { return MainWindowFrame; });
     return parts;
 }
 
-std::span<const ComponentSpec> MainWindowComponents() {
+std::span<const ComponentSpec> mainWindowComponents() {
     return Components;
 }
-std::span<const MenuItemSpec> MainWindowMenus() {
+std::span<const MenuItemSpec> mainWindowMenus() {
     return Menus;
 }
 

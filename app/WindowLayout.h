@@ -54,7 +54,7 @@ struct MainWindowParts {
 
 // Gives `window` its name, caption, icon, font and place, builds its
 // components and menus from the tables below and hands back the parts.
-MainWindowParts LayOutMainWindow(QMainWindow& window);
+MainWindowParts layOutMainWindow(QMainWindow& window);
 
 // What a row of the window's layout makes.
 enum class ComponentKind {
@@ -65,8 +65,8 @@ enum class ComponentKind {
 };
 
 // The member of MainWindowParts a component goes into, if any.
-using ComponentMember = std::variant<std::monostate, PictureView* MainWindowParts::*,
-                                     QLabel* MainWindowParts::*, QLineEdit* MainWindowParts::*>;
+using ComponentMember = std::variant<std::monostate, PictureView * MainWindowParts::*,
+                                     QLabel * MainWindowParts::*, QLineEdit * MainWindowParts::*>;
 
 // One component of the main window's client area. The rows are in creation
 // order: a later component lies above an earlier one where they overlap.
@@ -88,13 +88,13 @@ struct MenuItemSpec {
     const char* objectName;
     const char* parent;
     const char* caption;                         // UTF-8; "-" for a separator line
-    QAction* MainWindowParts::* action = nullptr; // the member of an item that does something
+    QAction* MainWindowParts::*action = nullptr; // the member of an item that does something
 };
 
 inline constexpr const char* MenuBarName = "MainMenu1";
 inline constexpr const char* PopupMenuName = "PopupMenu1";
 
-std::span<const ComponentSpec> MainWindowComponents();
-std::span<const MenuItemSpec> MainWindowMenus();
+std::span<const ComponentSpec> mainWindowComponents();
+std::span<const MenuItemSpec> mainWindowMenus();
 
 } // namespace plimtok

@@ -12,8 +12,8 @@ constexpr int FramesPerTickAtLevel7 = 18;
 // One tick of a game that keeps running: time never runs out, and a crash
 // ends nothing.
 inline void tickWithoutEnd(Game& game) {
-    static const test::GameSetUp keepRunning = test::GameSetUp().timeLeft(1000).running();
-    keepRunning.applyTo(game.state);
+    static const test::GameSetUp KeepRunning = test::GameSetUp().timeLeft(1000).running();
+    KeepRunning.applyTo(game.state);
     game.BoardTick();
 }
 

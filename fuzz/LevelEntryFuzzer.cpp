@@ -50,9 +50,9 @@ std::optional<std::uint8_t> PlainWholeNumberLevel(const std::string& text) {
 }
 
 // The level, or nullopt when the text is refused with the exact message.
-std::optional<std::uint8_t> Convert(const std::string& text, char separator) {
+std::optional<std::uint8_t> convert(const std::string& text, char separator) {
     try {
-        return plimtok::LevelFromText(text, separator);
+        return plimtok::levelFromText(text, separator);
     } catch (const plimtok::PlatformError& error) {
         // what() is a C string: a typed NUL ends the message there.
         const std::string expected = "'" + text + "' is not a valid floating point value";
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char other = separator == '.' ? ',' : '.';
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::optional<std::uint8_t> level = Convert(text, separator);
+    const std::optional<std::uint8_t> level = convert(text, separator);
     if (level.has_value() != FitsTheGrammar(text, separator))
         __builtin_trap();
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string swapped = text;
     for (char& ch : swapped)
         ch = ch == separator ? other : ch == other ? separator : ch;
-    if (Convert(swapped, other) != level)
+    if (convert(swapped, other) != level)
         __builtin_trap();
 
     if (const auto expected = PlainWholeNumberLevel(text); expected && level != expected)

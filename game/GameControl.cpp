@@ -18,7 +18,7 @@ void Game::askNameIfEmpty() {
         host_.askPlayerName();
 }
 
-void Game::StartOrResume() {
+void Game::startOrResume() {
     if (!state.GameOver) {
         // Running or paused: the board and counters go on where they stood.
         host_.startTimers();
@@ -29,12 +29,12 @@ void Game::StartOrResume() {
     StartGame();
 }
 
-void Game::NewGame() {
+void Game::newGame() {
     askNameIfEmpty();
     StartGame();
 }
 
-void Game::NewCampaign() {
+void Game::newCampaign() {
     state.Score = 0;
     state.Level = 0;
     state.PlayerName.assign(1, ' ');
@@ -42,21 +42,21 @@ void Game::NewCampaign() {
     StartGame();
 }
 
-void Game::PauseGame() {
+void Game::pauseGame() {
     // GameOver stays as it is: Running becomes Paused, Idle stays Idle.
     host_.stopTimers();
     host_.showTitle();
 }
 
-void Game::SetLevelFromEntry(const std::string& text, char decimalSeparator) {
-    state.Level = LevelFromText(text, decimalSeparator);
+void Game::setLevelFromEntry(const std::string& text, char decimalSeparator) {
+    state.Level = levelFromText(text, decimalSeparator);
 }
 
-void Game::ShowHelp() {
+void Game::showHelp() {
     host_.showMessage(texts::HelpText);
 }
 
-void Game::SaveResult() {
+void Game::saveResult() {
     host_.saveRating();
 }
 

@@ -15,20 +15,20 @@ constexpr std::size_t LargestPixelBytes = 4;
 constexpr int ExplosionAboveWindow = 30;
 } // namespace
 
-std::size_t LargestPictureFileBytes(int width, int height) {
+std::size_t largestPictureFileBytes(int width, int height) {
     return LargestHeadersBytes + LargestPaletteBytes +
            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * LargestPixelBytes;
 }
 
-std::size_t LargestPictureFileBytes(PictureKind kind) {
+std::size_t largestPictureFileBytes(PictureKind kind) {
     switch (kind) {
     case PictureKind::Cell:
     case PictureKind::Title:
-        return LargestPictureFileBytes(BoardWidth, BoardHeight);
+        return largestPictureFileBytes(BoardWidth, BoardHeight);
     case PictureKind::Explosion:
         break;
     }
-    return LargestPictureFileBytes(WindowWidth, WindowHeight + ExplosionAboveWindow);
+    return largestPictureFileBytes(WindowWidth, WindowHeight + ExplosionAboveWindow);
 }
 
 } // namespace plimtok

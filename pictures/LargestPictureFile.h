@@ -15,10 +15,10 @@ enum class PictureKind { Cell, Title, Explosion };
 // any form the decoder reads: the largest info header (124 bytes), a full
 // 256-colour palette and 32 bits a pixel, the widest pixel format (run-length
 // encoding never takes more than 2 bytes a pixel and its line ends).
-std::size_t LargestPictureFileBytes(int width, int height);
+std::size_t largestPictureFileBytes(int width, int height);
 
 // The same for the largest picture of `kind` that can show. A larger file
 // cannot be one, and is refused before a byte of it is read.
-std::size_t LargestPictureFileBytes(PictureKind kind);
+std::size_t largestPictureFileBytes(PictureKind kind);
 
 } // namespace plimtok

@@ -17,12 +17,12 @@ bool IsUtf8(std::string_view& bytes) {
     }
     const bool beyondAscii = std::any_of(
         bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return beyondAscii && IsValidUtf8(bytes);
+    return beyondAscii && isValidUtf8(bytes);
 }
 
 } // namespace
 
-std::vector<std::string> ReadPlainTextLines(std::string_view bytes, std::size_t maxLines) {
+std::vector<std::string> readPlainTextLines(std::string_view bytes, std::size_t maxLines) {
     const bool utf8 = IsUtf8(bytes);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -33,7 +33,7 @@ std::vector<std::string> ReadPlainTextLines(std::string_view bytes, std::size_t 
         if (lines.size() == maxLines)
             throw TooManyLines();
         const std::string_view line = bytes.substr(start, end - start);
-        lines.push_back(utf8 ? ValidUtf8(line) : DecodeCp1251(line));
+        lines.push_back(utf8 ? validUtf8(line) : decodeCp1251(line));
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;

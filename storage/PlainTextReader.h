@@ -14,7 +14,7 @@ namespace plimtok {
 // with something beyond ASCII in it, which a Windows-1251 Cyrillic text never
 // is; malformed bytes in a file marked as UTF-8 become U+FFFD. Throws
 // TooManyLines past maxLines.
-std::vector<std::string> ReadPlainTextLines(std::string_view bytes,
+std::vector<std::string> readPlainTextLines(std::string_view bytes,
                                             std::size_t maxLines = RatingLimits{}.lines);
 
 } // namespace plimtok

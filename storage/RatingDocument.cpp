@@ -26,7 +26,7 @@ constexpr int MaxAttempts = 50;
 constexpr std::size_t TailBytes = 64;
 
 // Reads to the end, even if the file grows meanwhile, up to the size limit.
-std::string ReadAll(int fd, long long expectedSize, long long limit) {
+std::string readAll(int fd, long long expectedSize, long long limit) {
     const auto most = static_cast<std::size_t>(limit);
     std::string bytes;
     bytes.resize(std::min(static_cast<std::size_t>(expectedSize), most) + 1);
@@ -50,7 +50,7 @@ std::string ReadAll(int fd, long long expectedSize, long long limit) {
     return bytes;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
+bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
@@ -73,13 +73,13 @@ class ReadRatingFile {
         if (file_.get() < 0) {
             if (errno == ENOENT)
                 return; // nothing there yet: an empty document
-            throw PlatformError(errors::CannotOpenFile(shownName));
+            throw PlatformError(errors::cannotOpenFile(shownName));
         }
         if (::fstat(file_.get(), &info_) != 0 || !S_ISREG(info_.st_mode))
-            throw PlatformError(errors::CannotOpenFile(shownName));
+            throw PlatformError(errors::cannotOpenFile(shownName));
         if (info_.st_size > limits.bytes)
             throw PlatformError(errors::FailedToLoadStream);
-        bytes = ReadAll(file_.get(), info_.st_size, limits.bytes);
+        bytes = readAll(file_.get(), info_.st_size, limits.bytes);
         // What the bytes read are, even if the file grew during the read.
         if (::fstat(file_.get(), &info_) != 0)
             throw PlatformError(errors::FailedToLoadStream);
@@ -100,8 +100,8 @@ class ReadRatingFile {
         if (::fstat(file_.get(), &now) != 0 || now.st_size < static_cast<off_t>(size_) ||
             !endsAsRead())
             return SinceRead::Changed;
-        if (now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
-            SameTime(now.st_ctim, info_.st_ctim))
+        if (now.st_size == info_.st_size && sameTime(now.st_mtim, info_.st_mtim) &&
+            sameTime(now.st_ctim, info_.st_ctim))
             return static_cast<std::size_t>(now.st_size) == size_ ? SinceRead::Same
                                                                   : SinceRead::Changed;
         // Same or larger, and the bytes where it ended are still those read:
@@ -159,7 +159,7 @@ class ReadRatingFile {
 // Whether the file may be written in place, checked by opening it for
 // writing: permission bits alone do not tell, and rename() would happily
 // replace a read-only file.
-bool ExistingFileRefusesWriting(const std::string& path) {
+bool existingFileRefusesWriting(const std::string& path) {
     const FileDescriptor file(
         ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     // Nothing there yet is no refusal: the save creates the file.
@@ -169,7 +169,7 @@ bool ExistingFileRefusesWriting(const std::string& path) {
 // Bytes that went into the old file in the instant between the last look at
 // it and the rename are added to the new one as they stand, so lines
 // appended there survive too; best effort, as the old file would have had it.
-void AppendLate(const std::string& path, const std::string& late) {
+void appendLate(const std::string& path, const std::string& late) {
     if (late.empty())
         return;
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
@@ -186,16 +186,16 @@ constexpr int MaxAppendRounds = 20;
 
 // One read → append → replace under the folder's lock; false when the file
 // changed before it could be replaced, and nothing was written.
-bool TryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
-    const std::string path = ResolveRatingFile(fileName);
-    const FolderLock lock(FolderOf(path));
-    if (ResolveRatingFile(fileName) != path)
+bool tryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
+    const std::string path = resolveRatingFile(fileName);
+    const FolderLock lock(folderOf(path));
+    if (resolveRatingFile(fileName) != path)
         return false; // a link changed while this save waited for its turn
 
     ReadRatingFile read(path, fileName, limits);
-    const AppendedRating appended = AppendRatingLine(read.bytes, line, limits);
-    if (ExistingFileRefusesWriting(path))
-        throw PlatformError(errors::CannotCreateFile(fileName));
+    const AppendedRating appended = appendRatingLine(read.bytes, line, limits);
+    if (existingFileRefusesWriting(path))
+        throw PlatformError(errors::cannotCreateFile(fileName));
     FileReplacement replacement(path, fileName);
     appended.writeTo([&replacement](std::string_view piece) { replacement.write(piece); });
     std::size_t lines = appended.lines.size();
@@ -204,7 +204,7 @@ bool TryAppend(const std::string& fileName, const std::string& line, const Ratin
         const SinceRead since = read.sinceRead();
         if (since == SinceRead::Same) {
             replacement.replace();
-            AppendLate(path, read.appendedSinceLastLook());
+            appendLate(path, read.appendedSinceLastLook());
             return true;
         }
         if (since == SinceRead::Changed || round == MaxAppendRounds)
@@ -220,10 +220,10 @@ bool TryAppend(const std::string& fileName, const std::string& line, const Ratin
 
 } // namespace
 
-void AppendToRatingDocument(const std::string& fileName, const std::string& line,
+void appendToRatingDocument(const std::string& fileName, const std::string& line,
                             const RatingLimits& limits) {
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        if (TryAppend(fileName, line, limits))
+        if (tryAppend(fileName, line, limits))
             return;
     }
     throw PlatformError(errors::FailedToSaveStream);

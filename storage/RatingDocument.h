@@ -10,11 +10,11 @@ namespace plimtok {
 // own texts, naming the file as it was given.
 
 // Loads the file, adds the line after its last one and saves the document
-// (see AppendRatingLine for how it is extended).
+// (see appendRatingLine for how it is extended).
 //
 // Loading: a missing file is an empty document (the save creates it); one
 // that exists but cannot be read, is not a regular file, or is a symbolic
-// link someone else may have planted (see ResolveRatingFile), raises "Cannot
+// link someone else may have planted (see resolveRatingFile), raises "Cannot
 // open file <name>"; a read that breaks off, or a file past the limits,
 // raises "Failed to Load Stream".
 //
@@ -27,7 +27,7 @@ namespace plimtok {
 // Shared: saves from any number of processes take turns (see FolderLock), and
 // a file another program changed between the read and the replacement is
 // read again and the line added anew, so its lines stay too.
-void AppendToRatingDocument(const std::string& fileName, const std::string& line,
+void appendToRatingDocument(const std::string& fileName, const std::string& line,
                             const RatingLimits& limits = {});
 
 } // namespace plimtok

@@ -31,13 +31,13 @@ QString WithoutTimeZone(const QString& format) {
 
 } // namespace
 
-std::string FormatRatingLine(const RatingResult& result, const std::string& dateTimeText) {
+std::string formatRatingLine(const RatingResult& result, const std::string& dateTimeText) {
     return "Имя:" + result.playerName + " " + "Дата:" + dateTimeText + " " + result.passMark + " " +
            "не жулил!" + " " + "Счет:" + std::to_string(result.score) + " " +
            "Сложность:" + std::to_string(static_cast<unsigned>(result.level));
 }
 
-std::string RatingDateTimeText(const QDateTime& when, const QLocale& locale) {
+std::string ratingDateTimeText(const QDateTime& when, const QLocale& locale) {
     QString text = locale.toString(when.date(), QLocale::ShortFormat);
     const QTime time = when.time();
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)

@@ -6,7 +6,7 @@ namespace plimtok {
 
 void SaveRating(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
     // Reloaded every time, so lines another program wrote meanwhile stay.
-    AppendToRatingDocument(fileName, line, limits);
+    appendToRatingDocument(fileName, line, limits);
 }
 
 } // namespace plimtok

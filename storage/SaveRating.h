@@ -8,7 +8,7 @@ namespace plimtok {
 
 // Appends one line to the rating file: loads fileName, adds the line after
 // its last one and saves the document as rich text. Raises PlatformError as
-// AppendToRatingDocument does; on any failure the file keeps what it held.
+// appendToRatingDocument does; on any failure the file keeps what it held.
 void SaveRating(const std::string& fileName, const std::string& line,
                 const RatingLimits& limits = {});
 

@@ -20,7 +20,7 @@ class EveryTextWholeTest : public WindowTest {
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QStringList atStart = TextsCutOff(form);
+        const QStringList atStart = textsCutOff(form);
         QVERIFY2(atStart.isEmpty(), qPrintable(atStart.join('\n')));
 
         // The widest values the status fields show, and the level entry.
@@ -30,7 +30,7 @@ class EveryTextWholeTest : public WindowTest {
         form.game().state.StarsLeft = 255;
         form.display().drawFrame(form.game().state);
         form.parts().showLevelEntryAction->trigger();
-        const QStringList inPlay = TextsCutOff(form);
+        const QStringList inPlay = textsCutOff(form);
         QVERIFY2(inPlay.isEmpty(), qPrintable(inPlay.join('\n')));
     }
 
@@ -39,7 +39,7 @@ class EveryTextWholeTest : public WindowTest {
         MainWindow form;
         form.show();
         QStringList cutOff;
-        answerer.onOpen = [&](QWidget* dialog) { cutOff = TextsCutOff(*dialog); };
+        answerer.onOpen = [&](QWidget* dialog) { cutOff = textsCutOff(*dialog); };
         answerer.then(ModalAnswerer::cancel());
         form.parts().newCampaignAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -66,7 +66,7 @@ class EveryTextWholeTest : public WindowTest {
         QFETCH(QString, caption);
         MessageBoxes::setApplicationTitle("Plimtok");
         QStringList cutOff;
-        answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
+        answerer.onOpen = [&](QWidget* box) { cutOff = textsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());
         if (kind == "plain")
             MessageBoxes::showPlain(text);
@@ -83,7 +83,7 @@ class EveryTextWholeTest : public WindowTest {
         MainWindow form;
         MessageBoxes::setApplicationTitle("Plimtok");
         QStringList cutOff;
-        answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
+        answerer.onOpen = [&](QWidget* box) { cutOff = textsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());
         form.parts().helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});

@@ -45,7 +45,7 @@ class MainWindowLayoutTest : public WindowTest {
     // there, in the order the components are made, and nothing more.
     void theLayoutTableHoldsEveryComponentInCreationOrder() {
         QStringList names;
-        for (const ComponentSpec& spec : MainWindowComponents())
+        for (const ComponentSpec& spec : mainWindowComponents())
             names << spec.objectName;
         QCOMPARE(names, QStringList({"BoardArea", "Label6", "Label7", "Image3", "Image4", "Label1",
                                      "Label4", "Label5", "Edit1", "Edit2", "Edit3", "Edit4",
@@ -54,8 +54,10 @@ class MainWindowLayoutTest : public WindowTest {
         MainWindow form;
         // Later components lie above earlier ones: the arrow above the title.
         const QObjectList stacking = form.centralWidget()->children();
-        QVERIFY(stacking.indexOf(form.parts().startArrow) > stacking.indexOf(form.parts().titleView));
-        QVERIFY(stacking.indexOf(form.parts().titleView) > stacking.indexOf(form.parts().boardView));
+        QVERIFY(stacking.indexOf(form.parts().startArrow) >
+                stacking.indexOf(form.parts().titleView));
+        QVERIFY(stacking.indexOf(form.parts().titleView) >
+                stacking.indexOf(form.parts().boardView));
     }
     void everyComponentHasItsPlaceStateAndText() {
         QFETCH(QString, name);
@@ -141,7 +143,7 @@ class MainWindowLayoutTest : public WindowTest {
         QCOMPARE(tree, expected);
         // The window builds the menus from the table, row by row.
         QStringList fromTable;
-        for (const MenuItemSpec& item : MainWindowMenus())
+        for (const MenuItemSpec& item : mainWindowMenus())
             fromTable << QString(item.parent) + "/" + item.objectName + "=" +
                              QString::fromUtf8(item.caption);
         QCOMPARE(fromTable, expected);
@@ -195,7 +197,7 @@ class MainWindowLayoutTest : public WindowTest {
     void theApplicationTitleComesFromTheProgramName() {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(ApplicationTitleFromPath(path), title);
+        QCOMPARE(applicationTitleFromPath(path), title);
     }
 
     void theErrorBoxAddsAFullStopAfterALetter_data() {

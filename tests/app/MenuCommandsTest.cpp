@@ -110,7 +110,8 @@ class MenuCommandsTest : public WindowTest {
         form.parts().newGameAction->trigger();
         bool runningBehind = false;
         answerer.onOpen = [&](QWidget*) {
-            runningBehind = form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled();
+            runningBehind =
+                form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled();
         };
         answerer.then(ModalAnswerer::ok());
         form.parts().helpAction->trigger();

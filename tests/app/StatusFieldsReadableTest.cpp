@@ -12,7 +12,7 @@ namespace {
 
 const struct {
     const char* name;
-    QLineEdit* MainWindowParts::* member;
+    QLineEdit* MainWindowParts::*member;
 } StatusFields[] = {
     {"level", &MainWindowParts::levelField},
     {"score", &MainWindowParts::scoreField},
@@ -49,7 +49,7 @@ class StatusFieldsReadableTest : public WindowTest {
         QVERIFY(!shown->text().isEmpty());
         // Inside the field's frame, where only the text and its background are.
         const QImage pixels = shown->grab().toImage();
-        const double contrast = TextContrastIn(pixels, pixels.rect().adjusted(3, 3, -3, -3));
+        const double contrast = textContrastIn(pixels, pixels.rect().adjusted(3, 3, -3, -3));
         QVERIFY2(contrast >= 4.5, qPrintable(QString("contrast %1 : 1").arg(contrast, 0, 'f', 2)));
     }
 };

@@ -11,10 +11,9 @@
 namespace plimtok::desktop {
 
 // Reads the board out of a screenshot of the main window. The board is the
-// BoardWidth x BoardHeight area at client (BoardLeft, BoardTop); the client area starts below the menu
-// bar, whose height depends on the font, so the board's top is found by
-// looking for a known picture. On a scaled screen every logical pixel is a
-// scale x scale square.
+// BoardWidth x BoardHeight area at client (BoardLeft, BoardTop); the client area starts below the
+// menu bar, whose height depends on the font, so the board's top is found by looking for a known
+// picture. On a scaled screen every logical pixel is a scale x scale square.
 class BoardPixels {
   public:
     BoardPixels(const QImage& shot, int scale);

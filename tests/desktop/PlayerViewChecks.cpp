@@ -63,12 +63,12 @@ bool showsTitle(const QImage& shot, const QImage& title, QPoint origin, int scal
 
 } // namespace
 
-int CheckContrast(const QStringList& args) {
+int checkContrast(const QStringList& args) {
     const QImage shot = loadRgb(args[0]);
     if (shot.isNull())
         return 2;
     const QRect area(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
-    const double contrast = test::TextContrastIn(shot, area);
+    const double contrast = test::textContrastIn(shot, area);
     std::printf("%.2f\n", contrast);
     if (contrast < args[5].toDouble())
         return fail(
@@ -76,7 +76,7 @@ int CheckContrast(const QStringList& args) {
     return 0;
 }
 
-int CheckSeparator(const QStringList& args) {
+int checkSeparator(const QStringList& args) {
     const QImage menu = loadRgb(args[0]);
     if (menu.isNull())
         return 2;
@@ -111,7 +111,7 @@ int CheckSeparator(const QStringList& args) {
                             : fail("something is drawn beside the separator line of " + args[0]);
 }
 
-int CheckNewGameFrames(int argc, char** argv, const QStringList& args) {
+int checkNewGameFrames(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const WId window = args[0].toULongLong(nullptr, 0);
@@ -175,7 +175,7 @@ int CheckNewGameFrames(int argc, char** argv, const QStringList& args) {
     return 0;
 }
 
-int GrabArea(int argc, char** argv, const QStringList& args) {
+int grabArea(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap shot = screen ? screen->grabWindow(0, args[0].toInt(), args[1].toInt(),

@@ -43,7 +43,7 @@ namespace {
 constexpr int WarmUpFrames = 1000;
 constexpr long AllowedGrowthKilobytes = 4096;
 
-long ResidentKilobytes() {
+long residentKilobytes() {
     long pages = 0;
     long resident = 0;
     std::ifstream statm("/proc/self/statm");
@@ -81,11 +81,11 @@ int main(int argc, char* argv[]) {
         }
         QApplication::processEvents();
         if (frame == 1)
-            afterFirst = ResidentKilobytes();
+            afterFirst = residentKilobytes();
         if (frame == WarmUpFrames)
-            afterWarmUp = ResidentKilobytes();
+            afterWarmUp = residentKilobytes();
     }
-    const long atEnd = ResidentKilobytes();
+    const long atEnd = residentKilobytes();
     std::printf("resident memory: %ld kB after 1 frame, %ld kB after %d, %ld kB after %d; "
                 "%d games, %zu boxes\n",
                 afterFirst, afterWarmUp, WarmUpFrames, atEnd, frames, games, answerer.seen.size());

@@ -18,11 +18,11 @@ namespace {
 
 // The spawn table, k = random(Level + 3).
 std::uint8_t spawnFor(std::uint32_t k) {
-    static constexpr std::uint32_t empties[] = {0, 1, 10, 11, 20, 21, 30, 31, 40, 41, 50, 51};
-    static constexpr std::uint32_t stars[] = {2, 12, 22, 32, 42, 52};
-    if (std::find(std::begin(empties), std::end(empties), k) != std::end(empties))
+    static constexpr std::uint32_t Empties[] = {0, 1, 10, 11, 20, 21, 30, 31, 40, 41, 50, 51};
+    static constexpr std::uint32_t Stars[] = {2, 12, 22, 32, 42, 52};
+    if (std::find(std::begin(Empties), std::end(Empties), k) != std::end(Empties))
         return CellEmpty;
-    if (std::find(std::begin(stars), std::end(stars), k) != std::end(stars))
+    if (std::find(std::begin(Stars), std::end(Stars), k) != std::end(Stars))
         return CellStar;
     return CellEnemy;
 }
@@ -45,11 +45,14 @@ class BoardTickTest : public QObject {
         QTest::addColumn<int>("starsTaken");
 
         // The piece sits in row 10 unless the case is about it.
-        QTest::newRow("star, empty, enemy") << 1 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
+        QTest::newRow("star, empty, enemy")
+            << 1 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
         QTest::newRow("row moves one cell left around a shot")
-            << 1 << TextBoard{"3:*E.*..E..|" + dots(18) + "E", "10:P"} << TextBoard{"3:E.*..E...|" + dots(17) + "E", "10:P"} << 0;
+            << 1 << TextBoard{"3:*E.*..E..|" + dots(18) + "E", "10:P"}
+            << TextBoard{"3:E.*..E...|" + dots(17) + "E", "10:P"} << 0;
         QTest::newRow("column 29 moves to column 28")
-            << 1 << TextBoard{"7:" + dots(29) + "*", "10:P"} << TextBoard{"7:" + dots(28) + "*", "10:P"} << 0;
+            << 1 << TextBoard{"7:" + dots(29) + "*", "10:P"}
+            << TextBoard{"7:" + dots(28) + "*", "10:P"} << 0;
 
         // Shots stand still and take what reaches them.
         QTest::newRow("shot stays in place")
@@ -67,20 +70,22 @@ class BoardTickTest : public QObject {
         QTest::newRow("object further left moves away from a shot")
             << 1 << TextBoard{"2:.E.|", "10:P"} << TextBoard{"2:E..|", "10:P"} << 0;
         QTest::newRow("shot in column 29 is overwritten and touches no other row")
-            << 1 << TextBoard{"4:" + dots(28) + "P|", "5:" + dots(29) + "E"} << TextBoard{"4:" + dots(28) + "P", "5:" + dots(28) + "E"} << 0;
+            << 1 << TextBoard{"4:" + dots(28) + "P|", "5:" + dots(29) + "E"}
+            << TextBoard{"4:" + dots(28) + "P", "5:" + dots(28) + "E"} << 0;
         QTest::newRow("shot in column 29 without the piece")
-            << 1 << TextBoard{"6:" + dots(27) + "E.|", "10:P"} << TextBoard{"6:" + dots(26) + "E", "10:P"} << 0;
+            << 1 << TextBoard{"6:" + dots(27) + "E.|", "10:P"}
+            << TextBoard{"6:" + dots(26) + "E", "10:P"} << 0;
 
         // The piece's cell never shifts.
-        QTest::newRow("piece in column 0")
-            << 1 << TextBoard{"8:P.*E"} << TextBoard{"8:P*E"} << 0;
+        QTest::newRow("piece in column 0") << 1 << TextBoard{"8:P.*E"} << TextBoard{"8:P*E"} << 0;
         QTest::newRow("piece in column 0 takes the star in contact")
             << 1 << TextBoard{"8:P*E"} << TextBoard{"8:PE"} << 1;
         QTest::newRow("piece in column 1 keeps column 0")
             << 1 << TextBoard{"9:*P.E"} << TextBoard{"9:*PE"} << 0;
         QTest::newRow("piece in column 2 lets the left cells move")
             << 1 << TextBoard{"9:E*P.*"} << TextBoard{"9:*.P*"} << 0;
-        QTest::newRow("piece in column 28") << 1 << TextBoard{"11:" + dots(26) + "E.P"} << TextBoard{"11:" + dots(25) + "E..P"} << 0;
+        QTest::newRow("piece in column 28") << 1 << TextBoard{"11:" + dots(26) + "E.P"}
+                                            << TextBoard{"11:" + dots(25) + "E..P"} << 0;
         QTest::newRow("piece in column 28 takes the star in column 29")
             << 1 << TextBoard{"11:" + dots(28) + "P*"} << TextBoard{"11:" + dots(28) + "P"} << 1;
         QTest::newRow("star in contact is overwritten from two cells on")
@@ -99,8 +104,10 @@ class BoardTickTest : public QObject {
             << 1 << TextBoard{"15:p*E"} << TextBoard{"15:*E"} << 1;
 
         // Other levels only change what is drawn at the right edge.
-        QTest::newRow("level 0") << 0 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
-        QTest::newRow("level 255") << 255 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
+        QTest::newRow("level 0") << 0 << TextBoard{"5:*.E", "10:...P"}
+                                 << TextBoard{"5:.E", "10:...P"} << 0;
+        QTest::newRow("level 255")
+            << 255 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
     }
 
     void tickScrollsTheBoard() {
@@ -113,7 +120,7 @@ class BoardTickTest : public QObject {
         GameState& s = running.state;
         const int row = s.PlayerRow;
         const int col = s.PlayerCol;
-        GameRandom draws = s.Random;
+        GameRandom draws = s.random;
 
         running.game.BoardTick();
 
@@ -125,7 +132,7 @@ class BoardTickTest : public QObject {
             QCOMPARE(test::cellChar(s.cell(r, BoardCols - 1)), test::cellChar(drawn));
         }
         QCOMPARE(s.SpawnValue, s.cell(BoardRows - 1, BoardCols - 1));
-        QCOMPARE(s.Random.state(), draws.state());
+        QCOMPARE(s.random.state(), draws.state());
         QCOMPARE(int{s.PlayerRow}, row);
         QCOMPARE(int{s.PlayerCol}, col);
         QCOMPARE(s.TimeLeft, 49);
@@ -141,12 +148,12 @@ class BoardTickTest : public QObject {
         game.StartGame();
         game.BoardTick();
         const TextBoard expected = {"1:.....*",
-                                      "3:" + dots(11) + "*",
-                                      "4:*" + dots(17) + "*" + dots(6) + "*",
-                                      "12:" + dots(9) + "*",
-                                      "13:...P",
-                                      "14:" + dots(25) + "*",
-                                      "19:" + dots(22) + "*"};
+                                    "3:" + dots(11) + "*",
+                                    "4:*" + dots(17) + "*" + dots(6) + "*",
+                                    "12:" + dots(9) + "*",
+                                    "13:...P",
+                                    "14:" + dots(25) + "*",
+                                    "19:" + dots(22) + "*"};
         const QString differences = test::boardDifferences(game.state, expected, BoardCols - 2);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
         QCOMPARE(game.state.TimeLeft, 60);
@@ -184,8 +191,7 @@ class BoardTickTest : public QObject {
     void timeRunsDownOncePerTick() {
         QFETCH(int, timeLeft);
         QFETCH(bool, lost);
-        RecordedGame running(
-            runningGame().level(5).board({"6:..P"}).timeLeft(timeLeft).score(100));
+        RecordedGame running(runningGame().level(5).board({"6:..P"}).timeLeft(timeLeft).score(100));
         GameState& s = running.state;
         running.game.BoardTick();
         QCOMPARE(s.TimeLeft, timeLeft - 1);
@@ -209,13 +215,13 @@ class BoardTickTest : public QObject {
         Game game(host);
         game.state.Level = static_cast<std::uint8_t>(level);
         for (std::uint32_t k = 0; k < std::uint32_t(level) + 3; ++k) {
-            game.state.Random = test::randomYielding(k);
-            const GameRandom before = game.state.Random;
+            game.state.random = test::randomYielding(k);
+            const GameRandom before = game.state.random;
             game.DrawSpawn();
             QVERIFY2(game.state.SpawnValue == spawnFor(k), qPrintable(QString("k = %1").arg(k)));
             GameRandom oneDraw = before;
             oneDraw.next();
-            QCOMPARE(game.state.Random.state(), oneDraw.state());
+            QCOMPARE(game.state.random.state(), oneDraw.state());
         }
     }
 
@@ -224,10 +230,10 @@ class BoardTickTest : public QObject {
         RecordingHost host;
         Game game(host);
         game.state.Level = 255;
-        game.state.Random = test::randomYielding(257);
+        game.state.random = test::randomYielding(257);
         game.DrawSpawn();
         QCOMPARE(game.state.SpawnValue, std::uint8_t{CellEnemy});
-        game.state.Random = test::randomYielding(258 + 51);
+        game.state.random = test::randomYielding(258 + 51);
         game.DrawSpawn();
         QCOMPARE(game.state.SpawnValue, std::uint8_t{CellEmpty});
     }
@@ -286,11 +292,11 @@ class BoardTickTest : public QObject {
         RecordedGame running(runningGame().level(0));
         GameState& s = running.state;
         s.Level = 255;
-        s.Random = test::randomYielding(100);
+        s.random = test::randomYielding(100);
         running.game.DrawSpawn();
         QCOMPARE(s.SpawnValue, std::uint8_t{CellEnemy});
         s.Level = 0;
-        s.Random = test::randomYielding(100);
+        s.random = test::randomYielding(100);
         running.game.DrawSpawn();
         // 100 mod 3 = 1.
         QCOMPARE(s.SpawnValue, std::uint8_t{CellEmpty});

@@ -128,7 +128,7 @@ class LossTest : public QObject {
         QCOMPARE(running.count(Lost), 0);
         QCOMPARE(running.count("title"), 0);
         QCOMPARE(s.Board, before.Board);
-        QCOMPARE(s.Random.state(), before.Random.state());
+        QCOMPARE(s.random.state(), before.random.state());
         QCOMPARE(s.TimeLeft, 20);
         QCOMPARE(s.Score, 100);
         QVERIFY(!s.GameOver);

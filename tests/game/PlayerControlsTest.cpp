@@ -59,15 +59,14 @@ class PlayerControlsTest : public QObject {
 
         const std::string row28 = dots(28);
         // Edges of the player's area.
-        QTest::newRow("left at column 0") << TextBoard{"5:P"} << QList<int>{Left} << 10
-                                          << TextBoard{"5:P"} << 0 << 10;
-        QTest::newRow("up at row 0") << TextBoard{"0:..P"} << QList<int>{Up} << 10
-                                     << TextBoard{"0:..P"} << 0 << 10;
-        QTest::newRow("down at row 19") << TextBoard{"19:..P"} << QList<int>{Down}
-                                        << 10 << TextBoard{"19:..P"} << 0 << 10;
-        QTest::newRow("right at column 28")
-            << TextBoard{"7:" + row28 + "P"} << QList<int>{Right} << 10
-            << TextBoard{"7:" + row28 + "P"} << 0 << 10;
+        QTest::newRow("left at column 0")
+            << TextBoard{"5:P"} << QList<int>{Left} << 10 << TextBoard{"5:P"} << 0 << 10;
+        QTest::newRow("up at row 0")
+            << TextBoard{"0:..P"} << QList<int>{Up} << 10 << TextBoard{"0:..P"} << 0 << 10;
+        QTest::newRow("down at row 19")
+            << TextBoard{"19:..P"} << QList<int>{Down} << 10 << TextBoard{"19:..P"} << 0 << 10;
+        QTest::newRow("right at column 28") << TextBoard{"7:" + row28 + "P"} << QList<int>{Right}
+                                            << 10 << TextBoard{"7:" + row28 + "P"} << 0 << 10;
         QTest::newRow("right at column 28 with a star in column 29")
             << TextBoard{"7:" + row28 + "P*"} << QList<int>{Right} << 10
             << TextBoard{"7:" + row28 + "P*"} << 0 << 10;
@@ -82,51 +81,49 @@ class PlayerControlsTest : public QObject {
             << TextBoard{"18:...P"} << QList<int>{Down} << 10 << TextBoard{"19:...P"} << 0 << 10;
 
         // Plain moves and enemies in the way.
-        QTest::newRow("right onto empty") << TextBoard{"6:..P"} << QList<int>{Right}
-                                          << 10 << TextBoard{"6:...P"} << 0 << 10;
-        QTest::newRow("left onto empty") << TextBoard{"6:..P"} << QList<int>{Left} << 10
-                                         << TextBoard{"6:.P"} << 0 << 10;
-        QTest::newRow("up onto empty") << TextBoard{"6:..P"} << QList<int>{Up} << 10
-                                       << TextBoard{"5:..P"} << 0 << 10;
-        QTest::newRow("down onto empty") << TextBoard{"6:..P"} << QList<int>{Down} << 10
-                                         << TextBoard{"7:..P"} << 0 << 10;
-        QTest::newRow("right into an enemy") << TextBoard{"6:..PE"} << QList<int>{Right}
-                                             << 10 << TextBoard{"6:..PE"} << 0 << 10;
-        QTest::newRow("left into an enemy") << TextBoard{"6:.EP"} << QList<int>{Left}
-                                            << 10 << TextBoard{"6:.EP"} << 0 << 10;
-        QTest::newRow("up into an enemy")
-            << TextBoard{"5:..E", "6:..P"} << QList<int>{Up} << 10
-            << TextBoard{"5:..E", "6:..P"} << 0 << 10;
-        QTest::newRow("down into an enemy")
-            << TextBoard{"6:..P", "7:..E"} << QList<int>{Down} << 10
-            << TextBoard{"6:..P", "7:..E"} << 0 << 10;
+        QTest::newRow("right onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Right} << 10 << TextBoard{"6:...P"} << 0 << 10;
+        QTest::newRow("left onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Left} << 10 << TextBoard{"6:.P"} << 0 << 10;
+        QTest::newRow("up onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Up} << 10 << TextBoard{"5:..P"} << 0 << 10;
+        QTest::newRow("down onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Down} << 10 << TextBoard{"7:..P"} << 0 << 10;
+        QTest::newRow("right into an enemy")
+            << TextBoard{"6:..PE"} << QList<int>{Right} << 10 << TextBoard{"6:..PE"} << 0 << 10;
+        QTest::newRow("left into an enemy")
+            << TextBoard{"6:.EP"} << QList<int>{Left} << 10 << TextBoard{"6:.EP"} << 0 << 10;
+        QTest::newRow("up into an enemy") << TextBoard{"5:..E", "6:..P"} << QList<int>{Up} << 10
+                                          << TextBoard{"5:..E", "6:..P"} << 0 << 10;
+        QTest::newRow("down into an enemy") << TextBoard{"6:..P", "7:..E"} << QList<int>{Down} << 10
+                                            << TextBoard{"6:..P", "7:..E"} << 0 << 10;
 
         // Stars: one tick of time each; the count stops at 0.
-        QTest::newRow("right onto a star") << TextBoard{"6:..P*"} << QList<int>{Right}
-                                           << 10 << TextBoard{"6:...P"} << 1 << 9;
-        QTest::newRow("up onto a star") << TextBoard{"5:..*", "6:..P"} << QList<int>{Up}
-                                        << 10 << TextBoard{"5:..P"} << 1 << 9;
-        QTest::newRow("onto the last star") << TextBoard{"6:..P*"} << QList<int>{Right}
-                                            << 1 << TextBoard{"6:...P"} << 1 << 0;
+        QTest::newRow("right onto a star")
+            << TextBoard{"6:..P*"} << QList<int>{Right} << 10 << TextBoard{"6:...P"} << 1 << 9;
+        QTest::newRow("up onto a star")
+            << TextBoard{"5:..*", "6:..P"} << QList<int>{Up} << 10 << TextBoard{"5:..P"} << 1 << 9;
+        QTest::newRow("onto the last star")
+            << TextBoard{"6:..P*"} << QList<int>{Right} << 1 << TextBoard{"6:...P"} << 1 << 0;
         QTest::newRow("onto a star with none left to collect")
             << TextBoard{"6:..P*"} << QList<int>{Right} << 0 << TextBoard{"6:...P"} << 1 << 0;
         QTest::newRow("two stars with one left to collect")
-            << TextBoard{"6:..P**"} << QList<int>{Right, Right} << 1
-            << TextBoard{"6:....P"} << 2 << 0;
+            << TextBoard{"6:..P**"} << QList<int>{Right, Right} << 1 << TextBoard{"6:....P"} << 2
+            << 0;
 
         // Shots under the piece.
         QTest::newRow("onto a shot overwrites it")
             << TextBoard{"6:..P|"} << QList<int>{Right} << 10 << TextBoard{"6:...P"} << 0 << 10;
         QTest::newRow("off a shot leaves the cell empty")
-            << TextBoard{"6:..P|"} << QList<int>{Right, Down} << 10
-            << TextBoard{"7:...P"} << 0 << 10;
+            << TextBoard{"6:..P|"} << QList<int>{Right, Down} << 10 << TextBoard{"7:...P"} << 0
+            << 10;
 
         // The space bar toggles the cell in front of the piece.
-        QTest::newRow("space places a shot") << TextBoard{"6:..P"} << QList<int>{Space}
-                                             << 10 << TextBoard{"6:..P|"} << 0 << 10;
+        QTest::newRow("space places a shot")
+            << TextBoard{"6:..P"} << QList<int>{Space} << 10 << TextBoard{"6:..P|"} << 0 << 10;
         QTest::newRow("space twice removes the shot again")
-            << TextBoard{"6:..P"} << QList<int>{Space, Space} << 10
-            << TextBoard{"6:..P"} << 0 << 10;
+            << TextBoard{"6:..P"} << QList<int>{Space, Space} << 10 << TextBoard{"6:..P"} << 0
+            << 10;
         QTest::newRow("space removes a star without counting it")
             << TextBoard{"6:..P*"} << QList<int>{Space} << 10 << TextBoard{"6:..P"} << 0 << 10;
         QTest::newRow("space removes an enemy")
@@ -138,12 +135,13 @@ class PlayerControlsTest : public QObject {
             << TextBoard{"6:" + row28 + "P*"} << QList<int>{Space} << 10
             << TextBoard{"6:" + row28 + "P"} << 0 << 10;
         QTest::newRow("a shot placed and walked onto")
-            << TextBoard{"6:..P"} << QList<int>{Space, Right, Left} << 10
-            << TextBoard{"6:..P"} << 0 << 10;
+            << TextBoard{"6:..P"} << QList<int>{Space, Right, Left} << 10 << TextBoard{"6:..P"} << 0
+            << 10;
 
         // Keys other than the arrows and space, modifiers and the numeric pad included.
         QTest::newRow("ignored keys")
-            << TextBoard{"6:..P|E*"} << QList<int>{0, 8, 9, 13, 16, 17, 18, 27, 33, 34, 35, 36, 41, 65, 98, 100, 102, 104}
+            << TextBoard{"6:..P|E*"}
+            << QList<int>{0, 8, 9, 13, 16, 17, 18, 27, 33, 34, 35, 36, 41, 65, 98, 100, 102, 104}
             << 10 << TextBoard{"6:..P|E*"} << 0 << 10;
     }
 

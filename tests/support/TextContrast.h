@@ -11,7 +11,7 @@ namespace plimtok::test {
 // The contrast of the text drawn in `area` of a picture against its
 // background: the background is the area's most common colour, the text its
 // pixel farthest from it. An area without text gives 1.
-inline double TextContrastIn(const QImage& picture, QRect area) {
+inline double textContrastIn(const QImage& picture, QRect area) {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     area = area.intersected(pixels.rect());
     QHash<QRgb, int> counts;
@@ -25,7 +25,7 @@ inline double TextContrastIn(const QImage& picture, QRect area) {
             most = it.value(), background = it.key();
     double farthest = 1.0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        farthest = std::max(farthest, ContrastRatio(background, it.key()));
+        farthest = std::max(farthest, contrastRatio(background, it.key()));
     return farthest;
 }
 

@@ -12,10 +12,10 @@ namespace plimtok::test {
 // own also its caption, which the title bar needs room for. Each finding
 // reads "object name: what is cut". Hidden widgets count too: they show
 // later with the same text.
-QStringList TextsCutOff(const QWidget& window);
+QStringList textsCutOff(const QWidget& window);
 
 // The width a title bar needs for `caption`: the caption in a bold title
 // font, plus room for the window icon and three buttons beside it.
-int TitleBarWidthFor(const QString& caption, const QWidget& window);
+int titleBarWidthFor(const QString& caption, const QWidget& window);
 
 } // namespace plimtok::test

@@ -1,8 +1,8 @@
-#include "ResumeArrow.h"
+#include "FrameOverArrow.h"
 
 namespace plimtok {
 
-void ShowArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow) {
+void showArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow) {
     QObject::connect(&redrawTimer, &GameTimer::stopped, &arrow,
                      [&arrow] { arrow.setPictureShown(true); });
 }
