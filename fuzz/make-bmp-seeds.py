@@ -129,6 +129,9 @@ def seeds():
     s["info-size-too-small"] = good[:14] + struct.pack("<I", 20) + good[18:]
     s["pixel-offset-past-the-file"] = bmp(info(40, W, H, 24), b"", rows(24), pixel_offset=0xFFFFFFF0)
     s["palette-past-the-file"] = bmp(info(40, W, H, 8, colours=256), palette(2), b"")
+    # Seven colours named, six stored, and the file ends there; the pixels
+    # are read from inside the palette, so only the palette runs past the end.
+    s["palette-one-entry-past-the-file"] = bmp(info(40, W, H, 8, colours=7), palette(6), b"", pixel_offset=54)
     s["masks-past-the-file"] = bmp(info(40, W, H, 16, BITFIELDS), b"\xff\xff", b"")
     s["bitfields-with-24-bits"] = bmp(info(40, W, H, 24, BITFIELDS), struct.pack("<III", *masks32), rows(24))
     s["two-bits-a-pixel"] = bmp(info(40, W, H, 2), palette(4), rows(2))

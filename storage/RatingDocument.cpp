@@ -6,6 +6,8 @@
 #include "PlatformError.h"
 #include "RatingFilePath.h"
 #include "RatingText.h"
+#include "ReadWholeFile.h"
+#include "SaveMoments.h"
 #include "StorageErrors.h"
 
 #include <algorithm>
@@ -24,31 +26,6 @@ constexpr int MaxAttempts = 50;
 
 // Enough of the file's end to tell an edit that kept its size and time.
 constexpr std::size_t TailBytes = 64;
-
-// Reads to the end, even if the file grows meanwhile, up to the size limit.
-std::string readAll(int fd, long long expectedSize, long long limit) {
-    const auto most = static_cast<std::size_t>(limit);
-    std::string bytes;
-    bytes.resize(std::min(static_cast<std::size_t>(expectedSize), most) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, most + 1));
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw PlatformError(errors::FailedToLoadStream);
-        }
-        filled += static_cast<std::size_t>(got);
-        if (filled > most)
-            throw PlatformError(errors::FailedToLoadStream);
-    }
-    bytes.resize(filled);
-    return bytes;
-}
 
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -79,7 +56,7 @@ class ReadRatingFile {
             throw PlatformError(errors::cannotOpenFile(shownName));
         if (info_.st_size > limits.bytes)
             throw PlatformError(errors::FailedToLoadStream);
-        bytes = readAll(file_.get(), info_.st_size, limits.bytes);
+        bytes = readWholeFile(file_.get(), info_.st_size, limits.bytes);
         // What the bytes read are, even if the file grew during the read.
         if (::fstat(file_.get(), &info_) != 0)
             throw PlatformError(errors::FailedToLoadStream);
@@ -185,10 +162,18 @@ void appendLate(const std::string& path, const std::string& late) {
 constexpr int MaxAppendRounds = 20;
 
 // One read → append → replace under the folder's lock; false when the file
-// changed before it could be replaced, and nothing was written.
-bool tryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
+// changed before it could be replaced, and nothing was written. A lock
+// someone keeps past the deadline fails the save, and nothing is written:
+// without the lock, games saving at once lose each other's lines, for the
+// look at the file before the rename cannot see a rename that comes just
+// after it.
+bool tryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits,
+               FolderLock::Clock::time_point lockDeadline) {
     const std::string path = resolveRatingFile(fileName);
-    const FolderLock lock(folderOf(path));
+    const FolderLock lock(folderOf(path), lockDeadline);
+    if (lock.heldByAnother())
+        throw PlatformError(errors::FailedToSaveStream);
+    reachSaveMoment(SaveMoment::LockTaken);
     if (resolveRatingFile(fileName) != path)
         return false; // a link changed while this save waited for its turn
 
@@ -201,6 +186,7 @@ bool tryAppend(const std::string& fileName, const std::string& line, const Ratin
     std::size_t lines = appended.lines.size();
     for (int round = 0;; ++round) {
         replacement.sync();
+        reachSaveMoment(SaveMoment::BeforeReplace);
         const SinceRead since = read.sinceRead();
         if (since == SinceRead::Same) {
             replacement.replace();
@@ -221,9 +207,11 @@ bool tryAppend(const std::string& fileName, const std::string& line, const Ratin
 } // namespace
 
 void appendToRatingDocument(const std::string& fileName, const std::string& line,
-                            const RatingLimits& limits) {
+                            const RatingLimits& limits, std::chrono::milliseconds lockWait) {
+    // One wait for the whole save, however many attempts it takes.
+    const FolderLock::Clock::time_point lockDeadline = FolderLock::Clock::now() + lockWait;
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        if (tryAppend(fileName, line, limits))
+        if (tryAppend(fileName, line, limits, lockDeadline))
             return;
     }
     throw PlatformError(errors::FailedToSaveStream);

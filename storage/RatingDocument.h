@@ -2,9 +2,14 @@
 
 #include "RatingLimits.h"
 
+#include <chrono>
 #include <string>
 
 namespace plimtok {
+
+// The longest a save waits for another save's turn to end: about as long as
+// a window may stop answering before it looks broken.
+inline constexpr std::chrono::milliseconds SaveLockWait{2000};
 
 // The rating file on disk. Failures raise PlatformError with the platform's
 // own texts, naming the file as it was given.
@@ -26,8 +31,11 @@ namespace plimtok {
 //
 // Shared: saves from any number of processes take turns (see FolderLock), and
 // a file another program changed between the read and the replacement is
-// read again and the line added anew, so its lines stay too.
+// read again and the line added anew, so its lines stay too. The turn is
+// waited for at most `lockWait` in all: a lock someone keeps longer fails
+// the save with "Failed to Save Stream", and nothing is written.
 void appendToRatingDocument(const std::string& fileName, const std::string& line,
-                            const RatingLimits& limits = {});
+                            const RatingLimits& limits = {},
+                            std::chrono::milliseconds lockWait = SaveLockWait);
 
 } // namespace plimtok

@@ -1,12 +1,11 @@
 #include "SaveRating.h"
 
-#include "RatingDocument.h"
-
 namespace plimtok {
 
-void SaveRating(const std::string& fileName, const std::string& line, const RatingLimits& limits) {
+void SaveRating(const std::string& fileName, const std::string& line, const RatingLimits& limits,
+                std::chrono::milliseconds lockWait) {
     // Reloaded every time, so lines another program wrote meanwhile stay.
-    appendToRatingDocument(fileName, line, limits);
+    appendToRatingDocument(fileName, line, limits, lockWait);
 }
 
 } // namespace plimtok

@@ -3,6 +3,7 @@
 // bits). Each time: the right error box or none, the game runs on, and the
 // file keeps every line it held, plus the new one when the save succeeded.
 
+#include "FolderLockHolder.h"
 #include "GameFolder.h"
 #include "RatingText.h"
 #include "RtfWriter.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <random>
 #include <sys/stat.h>
@@ -104,6 +106,7 @@ enum class Fault {
     LargeFile,
     randomBytes,
     RichTextHeaderThenRandomBytes,
+    LockKeptByAnother,
 };
 
 } // namespace
@@ -164,6 +167,9 @@ class RatingFileFaultTest : public QObject {
         QTest::newRow("random bytes") << Fault::randomBytes << kept;
         QTest::newRow("rich-text header, then random bytes")
             << Fault::RichTextHeaderThenRandomBytes << kept;
+        // The save gives up after two seconds, and the window answers again.
+        QTest::newRow("the folder's lock kept by another")
+            << Fault::LockKeptByAnother << "Failed to Save Stream.";
     }
     void everyFaultKeepsTheGameRunningAndTheLines() {
         QFETCH(Fault, fault);
@@ -219,6 +225,11 @@ class RatingFileFaultTest : public QObject {
             QVERIFY(::chmod("Rating.dat", 0200) == 0);
         if (fault == Fault::ReadOnlyFolder)
             QVERIFY(::chmod(".", 0555) == 0);
+        std::optional<FolderLockHolder> holder;
+        if (fault == Fault::LockKeptByAnother) {
+            holder.emplace(folder.path().toStdString());
+            QVERIFY(holder->holds());
+        }
         if (fault == Fault::FullDisk) {
             // Room for the old document and a little more, not for the new one.
             options << "--file-size-limit" << QString::number(before.size() + 16);

@@ -286,23 +286,30 @@ void RatingFileFailureTest::aSaveNeverWritesAFileTheNextSaveRefuses() {
 
 void RatingFileFailureTest::aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt_data() {
     QTest::addColumn<bool>("playersLink");
-    QTest::addColumn<bool>("sharedFolder");
+    QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("dangling");
     QTest::addColumn<bool>("followed");
-    QTest::newRow("the player's link in a shared folder") << true << true << false << true;
-    QTest::newRow("the player's dangling link in a shared folder") << true << true << true << true;
-    QTest::newRow("another user's link in a shared folder") << false << true << false << false;
+    constexpr int Shared = 01777;      // as /tmp
+    constexpr int GroupShared = 02775; // a family's or a class's folder
+    constexpr int Own = 0755;
+    QTest::newRow("the player's link in a shared folder") << true << Shared << false << true;
+    QTest::newRow("the player's dangling link in a shared folder")
+        << true << Shared << true << true;
+    QTest::newRow("another user's link in a shared folder") << false << Shared << false << false;
     QTest::newRow("another user's dangling link in a shared folder")
-        << false << true << true << false;
+        << false << Shared << true << false;
+    QTest::newRow("another user's link in a group's folder")
+        << false << GroupShared << false << false;
     QTest::newRow("another user's link in the player's own folder")
-        << false << false << false << true;
+        << false << Own << false << true;
 }
 
 // "game/Rating.dat" is a link to "scores.dat" beside the game folder, which
-// is the player's own folder or one everybody may write to, as /tmp.
+// is the player's own folder, one a group may write to, or one everybody
+// may write to, as /tmp.
 void RatingFileFailureTest::aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt() {
     QFETCH(bool, playersLink);
-    QFETCH(bool, sharedFolder);
+    QFETCH(int, folderMode);
     QFETCH(bool, dangling);
     QFETCH(bool, followed);
     const passwd* nobody = ::getpwnam("nobody");
@@ -310,7 +317,7 @@ void RatingFileFailureTest::aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt(
         QSKIP("only root can make a link that belongs to another user");
 
     QVERIFY(QDir().mkdir("game"));
-    QVERIFY(::chmod("game", sharedFolder ? 01777 : 0755) == 0);
+    QVERIFY(::chmod("game", static_cast<mode_t>(folderMode)) == 0);
     QVERIFY(QFile::remove("Rating.dat"));
     if (!dangling)
         writeBytes("scores.dat", before_);

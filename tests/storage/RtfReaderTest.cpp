@@ -122,6 +122,11 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
     QTest::newRow("negative \\bin") << QByteArray("{\\rtf1 a\\bin-5 b\\par}") << QStringList{"ab"};
     QTest::newRow("huge \\uc skips only to the group's end")
         << QByteArray("{\\rtf1\\uc2147483647 \\u1048 abc{}def\\par}") << QStringList{"Иdef"};
+    // Text that names no font is in the default font, here a Cyrillic one.
+    QTest::newRow("text in the \\deff font only")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff1{\\fonttbl{\\f0\\fcharset0 Times;}"
+                      "{\\f1\\fcharset204 Arial;}}\\'c8\\'ec\\'ff\\par}")
+        << QStringList{"Имя"};
     QTest::newRow("\\uc0 skips nothing")
         << QByteArray("{\\rtf1\\uc0\\u1048 ab\\par}") << QStringList{"Иab"};
     QTest::newRow("\\uc2 skips two")

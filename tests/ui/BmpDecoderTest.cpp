@@ -110,6 +110,16 @@ class BmpDecoderTest : public QObject {
         Bytes badOffset = good;
         badOffset[10] = badOffset[11] = badOffset[12] = 0xff;
         QTest::newRow("pixels past the end") << badOffset;
+        // Five colours named, four stored, and the file ends there: the
+        // pixels (read from inside the palette) are all in the file, the
+        // fifth colour is not.
+        const BmpSpec indexed{
+            2, 2, 8, false, 0, {qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9), qRgb(10, 11, 12)}, {}};
+        Bytes paletteShort = makeBmp(indexed, {0, 1, 2, 3});
+        paletteShort.resize(14 + 40 + 4 * 4);
+        paletteShort[10] = 14 + 40;
+        paletteShort[46] = 5;
+        QTest::newRow("palette one entry past the end") << paletteShort;
     }
     void brokenFilesAreInvalidBitmaps() {
         QFETCH(Bytes, bytes);

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Only a save takes the folder's lock: reading the rating file to show it
+// takes none, so a reader never waits for a save and never makes one wait.
+// The test stands between the code and the C library's flock, and counts.
+
+#include "LoadRatingLines.h"
+#include "RtfWriter.h"
+#include "SaveRating.h"
+#include "ScratchFolder.h"
+
+#include <QTest>
+
+#include <dlfcn.h>
+#include <sys/file.h>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+int flockCalls = 0;
+} // namespace
+
+extern "C" int flock(int fd, int operation) noexcept {
+    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    ++flockCalls;
+    return real(fd, operation);
+}
+
+class ReadingTakesNoLockTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readingTheFileTakesNoLockWhereASaveTakesOne() {
+        ScratchFolder folder;
+        QVERIFY(folder.isValid());
+        writeBytes("Rating.dat", writeRtfDocument({"Имя:Вася", "Имя:Петя"}));
+
+        flockCalls = 0;
+        QCOMPARE(loadRatingLines("Rating.dat"), (std::vector<std::string>{"Имя:Вася", "Имя:Петя"}));
+        QCOMPARE(flockCalls, 0);
+
+        SaveRating("Rating.dat", "Имя:Оля");
+        QVERIFY(flockCalls > 0);
+        QCOMPARE(loadRatingLines("Rating.dat"),
+                 (std::vector<std::string>{"Имя:Вася", "Имя:Петя", "Имя:Оля"}));
+    }
+
+    void aFileThatCannotBeShownSaysWhy() {
+        ScratchFolder folder;
+        QVERIFY(folder.isValid());
+        QString missing;
+        try {
+            loadRatingLines("Rating.dat");
+        } catch (const std::exception& error) {
+            missing = error.what();
+        }
+        QCOMPARE(missing, "Cannot open file Rating.dat");
+        writeBytes("Rating.dat", std::string(100, 'a'));
+        QString tooLarge;
+        try {
+            loadRatingLines("Rating.dat", RatingLimits{.bytes = 99, .lines = 10});
+        } catch (const std::exception& error) {
+            tooLarge = error.what();
+        }
+        QCOMPARE(tooLarge, "Failed to Load Stream");
+    }
+};
+
+QTEST_GUILESS_MAIN(ReadingTakesNoLockTest)
+#include "ReadingTakesNoLockTest.moc"
