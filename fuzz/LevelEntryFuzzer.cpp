@@ -21,7 +21,7 @@ namespace {
 
 // Blanks, a sign, digits with at most one separator (at least one digit),
 // an exponent, blanks.
-bool FitsTheGrammar(const std::string& text, char separator) {
+bool fitsTheGrammar(const std::string& text, char separator) {
     static const std::regex withPoint(
         R"([ \t]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*)");
     static const std::regex withComma(
@@ -30,7 +30,7 @@ bool FitsTheGrammar(const std::string& text, char separator) {
 }
 
 // The level of a plain whole number of up to 18 digits, worked out directly.
-std::optional<std::uint8_t> PlainWholeNumberLevel(const std::string& text) {
+std::optional<std::uint8_t> plainWholeNumberLevel(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return std::nullopt;
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const std::optional<std::uint8_t> level = convert(text, separator);
-    if (level.has_value() != FitsTheGrammar(text, separator))
+    if (level.has_value() != fitsTheGrammar(text, separator))
         __builtin_trap();
 
     // The same text written for the other separator reads the same.
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (convert(swapped, other) != level)
         __builtin_trap();
 
-    if (const auto expected = PlainWholeNumberLevel(text); expected && level != expected)
+    if (const auto expected = plainWholeNumberLevel(text); expected && level != expected)
         __builtin_trap();
     return 0;
 }

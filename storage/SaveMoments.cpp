@@ -6,22 +6,22 @@
 namespace plimtok {
 
 namespace {
-std::function<void(SaveMoment)>& watcher() {
+std::function<void(SaveMoment)>& currentWatcher() {
     static std::function<void(SaveMoment)> watcher;
     return watcher;
 }
 } // namespace
 
 SaveMomentWatcher::SaveMomentWatcher(std::function<void(SaveMoment)> onMoment) {
-    watcher() = std::move(onMoment);
+    currentWatcher() = std::move(onMoment);
 }
 
 SaveMomentWatcher::~SaveMomentWatcher() {
-    watcher() = nullptr;
+    currentWatcher() = nullptr;
 }
 
 void reachSaveMoment(SaveMoment moment) {
-    if (const auto& watcher = watcher())
+    if (const auto& watcher = currentWatcher())
         watcher(moment);
 }
 

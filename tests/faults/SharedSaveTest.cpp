@@ -47,7 +47,7 @@ pid_t startSavingGame(int game, int saves) {
     ::_exit(failed == 0 ? 0 : 1);
 }
 
-bool succeeded(pid_t pid) {
+bool exitedCleanly(pid_t pid) {
     int status = 0;
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -89,7 +89,7 @@ class SharedSaveTest : public QObject {
             pids.push_back(startSavingGame(game, saves));
         int succeeded = 0;
         for (pid_t pid : pids)
-            succeeded += succeeded(pid) ? 1 : 0;
+            succeeded += exitedCleanly(pid) ? 1 : 0;
         QCOMPARE(succeeded, games);
 
         const Lines lines = readRatingLines(readBytes(RatingFile));

@@ -15,7 +15,7 @@ using plimtok::test::toQt;
 
 namespace {
 
-std::string fixture(const char* name) {
+std::string fixtureBytes(const char* name) {
     QFile file(QStringLiteral(PLIMTOK_RTF_FIXTURES "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -75,7 +75,7 @@ void RtfReaderTest::documentsOfOtherWritersGiveTheirParagraphs_data() {
 void RtfReaderTest::documentsOfOtherWritersGiveTheirParagraphs() {
     QFETCH(QString, fixture);
     QFETCH(QStringList, paragraphs);
-    const std::string bytes = fixture(qPrintable(fixture));
+    const std::string bytes = fixtureBytes(qPrintable(fixture));
     QVERIFY2(!bytes.empty(), qPrintable(fixture));
     QCOMPARE(toQt(readRatingLines(bytes)), paragraphs);
 }

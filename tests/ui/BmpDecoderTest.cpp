@@ -91,8 +91,8 @@ class BmpDecoderTest : public QObject {
         const Bytes good = solidBmp(30, 30, qRgb(1, 2, 3));
         QTest::newRow("empty") << Bytes{};
         QTest::newRow("text") << Bytes{'h', 'e', 'l', 'l', 'o'};
-        QTest::newRow("header cut short") << bytes(good.begin(), good.begin() + 20);
-        QTest::newRow("pixels cut short") << bytes(good.begin(), good.end() - 1);
+        QTest::newRow("header cut short") << Bytes(good.begin(), good.begin() + 20);
+        QTest::newRow("pixels cut short") << Bytes(good.begin(), good.end() - 1);
         Bytes huge = good;
         // 100,000 x 100,000 pixels claimed by a 3 KB file.
         for (std::size_t offset : {18, 22}) {
