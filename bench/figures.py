@@ -320,6 +320,73 @@ def whole_program(table, build, folder, args):
         table.fail(growth_figure, "none (0 kB)", str(error))
 
 
+def results_window(table, build, folder, args):
+    """The results window on the largest rating files the reader takes: the
+    game's own RTF just under 128 MiB, and plain text just under 2,000,000
+    lines and 128 MiB. Its first rows are timed from just before it starts;
+    a bare Qt window's first paint is taken in the same run for comparison."""
+    bench = os.path.join(build, "bench")
+    driver = os.path.join(bench, "ResultsDriver")
+    timer = os.path.join(bench, "FirstPaintTimer")
+    probe = os.path.join(bench, "libFirstPaintProbe.so")
+    bare = os.path.join(bench, "BareWindow")
+    kinds = [("rtf", "the game's RTF file of 128 MiB", "save", "a save by the game"),
+             ("plain", "a plain-text file of 2,000,000 lines", "append",
+              "a line appended in place")]
+    rows = {}
+    try:
+        for kind, _, _, _ in kinds:
+            made = subprocess.run([driver, f"--write-{kind}", os.path.join(folder, f"big.{kind}")],
+                                  capture_output=True, text=True, timeout=600, check=True)
+            log(f"results window: {kind} file made, {made.stdout.strip()}")
+        for run in range(args.results_runs):
+            for kind, _, change, _ in kinds:
+                log(f"results window, {kind}, run {run + 1} of {args.results_runs}")
+                bare_ms = first_paint_ms(timer, probe, folder, bare)[0]
+                work = os.path.join(folder, "results.dat")
+                shutil.copy(os.path.join(folder, f"big.{kind}"), work)
+                started = time.monotonic_ns()
+                result = subprocess.run([driver, "--started", str(started), "--change", change, work],
+                                        capture_output=True, text=True, timeout=600)
+                os.remove(work)
+                if result.returncode != 0:
+                    raise RuntimeError(f"ResultsDriver: {result.stderr.strip()[-300:]}")
+                words = dict(word.split("=") for word in result.stdout.split())
+                words = {k: float(v) for k, v in words.items()}
+                words["bare_ms"] = bare_ms
+                rows.setdefault(kind, []).append(words)
+    except (RuntimeError, ValueError, subprocess.SubprocessError) as error:
+        for _, name, _, _ in kinds:
+            table.fail(f"results window: first rows of {name}", "<= 1 s", str(error))
+        return
+
+    for kind, name, _, change_name in kinds:
+        runs = rows[kind]
+        first = median([r["first_rows_ms"] for r in runs])
+        ratio = median([r["first_rows_ms"] / r["bare_ms"] for r in runs])
+        table.add(f"results window: first rows of {name} (Xvfb)", "<= 1 s",
+                  f"{first / 1000:.2f} s", first <= 1000,
+                  f"{ratio:.1f} x a bare window's first paint ({median([r['bare_ms'] for r in runs]):.0f} ms), "
+                  f"{int(runs[0]['rows']):,} rows")
+        sorts = [max(r[f"sort_ms_{c}"] for c in range(5)) for r in runs]
+        slowest = median(sorts)
+        per_column = ", ".join(f"{median([r[f'sort_ms_{c}'] for r in runs]):.0f}"
+                               for c in range(5))
+        table.add(f"results window: sort {name} by any column", "< 0.5 s",
+                  f"{slowest:.0f} ms", slowest < 500,
+                  f"slowest column; name, date, pass mark, score, level: {per_column} ms")
+        reload = median([r["reload_ms"] for r in runs])
+        table.add(f"results window: reload of {name} after {change_name}", "< 1 s",
+                  f"{reload:.0f} ms", reload < 1000,
+                  f"from the change's end to the new row painted; the change itself "
+                  f"{median([r['change_ms'] for r in runs]):.0f} ms")
+        memory = median([r["peak_rss_kb"] * 1024 / r["file_bytes"] for r in runs])
+        table.add(f"results window: peak memory on {name}", "< 3 x the file",
+                  f"{memory:.2f} x the file", memory < 3,
+                  f"{median([r['peak_rss_kb'] for r in runs]) / 1024:.0f} MiB, "
+                  "first rows, five sorts and a reload")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source", required=True)
@@ -330,6 +397,10 @@ def main():
     parser.add_argument("--cpu-seconds", type=float, default=30)
     parser.add_argument("--memory-runs", type=int, default=3)
     parser.add_argument("--frames", type=int, default=10000)
+    parser.add_argument("--results-runs", type=int, default=3,
+                        help="runs of the results window on each large file")
+    parser.add_argument("--only", choices=["game", "results"],
+                        help="measure only the game's figures, or only the results window's")
     args = parser.parse_args()
 
     started = time.monotonic()
@@ -341,9 +412,12 @@ def main():
         assets = os.path.join(args.source, "assets")
         for name in os.listdir(assets):
             shutil.copy(os.path.join(assets, name), folder)
-        frame_and_tick(table, bench, args.runs)
-        rating(table, bench, args.runs)
-        whole_program(table, args.build, folder, args)
+        if args.only != "results":
+            frame_and_tick(table, bench, args.runs)
+            rating(table, bench, args.runs)
+            whole_program(table, args.build, folder, args)
+        if args.only != "game":
+            results_window(table, args.build, folder, args)
 
     print()
     print(f"PLIMTOK performance, {time.strftime('%Y-%m-%d %H:%M')}, "

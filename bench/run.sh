@@ -5,7 +5,8 @@
 # or FAIL. Exits non-zero when a figure is out of its target.
 #
 #   bench/run.sh [--runs N] [--startups N] [--cpu-runs N] [--cpu-seconds S]
-#                [--memory-runs N] [--frames N]
+#                [--memory-runs N] [--frames N] [--results-runs N]
+#                [--only game|results]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -21,7 +22,7 @@ fi
 echo "Building in $build_dir" >&2
 tools/configure.sh "$build_dir" -S . -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_BENCH=ON
 ninja -C "$build_dir" plimtok FrameBench TickBench RatingBench \
-    BareWindow GameDriver FirstPaintTimer FirstPaintProbe >/dev/null
+    BareWindow GameDriver FirstPaintTimer FirstPaintProbe ResultsDriver >/dev/null
 
 # A virtual X display of our own, with MIT-SHM as a desktop has; Xvfb picks a
 # free display number and tells it through descriptor 3.

@@ -10,7 +10,7 @@ namespace plimtok {
 
 namespace {
 
-bool IsUtf8(std::string_view& bytes) {
+bool isUtf8(std::string_view& bytes) {
     if (bytes.starts_with(Utf8ByteOrderMark)) {
         bytes.remove_prefix(Utf8ByteOrderMark.size());
         return true;
@@ -22,22 +22,30 @@ bool IsUtf8(std::string_view& bytes) {
 
 } // namespace
 
-std::vector<std::string> readPlainTextLines(std::string_view bytes, std::size_t maxLines) {
-    const bool utf8 = IsUtf8(bytes);
-    std::vector<std::string> lines;
+void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
+                          const std::function<void(std::string&&)>& sink) {
+    const bool utf8 = isUtf8(bytes);
+    std::size_t count = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        if (lines.size() == maxLines)
+        if (count == maxLines)
             throw TooManyLines();
+        ++count;
         const std::string_view line = bytes.substr(start, end - start);
-        lines.push_back(utf8 ? validUtf8(line) : decodeCp1251(line));
+        sink(utf8 ? validUtf8(line) : decodeCp1251(line));
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
+}
+
+std::vector<std::string> readPlainTextLines(std::string_view bytes, std::size_t maxLines) {
+    std::vector<std::string> lines;
+    forEachPlainTextLine(bytes, maxLines,
+                         [&lines](std::string&& line) { lines.push_back(std::move(line)); });
     return lines;
 }
 

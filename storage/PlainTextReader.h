@@ -2,6 +2,7 @@
 
 #include "RatingLimits.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +17,11 @@ namespace plimtok {
 // TooManyLines past maxLines.
 std::vector<std::string> readPlainTextLines(std::string_view bytes,
                                             std::size_t maxLines = RatingLimits{}.lines);
+
+// The same lines handed to `sink` one at a time, so that they never all sit
+// in memory at once. Throws TooManyLines past maxLines, before the first
+// line too many reaches the sink.
+void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
+                          const std::function<void(std::string&&)>& sink);
 
 } // namespace plimtok

@@ -10,7 +10,7 @@ namespace {
 
 // A Qt time format without its time-zone fields ("t", "tt"...), and without
 // the blanks that separated them. Quoted literal text is kept as it is.
-QString WithoutTimeZone(const QString& format) {
+QString withoutTimeZone(const QString& format) {
     QString result;
     bool quoted = false;
     for (qsizetype i = 0; i < format.size(); ++i) {
@@ -42,7 +42,7 @@ std::string ratingDateTimeText(const QDateTime& when, const QLocale& locale) {
     const QTime time = when.time();
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
         text +=
-            u' ' + locale.toString(time, WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+            u' ' + locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
     return text.toStdString();
 }
 

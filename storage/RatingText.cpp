@@ -7,6 +7,8 @@
 #include "StorageErrors.h"
 #include "Utf8.h"
 
+#include <utility>
+
 namespace plimtok {
 
 namespace {
@@ -37,6 +39,22 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits) {
     return readRatingDocument(withoutByteOrderMark(bytes), limits).paragraphs;
+}
+
+void forEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
+                       const RatingLimits& limits) {
+    const std::string_view document = withoutByteOrderMark(bytes);
+    if (beginsAsRtf(document)) {
+        std::vector<std::string> paragraphs = readRatingDocument(document, limits).paragraphs;
+        for (std::string& paragraph : paragraphs)
+            sink(std::exchange(paragraph, {}));
+        return;
+    }
+    try {
+        forEachPlainTextLine(document, limits.lines, sink);
+    } catch (const TooManyLines&) {
+        throw PlatformError(errors::FailedToLoadStream);
+    }
 }
 
 AppendedRating appendRatingLine(std::string_view bytes, const std::string& line,

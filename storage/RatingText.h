@@ -14,6 +14,14 @@ namespace plimtok {
 // to Load Stream".
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits = {});
 
+// The same lines handed to `sink` one at a time, for readers that keep less
+// than the lines themselves: plain text never sits in memory whole, and the
+// paragraphs of a rich-text document are let go one by one as they are
+// handed over. A plain-text file past the line limit raises "Failed to Load
+// Stream" once the lines within the limit have been handed over.
+void forEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
+                       const RatingLimits& limits = {});
+
 // The rich-text document the rating file is saved as.
 std::string writeRatingLines(const std::vector<std::string>& lines);
 

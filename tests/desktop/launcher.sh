@@ -28,6 +28,9 @@ cat >"$prefix/bin/plimtok" <<'GAME'
 { echo "folder=$PWD"; echo "args=$*"; } >"$PLIMTOK_TEST_RECORD"
 GAME
 chmod +x "$prefix/bin/plimtok"
+sed 's/^{ echo "folder/{ echo "program=results"; echo "folder/' "$prefix/bin/plimtok" \
+    >"$prefix/bin/plimtok-results"
+chmod +x "$prefix/bin/plimtok-results"
 record=$scratch/record
 pictures=$(cd "$assets" && ls -- *.bmp)
 
@@ -40,6 +43,7 @@ launch() { # VARIABLE=VALUE... -- ARGUMENTS...
     shift
     rm -f "$record"
     env -u XDG_DATA_HOME -u PLIMTOK_HOME -u PLIMTOK_PICTURES -u PLIMTOK_BINARY \
+        -u PLIMTOK_RESULTS_BINARY \
         PLIMTOK_TEST_RECORD="$record" "${settings[@]}" "$prefix/bin/plimtok-launcher" "$@"
 }
 
@@ -67,6 +71,15 @@ CASES
 # The arguments reach the game.
 launch "HOME=$scratch/home" -- one "two words" || bad "the launcher failed with arguments"
 [ "$(recorded args)" = "one two words" ] || bad "the game got the arguments: $(recorded args)"
+
+# --results prepares the same folder and shows its rating file instead.
+launch "HOME=$scratch/results" -- --results || bad "the launcher failed with --results"
+folder=$scratch/results/.local/share/plimtok
+[ "$(recorded program)" = results ] || bad "--results did not start plimtok-results"
+[ "$(recorded folder)" = "$folder" ] || bad "the results ran in $(recorded folder)"
+[ "$(recorded args)" = "$folder/Rating.dat" ] || bad "the results got: $(recorded args)"
+[ -f "$folder/Rating.dat" ] && cmp -s "$assets/nebo.bmp" "$folder/nebo.bmp" ||
+    bad "--results did not prepare the game folder"
 
 # A player's files stay as they are: a changed picture, a rating file with
 # lines in it, a picture replaced by a link (even a dangling one). Only what

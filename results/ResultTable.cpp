@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ResultTable.h"
+
+#include "DateSortKeys.h"
+#include "HugePages.h"
+#include "ResultLine.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace plimtok {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+struct ResultTableBuilder::State {
+    explicit State(const QLocale& locale) : dates(locale) {}
+
+    ResultTable table;
+    DateSortKeys dates;
+    // Each distinct name once: players save many results under one name.
+    std::unordered_map<std::string, std::uint32_t> nameIds;
+    std::uint32_t fileLine = 0;
+};
+
+ResultTableBuilder::ResultTableBuilder(const QLocale& locale)
+    : state_(std::make_unique<State>(locale)) {}
+
+ResultTableBuilder::~ResultTableBuilder() = default;
+
+void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
+    state_->table.results_.reserve(lines);
+    state_->table.texts_.reserve(textBytes);
+    preferHugePages(state_->table.results_.data(),
+                    state_->table.results_.capacity() * sizeof(ResultTable::Result));
+    preferHugePages(state_->table.texts_.data(), state_->table.texts_.capacity());
+}
+
+void ResultTableBuilder::add(std::string_view line) {
+    ResultTable& table = state_->table;
+    const std::uint32_t fileLine = state_->fileLine++;
+    const auto parsed = parseResultLine(line);
+    // A date longer than any locale writes is no date the game wrote.
+    if (!parsed || parsed->dateText.size() > 0xFFFF) {
+        table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
+                                     static_cast<std::uint32_t>(line.size()), fileLine});
+        table.texts_ += line;
+        return;
+    }
+    ResultTable::Result result{};
+    auto [name, isNew] = state_->nameIds.try_emplace(
+        std::string(parsed->name), static_cast<std::uint32_t>(table.nameAt_.size()));
+    if (isNew) {
+        table.nameAt_.emplace_back(static_cast<std::uint32_t>(table.texts_.size()),
+                                   static_cast<std::uint32_t>(parsed->name.size()));
+        table.texts_ += parsed->name;
+    }
+    result.nameId = name->second;
+    const auto key = state_->dates.keyOf(parsed->dateText);
+    result.dated = key.has_value();
+    result.dateKey = key.value_or(0);
+    result.dateAt = static_cast<std::uint32_t>(table.texts_.size());
+    result.dateLength = static_cast<std::uint16_t>(parsed->dateText.size());
+    result.score = parsed->score;
+    result.level = parsed->level;
+    result.passed = parsed->passed;
+    table.texts_ += parsed->dateText;
+    table.results_.push_back(result);
+}
+
+ResultTable ResultTableBuilder::finish() {
+    ResultTable table = std::move(state_->table);
+    state_ = std::make_unique<State>(QLocale::system());
+    // No shrinking: a copy of two million results, just to give back what
+    // the reserve overestimated, would briefly cost both.
+    return table;
+}
+
+ResultTable ResultTable::fromLines(std::vector<std::string>&& lines, const QLocale& locale) {
+    ResultTableBuilder builder(locale);
+    for (std::string& line : lines)
+        builder.add(std::exchange(line, {}));
+    lines.clear();
+    return builder.finish();
+}
+
+QString ResultTable::nameText(std::uint32_t nameId) const {
+    return fromUtf8(nameUtf8(nameId));
+}
+
+QString ResultTable::dateText(const Result& result) const {
+    return fromUtf8(dateUtf8(result));
+}
+
+QString ResultTable::text(const OtherLine& line) const {
+    return fromUtf8(std::string_view(texts_).substr(line.textAt, line.textLength));
+}
+
+std::string_view ResultTable::nameUtf8(std::uint32_t nameId) const {
+    const auto [at, length] = nameAt_[nameId];
+    return std::string_view(texts_).substr(at, length);
+}
+
+std::string_view ResultTable::dateUtf8(const Result& result) const {
+    return std::string_view(texts_).substr(result.dateAt, result.dateLength);
+}
+
+QString passMarkText(bool passed) {
+    return passed ? QStringLiteral("Прошел!") : QStringLiteral("не прошел,");
+}
+
+} // namespace plimtok

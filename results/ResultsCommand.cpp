@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ResultsCommand.h"
+
+#include "DefaultRatingFile.h"
+#include "ResultsFile.h"
+#include "ResultsTsv.h"
+#include "ResultsWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+namespace plimtok {
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: plimtok-results [--tsv] [FILE]\n"
+    "Shows every result saved in PLIMTOK's rating file FILE (by default\n"
+    "$XDG_DATA_HOME/plimtok/Rating.dat, else ~/.local/share/plimtok/Rating.dat)\n"
+    "in a window that follows the file as games save into it.\n"
+    "\n"
+    "  --tsv   print the results as tab-separated values instead: a header,\n"
+    "          the results in file order, then the file's other lines;\n"
+    "          a tab, line break or backslash in a field is written \\t, \\n,\n"
+    "          \\r or \\\\\n"
+    "  --help  print this text\n";
+
+void write(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+}
+
+// Row by row, so a file of two million results never exists twice in memory.
+int printTsv(const std::string& fileName) {
+    const LoadedResults loaded = loadResultsFile(fileName);
+    if (!loaded.table) {
+        std::fprintf(stderr, "plimtok-results: %s\n", loaded.readerError.c_str());
+        return 1;
+    }
+    const ResultTable& table = *loaded.table;
+    write(stdout, tsvHeader());
+    for (const ResultTable::Result& result : table.results())
+        write(stdout, tsvResultRow(table, result));
+    for (const ResultTable::OtherLine& line : table.otherLines())
+        write(stdout, tsvOtherLineRow(table, line));
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// The one file named, if any, among the arguments after the program's name;
+// false when more than one is named or an option is unknown.
+bool fileArgument(const QStringList& arguments, QString& file) {
+    bool onlyFiles = false;
+    int named = 0;
+    for (const QString& argument : arguments) {
+        if (!onlyFiles && argument == QLatin1String("--")) {
+            onlyFiles = true;
+        } else if (!onlyFiles && argument == QLatin1String("--tsv")) {
+            continue;
+        } else if (!onlyFiles && argument.startsWith(u'-') && argument != QLatin1String("-")) {
+            return false;
+        } else {
+            file = argument;
+            ++named;
+        }
+    }
+    return named <= 1;
+}
+
+} // namespace
+
+int runResultsCommand(int argc, char* argv[]) {
+    bool tsv = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        tsv = tsv || argument == "--tsv";
+    }
+
+    if (tsv) {
+        const QCoreApplication application(argc, argv);
+        QString fileName = defaultRatingFile();
+        if (!fileArgument(QCoreApplication::arguments().mid(1), fileName)) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        return printTsv(fileName.toStdString());
+    }
+
+    // QApplication takes its own options (-platform, -style...) out first.
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("plimtok-results"));
+    QApplication::setDesktopFileName(QStringLiteral("org.plimtok.plimtok"));
+    QString fileName = defaultRatingFile();
+    if (!fileArgument(QApplication::arguments().mid(1), fileName)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    ResultsWindow window(fileName);
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace plimtok

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ResultsTableModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace plimtok {
+
+namespace {
+
+// The newest result: dark text on a pale gold, readable in light and dark
+// themes alike since both colours are set.
+const QColor newestBackground(255, 236, 150);
+const QColor newestText(0, 0, 0);
+
+} // namespace
+
+ResultsTableModel::ResultsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table) {
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+}
+
+int ResultsTableModel::newestRow() const {
+    return rowCount() - 1;
+}
+
+int ResultsTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !table_)
+        return 0;
+    return static_cast<int>(table_->results().size());
+}
+
+int ResultsTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ResultColumnCount;
+}
+
+QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !table_ || index.row() >= rowCount())
+        return {};
+    const auto column = static_cast<ResultColumn>(index.column());
+    const ResultTable::Result& result = table_->results()[static_cast<std::size_t>(index.row())];
+    const bool newest = index.row() == newestRow();
+    switch (role) {
+    case Qt::DisplayRole:
+        return resultCellText(*table_, result, column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::FontRole:
+        if (newest) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        return newest ? QVariant(QBrush(newestBackground)) : QVariant();
+    case Qt::ForegroundRole:
+        return newest ? QVariant(QBrush(newestText)) : QVariant();
+    case Qt::ToolTipRole:
+        return newest ? QVariant(QStringLiteral("Последний сохранённый результат")) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ResultColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return resultColumnTitle(static_cast<ResultColumn>(section));
+    return {};
+}
+
+} // namespace plimtok

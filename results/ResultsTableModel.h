@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ResultColumn.h"
+#include "ResultTable.h"
+
+#include <QAbstractTableModel>
+
+#include <memory>
+
+namespace plimtok {
+
+// The results of a rating file, one row per result line in file order. The
+// newest result, the file's last result line, stands out.
+class ResultsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit ResultsTableModel(QObject* parent = nullptr);
+
+    // Shows these results instead (none: an empty table).
+    void setTable(std::shared_ptr<const ResultTable> table);
+    const std::shared_ptr<const ResultTable>& table() const { return table_; }
+
+    // The row of the newest result, or -1 when there is none.
+    int newestRow() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+  private:
+    std::shared_ptr<const ResultTable> table_;
+};
+
+} // namespace plimtok

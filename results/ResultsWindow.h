@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RatingLimits.h"
+#include "ResultsFile.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QTableView;
+class QTimer;
+
+namespace plimtok {
+
+class OtherLinesModel;
+class ResultsLoader;
+class ResultsTableModel;
+class ResultsViewModel;
+
+// The window "PLIMTOK: рейтинг": every result of a rating file in a table,
+// the best score first, the newest result highlighted; a search by name, a
+// switch for each player's best, and apart from the table the file's lines
+// that are not results. It reads the file again whenever it changes on
+// disk, and never writes it.
+class ResultsWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ResultsWindow(const QString& fileName, const RatingLimits& limits = {},
+                           QWidget* parent = nullptr);
+    ~ResultsWindow() override;
+
+    QTableView* table() const { return table_; }
+    QListView* otherLines() const { return otherLinesList_; }
+    QLineEdit* search() const { return search_; }
+    QCheckBox* bestOnly() const { return bestOnly_; }
+    // The sentence above the table: how many results, or what is wrong.
+    QLabel* message() const { return message_; }
+    const ResultsViewModel& shownResults() const { return *shownResults_; }
+    const ResultsTableModel& fileResults() const { return *fileResults_; }
+
+    // Copies the selected rows as tab-separated values (also Ctrl+C).
+    void copySelectedRows();
+
+  signals:
+    // After each read of the file has been shown.
+    void reloaded();
+
+  private:
+    // What identifies a result across reads of the file, whose lines may
+    // have moved.
+    struct ResultIdentity {
+        std::string name;
+        std::string dateText;
+        std::int16_t score;
+        std::uint8_t level;
+        bool passed;
+    };
+
+    void scheduleReload();
+    void watchFile();
+    void showLoaded(const LoadedResults& loaded);
+    void rememberSelection();
+    void restoreSelection(bool scrollToNewest);
+    void updateMessage();
+    std::optional<ResultIdentity> identityOfSourceRow(int sourceRow) const;
+    int sourceRowOf(const ResultIdentity& identity) const;
+    void setInitialColumnWidths();
+
+    QString fileName_;
+    RatingLimits limits_;
+    LoadedResults::Problem problem_ = LoadedResults::Problem::None;
+    QString problemSentence_;
+
+    ResultsLoader* loader_;
+    ResultsTableModel* fileResults_;
+    ResultsViewModel* shownResults_;
+    OtherLinesModel* otherLinesModel_;
+    QFileSystemWatcher* watcher_;
+    QTimer* reloadDelay_;
+
+    QLineEdit* search_;
+    QCheckBox* bestOnly_;
+    QLabel* message_;
+    QTableView* table_;
+    QLabel* otherLinesTitle_;
+    QListView* otherLinesList_;
+
+    std::optional<ResultIdentity> selected_;
+    std::optional<ResultIdentity> newest_;
+};
+
+} // namespace plimtok

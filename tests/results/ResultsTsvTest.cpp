@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// plimtok-results --tsv, the command scripts use: the results of a document
+// a word processor wrote (AbiWord saves the game's file again as its own
+// rich text), in file order with the other lines after them; fields that
+// hold tabs or backslashes; and a file the reader refuses.
+
+#include "GameTexts.h"
+#include "RatingLine.h"
+#include "RatingText.h"
+#include "SaveRating.h"
+#include "ScratchFolder.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run tsv(const QStringList& arguments) {
+    QProcess process;
+    process.start(PLIMTOK_RESULTS_BINARY, QStringList{"--tsv"} << arguments);
+    Run run;
+    if (!process.waitForFinished(60'000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const QString Header = "Вид\tИмя\tДата\tИтог\tСчёт\tСложность\n";
+
+} // namespace
+
+class ResultsTsvTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aWordProcessorsDocumentListsEveryLine();
+    void tabsLineBreaksAndBackslashesStayInTheirFields();
+    void aFileTheReaderRefusesIsAnErrorOnStandardError();
+};
+
+void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
+    ScratchFolder folder;
+    // A heading typed into the file, then two saves by the game.
+    WriteBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
+    SaveRating("Rating.dat", formatRatingLine({"Вася Пупкин", texts::PassMarkNotPassed, 250, 51},
+                                              "05.03.2024 07:08:09"));
+    SaveRating("Rating.dat",
+               formatRatingLine({" ", texts::PassMarkPassed, -32768, 255}, "3/5/24 7:08:09 PM"));
+    WriteBytes("Rating.rtf", ReadBytes("Rating.dat"));
+
+    const QString abiword = QStandardPaths::findExecutable("abiword");
+    QVERIFY2(!abiword.isEmpty(), "AbiWord is one of the test packages: tools/install-deps.sh test");
+    QProcess convert;
+    convert.setProcessChannelMode(QProcess::MergedChannels);
+    convert.start(abiword, {"--to=rtf", "--to-name=abiword.rtf", "Rating.rtf"});
+    QVERIFY(convert.waitForFinished(120'000));
+    QVERIFY2(convert.exitCode() == 0, convert.readAll().constData());
+    const std::string written = ReadBytes("abiword.rtf");
+    QVERIFY(written.starts_with("{\\rtf"));
+    QVERIFY2(written != ReadBytes("Rating.dat"), "AbiWord wrote the game's document unchanged");
+
+    const Run run = tsv({"abiword.rtf"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    // AbiWord may add an empty paragraph; it is a line too, and not a result.
+    QString out = run.out;
+    out.replace("другая строка\t\n", "");
+    QCOMPARE(out, Header + "результат\tВася Пупкин\t05.03.2024 07:08:09\tне прошел,\t250\t51\n"
+                           "результат\t \t3/5/24 7:08:09 PM\tПрошел!\t-32768\t255\n"
+                           "другая строка\tРекорды\n");
+}
+
+void ResultsTsvTest::tabsLineBreaksAndBackslashesStayInTheirFields() {
+    ScratchFolder folder;
+    WriteBytes(
+        "Rating.dat",
+        writeRatingLines({formatRatingLine({"a\tb\\c", texts::PassMarkPassed, 1, 2}, "05.03.2024"),
+                          "заметка\tс табуляцией\nи переносом"}));
+    const Run run = tsv({"Rating.dat"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, Header + "результат\ta\\tb\\\\c\t05.03.2024\tПрошел!\t1\t2\n"
+                               "другая строка\tзаметка\\tс табуляцией\\nи переносом\n");
+}
+
+void ResultsTsvTest::aFileTheReaderRefusesIsAnErrorOnStandardError() {
+    ScratchFolder folder;
+    Run run = tsv({"nothing-here.dat"});
+    QVERIFY(run.exitCode > 0);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QString("plimtok-results: Cannot open file nothing-here.dat\n"));
+
+    // One byte over the reader's limit.
+    WriteBytes("huge.dat", std::string(128 * 1024 * 1024 + 1, 'x'));
+    run = tsv({"huge.dat"});
+    QVERIFY(run.exitCode > 0);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QString("plimtok-results: Failed to Load Stream\n"));
+}
+
+QTEST_GUILESS_MAIN(ResultsTsvTest)
+#include "ResultsTsvTest.moc"
