@@ -22,7 +22,7 @@ std::size_t largestPictureFileBytes(int width, int height) {
 
 std::size_t largestPictureFileBytes(PictureKind kind) {
     switch (kind) {
-    case PictureKind::cell:
+    case PictureKind::Cell:
     case PictureKind::Title:
         return largestPictureFileBytes(BoardWidth, BoardHeight);
     case PictureKind::Explosion:

@@ -17,7 +17,7 @@ using Rows = std::vector<std::uint32_t>;
 // The rows (in file order) by score, the best first, and among equal scores
 // the newer first: a counting sort over the 65,536 scores, walking the file
 // from its end.
-Rows byScore(const ResultTable& table, const Rows& rowsInFileOrder) {
+Rows orderedByScore(const ResultTable& table, const Rows& rowsInFileOrder) {
     const auto& results = table.results();
     constexpr std::size_t Scores = 65'536;
     const auto bucketOf = [&](std::uint32_t row) {
@@ -194,7 +194,7 @@ std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultVi
     const auto& results = table.results();
     // Every order starts from the best score first, the newer first, which
     // then decides between rows equal in the sorted column.
-    Rows byScore = byScore(table, shownRows(table, view));
+    Rows byScore = orderedByScore(table, shownRows(table, view));
     const bool descending = view.sortOrder == Qt::DescendingOrder;
     switch (view.sortColumn) {
     case ResultColumn::Score:

@@ -86,7 +86,7 @@ class ResultsRealWindowCheck : public QObject {
 
 void ResultsRealWindowCheck::theWindowOpensShowingAllFiveColumnsWhole() {
     ScratchFolder folder;
-    WriteBytes("Rating.dat", writeRatingLines(sampleLines()));
+    writeBytes("Rating.dat", writeRatingLines(sampleLines()));
     ResultsWindow window("Rating.dat");
     QSignalSpy reloaded(&window, &ResultsWindow::reloaded);
     window.show();

@@ -53,12 +53,12 @@ class ResultsTsvTest : public QObject {
 void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
     ScratchFolder folder;
     // A heading typed into the file, then two saves by the game.
-    WriteBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
+    writeBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
     SaveRating("Rating.dat", formatRatingLine({"Вася Пупкин", texts::PassMarkNotPassed, 250, 51},
                                               "05.03.2024 07:08:09"));
     SaveRating("Rating.dat",
                formatRatingLine({" ", texts::PassMarkPassed, -32768, 255}, "3/5/24 7:08:09 PM"));
-    WriteBytes("Rating.rtf", ReadBytes("Rating.dat"));
+    writeBytes("Rating.rtf", readBytes("Rating.dat"));
 
     const QString abiword = QStandardPaths::findExecutable("abiword");
     QVERIFY2(!abiword.isEmpty(), "AbiWord is one of the test packages: tools/install-deps.sh test");
@@ -67,9 +67,9 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
     convert.start(abiword, {"--to=rtf", "--to-name=abiword.rtf", "Rating.rtf"});
     QVERIFY(convert.waitForFinished(120'000));
     QVERIFY2(convert.exitCode() == 0, convert.readAll().constData());
-    const std::string written = ReadBytes("abiword.rtf");
+    const std::string written = readBytes("abiword.rtf");
     QVERIFY(written.starts_with("{\\rtf"));
-    QVERIFY2(written != ReadBytes("Rating.dat"), "AbiWord wrote the game's document unchanged");
+    QVERIFY2(written != readBytes("Rating.dat"), "AbiWord wrote the game's document unchanged");
 
     const Run run = tsv({"abiword.rtf"});
     QCOMPARE(run.exitCode, 0);
@@ -84,7 +84,7 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
 
 void ResultsTsvTest::tabsLineBreaksAndBackslashesStayInTheirFields() {
     ScratchFolder folder;
-    WriteBytes(
+    writeBytes(
         "Rating.dat",
         writeRatingLines({formatRatingLine({"a\tb\\c", texts::PassMarkPassed, 1, 2}, "05.03.2024"),
                           "заметка\tс табуляцией\nи переносом"}));
@@ -102,7 +102,7 @@ void ResultsTsvTest::aFileTheReaderRefusesIsAnErrorOnStandardError() {
     QCOMPARE(run.err, QString("plimtok-results: Cannot open file nothing-here.dat\n"));
 
     // One byte over the reader's limit.
-    WriteBytes("huge.dat", std::string(128 * 1024 * 1024 + 1, 'x'));
+    writeBytes("huge.dat", std::string(128 * 1024 * 1024 + 1, 'x'));
     run = tsv({"huge.dat"});
     QVERIFY(run.exitCode > 0);
     QCOMPARE(run.out, QString());

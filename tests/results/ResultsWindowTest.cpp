@@ -57,7 +57,7 @@ void writeManyResults(int count) {
     for (int i = 1; i <= count; ++i)
         lines.push_back(line(players[i % 3], i, i % 200));
     lines.push_back(line("Новичок", -7, 51, "06.03.2024 10:00:00", false));
-    WriteBytes(RatingFile.toStdString(), writeRatingLines(lines));
+    writeBytes(RatingFile.toStdString(), writeRatingLines(lines));
 }
 
 QString cell(const ResultsWindow& window, int row, ResultColumn column) {
@@ -147,7 +147,7 @@ void ResultsWindowTest::theBestScoreIsFirstAndTheNewestStandsOutInView() {
 void ResultsWindowTest::aHeaderClickSortsByThatColumn() {
     ScratchFolder folder;
     // As text "12.01.2023" > "05.03.2024" and "9" > "10" > "-5".
-    WriteBytes("Rating.dat", writeRatingLines({line("Петя", 10, 60, "12.01.2023 23:00:00"),
+    writeBytes("Rating.dat", writeRatingLines({line("Петя", 10, 60, "12.01.2023 23:00:00"),
                                                line("Аня", -5, 9, "05.03.2024 07:08:10"),
                                                line("Вася", 9, 100, "05.03.2024 07:08:09")}));
     ResultsWindow window(RatingFile);
@@ -211,7 +211,7 @@ void ResultsWindowTest::theSearchAndTheBestOnlySwitchNarrowTheRows() {
 
 void ResultsWindowTest::ctrlCCopiesTheSelectedRows() {
     ScratchFolder folder;
-    WriteBytes("Rating.dat", writeRatingLines({line("Аня\tМария", 5, 51), line("Вася", 7, 52)}));
+    writeBytes("Rating.dat", writeRatingLines({line("Аня\tМария", 5, 51), line("Вася", 7, 52)}));
     ResultsWindow window(RatingFile);
     window.show();
     QVERIFY(loaded(window));
@@ -326,11 +326,11 @@ void ResultsWindowTest::aFileThatCannotBeShownIsOneSentence() {
     } else if (problem == "folder") {
         QVERIFY(QDir().mkdir(RatingFile));
     } else if (problem == "binary") {
-        WriteBytes("Rating.dat", std::string("BM\x36\0\0\0\0\0", 8));
+        writeBytes("Rating.dat", std::string("BM\x36\0\0\0\0\0", 8));
     } else if (problem == "bytes") {
-        WriteBytes("Rating.dat", std::string(4097, 'x'));
+        writeBytes("Rating.dat", std::string(4097, 'x'));
     } else if (problem == "lines") {
-        WriteBytes("Rating.dat", std::string(51, '\n'));
+        writeBytes("Rating.dat", std::string(51, '\n'));
     }
 
     ResultsWindow window(RatingFile, limits);
@@ -352,7 +352,7 @@ void ResultsWindowTest::aFileThatCannotBeShownIsOneSentence() {
         QCOMPARE(window.message()->text(),
                  QString("Файла рейтинга Rating.dat нет: результаты ещё не сохранялись."));
     }
-    WriteBytes("Rating.dat", writeRatingLines({line("Вася", 5)}));
+    writeBytes("Rating.dat", writeRatingLines({line("Вася", 5)}));
     QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 1);
     QCOMPARE(window.message()->text(), QString("Результатов: 1."));

@@ -77,7 +77,7 @@ class PictureFileTest : public QObject {
 
     static void kinds() {
         QTest::addColumn<PictureKind>("kind");
-        QTest::newRow("cell") << PictureKind::cell;
+        QTest::newRow("cell") << PictureKind::Cell;
         QTest::newRow("title") << PictureKind::Title;
         QTest::newRow("explosion") << PictureKind::Explosion;
     }
@@ -86,7 +86,7 @@ class PictureFileTest : public QObject {
     void theLargestOfEachKindHoldsAPictureAtItsWidestFormat() {
         // 14 + 124 header bytes, 256 colours, 4 bytes a pixel.
         QCOMPARE(largestPictureFileBytes(30, 30), std::size_t{14 + 124 + 1024 + 3600});
-        QCOMPARE(largestPictureFileBytes(PictureKind::cell),
+        QCOMPARE(largestPictureFileBytes(PictureKind::Cell),
                  largestPictureFileBytes(BoardWidth, BoardHeight));
         QCOMPARE(largestPictureFileBytes(PictureKind::Title),
                  largestPictureFileBytes(BoardWidth, BoardHeight));
@@ -141,7 +141,7 @@ class PictureFileTest : public QObject {
 
         std::string refusal;
         const ReadCount reads =
-            readsBy([&] { refusal = refusalOf("nebo.bmp", PictureKind::cell); });
+            readsBy([&] { refusal = refusalOf("nebo.bmp", PictureKind::Cell); });
         QCOMPARE(refusal, std::string(BmpDecoder::InvalidBitmapMessage));
         QCOMPARE(reads.calls, 0LL);
     }
@@ -181,7 +181,7 @@ class PictureFileTest : public QObject {
 
     void aMissingFileCannotBeOpened() {
         ScratchFolder folder;
-        QCOMPARE(refusalOf("vr.bmp", PictureKind::cell), std::string("Cannot open file vr.bmp"));
+        QCOMPARE(refusalOf("vr.bmp", PictureKind::Cell), std::string("Cannot open file vr.bmp"));
     }
 };
 
