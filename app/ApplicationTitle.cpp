@@ -3,7 +3,7 @@
 
 namespace plimtok {
 
-QString ApplicationTitleFromPath(const QString& programPath) {
+QString applicationTitleFromPath(const QString& programPath) {
     QString name = programPath.section('/', -1);
     const qsizetype dot = name.indexOf('.');
     if (dot >= 0)

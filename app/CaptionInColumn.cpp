@@ -12,7 +12,7 @@ constexpr double TightestSpacing = -1.0;
 constexpr double SpacingStep = 0.1;
 } // namespace
 
-void FitCaptionInColumn(QLabel& label, int width) {
+void fitCaptionInColumn(QLabel& label, int width) {
     QFont font = label.font();
     for (int step = 1; label.sizeHint().width() > width; ++step) {
         const double spacing = -SpacingStep * step;

@@ -10,6 +10,6 @@ namespace plimtok {
 // last letter no longer reads ("сюды" becomes "сюдь"). Sets the letters of
 // `label` just close enough, a tenth of a pixel at a time, that its text
 // fits `width` pixels; a text that fits already keeps its font.
-void FitCaptionInColumn(QLabel& label, int width);
+void fitCaptionInColumn(QLabel& label, int width);
 
 } // namespace plimtok

@@ -14,7 +14,7 @@ namespace {
 constexpr int TitleBarSquares = 5;
 } // namespace
 
-int TitleBarWidth(const QString& caption, const QFont& font) {
+int titleBarWidth(const QString& caption, const QFont& font) {
     QFont titleFont = font;
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
@@ -22,14 +22,14 @@ int TitleBarWidth(const QString& caption, const QFont& font) {
     return metrics.horizontalAdvance(caption) + TitleBarSquares * barHeight;
 }
 
-void MakeRoomForCaption(QMessageBox& box) {
+void makeRoomForCaption(QMessageBox& box) {
     // The box fixes its own size when it shows, from its layout's minimum
     // width: a spacer across the whole layout sets that minimum.
     auto* layout = qobject_cast<QGridLayout*>(box.layout());
     if (!layout)
         return;
     const int margins = layout->contentsMargins().left() + layout->contentsMargins().right();
-    const int width = TitleBarWidth(box.windowTitle(), box.font()) - margins;
+    const int width = titleBarWidth(box.windowTitle(), box.font()) - margins;
     layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                     layout->rowCount(), 0, 1, layout->columnCount());
 }

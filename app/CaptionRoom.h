@@ -12,11 +12,11 @@ namespace plimtok {
 // to a title bar that may be narrower: the window manager then cuts the
 // caption short ("Вы не н…"). The box is made at least as wide as its
 // caption needs in the title bar.
-void MakeRoomForCaption(QMessageBox& box);
+void makeRoomForCaption(QMessageBox& box);
 
 // The width a title bar needs for `caption`: the caption in a bold face of
 // `font`, as window managers draw titles, beside the window's icon and its
 // buttons.
-int TitleBarWidth(const QString& caption, const QFont& font);
+int titleBarWidth(const QString& caption, const QFont& font);
 
 } // namespace plimtok

@@ -13,7 +13,7 @@ namespace plimtok {
 // Every way into the game (a timer, a key, a click, a menu command) runs
 // through this: a failure shows its message in the error box, the rest of
 // that handler is skipped, and the game goes on.
-template <typename Handler> void RunGuarded(Handler&& handler) noexcept {
+template <typename Handler> void runGuarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
@@ -26,19 +26,19 @@ template <typename Handler> void RunGuarded(Handler&& handler) noexcept {
 // Connects `signal` of `sender` to `handler`, run guarded as above, for as
 // long as `receiver` lives.
 template <typename Sender, typename Signal, typename Handler>
-void ConnectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler handler) {
+void connectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler handler) {
     QObject::connect(sender, signal, receiver,
-                     [handler = std::move(handler)] { RunGuarded(handler); });
+                     [handler = std::move(handler)] { runGuarded(handler); });
 }
 
-// As ConnectGuarded, and runs `after` once the handler has ended, failed or
+// As connectGuarded, and runs `after` once the handler has ended, failed or
 // not.
 template <typename Sender, typename Signal, typename Handler, typename After>
-void ConnectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler handler,
+void connectGuarded(Sender* sender, Signal signal, QObject* receiver, Handler handler,
                     After after) {
     QObject::connect(sender, signal, receiver,
                      [handler = std::move(handler), after = std::move(after)] {
-                         RunGuarded(handler);
+                         runGuarded(handler);
                          after();
                      });
 }

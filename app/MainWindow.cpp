@@ -1,344 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
 
-#include "BmpDecoder.h"
-#include "CaptionInColumn.h"
 #include "EventGuard.h"
-#include "FramePlacement.h"
-#include "MessageBoxes.h"
-#include "RatingLineNow.h"
-#include "ReadableDisplayField.h"
+#include "FrameOverArrow.h"
 #include "RedrawOrPause.h"
-#include "ReplayFolder.h"
-#include "ResumeArrow.h"
-#include "SaveRating.h"
-#include "StatusFieldsFollow.h"
 #include "UserDecimalSeparator.h"
-#include "WindowLayout.h"
+#include "VirtualKeyOf.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QIcon>
 #include <QKeyEvent>
-#include <QMenuBar>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <map>
-#include <stdexcept>
 
 namespace plimtok {
-
-namespace {
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-// The built-in pictures are our own bitmaps: the game's small reader takes
-// them far faster than Qt's, which shortens start-up.
-QImage builtInPicture(const char* resource) {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return BmpDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                              static_cast<std::size_t>(bytes.size()));
-}
-
-QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec) {
-    QWidget* widget = nullptr;
-    QRect geometry = spec.geometry;
-    switch (spec.kind) {
-    case ComponentKind::Picture: {
-        auto* view = new PictureView(parent);
-        if (spec.picture)
-            view->setPicture(builtInPicture(spec.picture));
-        widget = view;
-        break;
-    }
-    case ComponentKind::Label: {
-        auto* label = new QLabel(text(spec.text), parent);
-        label->setObjectName(spec.objectName);
-        // Labels size themselves to their text, as the layout's widths did for
-        // the font they were made with, so no caption is ever cut off; those
-        // of the status column stay within it.
-        if (geometry.left() < BoardDisplay::BoardRect.left())
-            FitCaptionInColumn(*label, BoardDisplay::BoardRect.left() - geometry.left());
-        geometry.setWidth(std::max(geometry.width(), label->sizeHint().width()));
-        widget = label;
-        break;
-    }
-    case ComponentKind::DisplayField:
-    case ComponentKind::EntryField: {
-        auto* field = new QLineEdit(text(spec.text), parent);
-        // A status field is shown, but the player cannot focus or edit it.
-        field->setEnabled(spec.kind == ComponentKind::EntryField);
-        if (spec.kind == ComponentKind::DisplayField)
-            KeepDisabledTextReadable(*field);
-        widget = field;
-        break;
-    }
-    }
-    widget->setObjectName(spec.objectName);
-    widget->setGeometry(geometry);
-    if (!spec.opensPopup)
-        widget->setContextMenuPolicy(Qt::PreventContextMenu);
-    if (!spec.visible)
-        widget->hide();
-    return widget;
-}
-
-} // namespace
-
-int VirtualKeyOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return VkLeft;
-    case Qt::Key_Up:
-        return VkUp;
-    case Qt::Key_Right:
-        return VkRight;
-    case Qt::Key_Down:
-        return VkDown;
-    case Qt::Key_Space:
-        return VkSpace;
-    default:
-        return 0;
-    }
-}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      game(*this) {
+      parts_(layOutMainWindow(*this)),
+      display_(*parts_.boardView, *parts_.titleView, *parts_.startArrow, *parts_.explosionLayer,
+               {*parts_.levelField, *parts_.scoreField, *parts_.timeField, *parts_.starsField}),
+      game_(host_), nameDialog_(new NameDialog(game_.state.PlayerName, this)),
+      host_({*parts_.redrawTimer, *parts_.tickTimer}, display_, *nameDialog_, game_),
+      statusFollow_({*parts_.levelField, *parts_.scoreField, *parts_.timeField, *parts_.starsField},
+                    game_.state, *parts_.redrawTimer) {
     // Replays keep each event's time for watching at the recorded pace.
     const auto startUp = std::chrono::steady_clock::now();
-    game.recording().setClock([startUp] {
+    game_.recording().setClock([startUp] {
         const auto since = std::chrono::steady_clock::now() - startUp;
         return static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     });
-    setObjectName("Form1");
-    setWindowTitle("PLIMTOK");
-    setWindowIcon(QIcon(":/icon-32.png"));
-    QFont font("MS Sans Serif", 8);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
     setFocusPolicy(Qt::StrongFocus);
-
-    createComponents();
-    createMenus();
-    // The outer frame, title bar and borders included.
-    FramePlacement::Keep(*this, [](QSize) { return QRect(25, 50, 990, 655); });
-
-    nameDialog = new NameDialog(game.state.PlayerName, this);
-    display = std::make_unique<BoardDisplay>(
-        *boardView, *titleView, *startArrow, *explosionLayer,
-        BoardDisplay::StatusFields{*levelField, *scoreField, *timeField, *starsField});
-    ShowArrowWhenFramesStop(*redrawTimer, *startArrow);
-    statusFollow = std::make_unique<StatusFieldsFollow>(
-        BoardDisplay::StatusFields{*levelField, *scoreField, *timeField, *starsField}, game.state,
-        *redrawTimer);
+    showArrowWhenFramesStop(*parts_.redrawTimer, *parts_.startArrow);
     connectEvents();
     setFocus();
 }
 
 MainWindow::~MainWindow() = default;
 
-template <typename T> T* MainWindow::component(const char* objectName) const {
-    T* found = findChild<T*>(objectName);
-    if (!found)
-        throw std::logic_error(std::string("the window has no ") + objectName);
-    return found;
-}
-
-void MainWindow::createComponents() {
-    auto* client = new QWidget(this);
-    client->setObjectName("Client");
-    // The client area always holds the status column and the whole board.
-    client->setMinimumSize(980, 600);
-    setCentralWidget(client);
-    for (const ComponentSpec& spec : MainWindowComponents())
-        makeComponent(client, spec);
-
-    boardView = component<PictureView>("BoardArea");
-    titleView = component<PictureView>("Image3");
-    startArrow = component<PictureView>("Image4");
-    levelEntryCaption = component<QLabel>("Label1");
-    levelEntry = component<QLineEdit>("Edit3");
-    levelField = component<QLineEdit>("Edit1");
-    scoreField = component<QLineEdit>("Edit2");
-    timeField = component<QLineEdit>("Edit4");
-    starsField = component<QLineEdit>("LabeledEdit1");
-    component<QLabel>("LabeledEdit1Label")->setBuddy(starsField);
-
-    explosionLayer = new ExplosionLayer(client);
-    explosionLayer->setObjectName("Explosion");
-    redrawTimer = new GameTimer(51, this);
-    redrawTimer->setObjectName("Timer1");
-    tickTimer = new GameTimer(1000, this);
-    tickTimer->setObjectName("Timer2");
-}
-
-void MainWindow::createMenus() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(MenuBarName);
-    popupMenu = new QMenu(this);
-    popupMenu->setObjectName(PopupMenuName);
-
-    // The rows come depth first, so an item's parent is always made first.
-    // A submenu belongs to the menu that holds its item: Wayland opens a
-    // popup only above the popup it belongs to.
-    std::map<std::string, QWidget*> holderOf;
-    const auto menuOf = [&](const char* parent) -> QWidget* {
-        if (std::strcmp(parent, MenuBarName) == 0)
-            return bar;
-        if (std::strcmp(parent, PopupMenuName) == 0)
-            return popupMenu;
-        QAction* item = component<QAction>(parent);
-        if (!item->menu()) {
-            auto* submenu = new QMenu(item->text(), holderOf.at(parent));
-            submenu->setObjectName(QString(parent) + "Menu");
-            item->setMenu(submenu);
-        }
-        return item->menu();
-    };
-    for (const MenuItemSpec& spec : MainWindowMenus()) {
-        // "-" in the layout is a plain separator line, with no text beside it.
-        const bool separator = std::strcmp(spec.caption, "-") == 0;
-        auto* item = new QAction(separator ? QString() : text(spec.caption), this);
-        item->setObjectName(spec.objectName);
-        item->setSeparator(separator);
-        QWidget* holder = menuOf(spec.parent);
-        holder->addAction(item);
-        holderOf[spec.objectName] = holder;
-    }
-
-    newGameAction = component<QAction>("N8");
-    showLevelEntryAction = component<QAction>("N9");
-    switchPictureSetAction = component<QAction>("N12");
-    saveResultAction = component<QAction>("N13");
-    newCampaignAction = component<QAction>("N18");
-    exitAction = component<QAction>("N11");
-    helpAction = component<QAction>("N16");
-    pauseAction = component<QAction>("N4");
-    popupExitAction = component<QAction>("N1");
-}
-
 void MainWindow::connectEvents() {
+    const MainWindowParts& p = parts_;
     // Every event ends by showing what changed while no frames run.
     const auto on = [this](auto* sender, auto signal, auto handler) {
-        ConnectGuarded(sender, signal, this, std::move(handler),
-                       [this] { statusFollow->afterEvent(); });
+        connectGuarded(sender, signal, this, std::move(handler),
+                       [this] { statusFollow_.afterEvent(); });
     };
-    on(redrawTimer, &GameTimer::timeout, [this] {
-        if (RedrawOrPause(*display, *this, game))
-            game.CheckVictory();
+    on(p.redrawTimer, &GameTimer::timeout, [this] {
+        if (redrawOrPause(display_, host_, game_))
+            game_.CheckVictory();
     });
-    on(tickTimer, &GameTimer::timeout, [this] { game.BoardTick(); });
-    on(startArrow, &PictureView::clicked, [this] { game.StartOrResume(); });
-    on(newGameAction, &QAction::triggered, [this] { game.NewGame(); });
-    on(newCampaignAction, &QAction::triggered, [this] { game.NewCampaign(); });
-    on(pauseAction, &QAction::triggered, [this] { game.PauseGame(); });
-    on(switchPictureSetAction, &QAction::triggered, [this] {
-        display->switchPictureSet();
-        game.PauseGame();
+    on(p.tickTimer, &GameTimer::timeout, [this] { game_.BoardTick(); });
+    on(p.startArrow, &PictureView::clicked, [this] { game_.startOrResume(); });
+    on(p.newGameAction, &QAction::triggered, [this] { game_.newGame(); });
+    on(p.newCampaignAction, &QAction::triggered, [this] { game_.newCampaign(); });
+    on(p.pauseAction, &QAction::triggered, [this] { game_.pauseGame(); });
+    on(p.switchPictureSetAction, &QAction::triggered, [this] {
+        display_.switchPictureSet();
+        game_.pauseGame();
     });
-    on(showLevelEntryAction, &QAction::triggered, [this] { showLevelEntry(); });
-    on(levelEntry, &QLineEdit::returnPressed, [this] { takeLevelFromEntry(); });
-    on(helpAction, &QAction::triggered, [this] { game.ShowHelp(); });
-    on(saveResultAction, &QAction::triggered, [this] { game.SaveResult(); });
-    for (QAction* exit : {exitAction, popupExitAction})
+    on(p.showLevelEntryAction, &QAction::triggered, [this] { showLevelEntry(); });
+    on(p.levelEntry, &QLineEdit::returnPressed, [this] { takeLevelFromEntry(); });
+    on(p.helpAction, &QAction::triggered, [this] { game_.showHelp(); });
+    on(p.saveResultAction, &QAction::triggered, [this] { game_.saveResult(); });
+    for (QAction* exit : {p.exitAction, p.popupExitAction})
         on(exit, &QAction::triggered, [] { QCoreApplication::quit(); });
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Keys the level entry leaves unused must not reach the piece.
-    if (levelEntry->hasFocus())
+    if (parts_.levelEntry->hasFocus())
         return;
-    pressKey(VirtualKeyOf(event->key()));
+    pressKey(virtualKeyOf(event->key()));
 }
 
 void MainWindow::pressKey(int virtualKey) {
-    RunGuarded([this, virtualKey] { game.KeyDown(virtualKey); });
-    statusFollow->afterEvent();
+    runGuarded([this, virtualKey] { game_.KeyDown(virtualKey); });
+    statusFollow_.afterEvent();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-    popupMenu->popup(event->globalPos());
+    parts_.popupMenu->popup(event->globalPos());
 }
 
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     // Re-activating the window gives the shown level entry the keys again.
-    if (event->type() == QEvent::WindowActivate && levelEntry->isVisible() &&
+    if (event->type() == QEvent::WindowActivate && parts_.levelEntry->isVisible() &&
         (!focusWidget() || focusWidget() == this))
-        levelEntry->setFocus();
+        parts_.levelEntry->setFocus();
     return handled;
 }
 
 // The entry does not take the focus by itself: the keys still move the
 // piece until the player clicks into it.
 void MainWindow::showLevelEntry() {
-    levelEntryCaption->show();
-    levelEntry->show();
+    parts_.levelEntryCaption->show();
+    parts_.levelEntry->show();
 }
 
 // A text that is not a number throws before the entry hides, so it stays.
 void MainWindow::takeLevelFromEntry() {
-    game.SetLevelFromEntry(levelEntry->text().toStdString(), UserDecimalSeparator());
-    levelEntry->hide();
-    levelEntryCaption->hide();
+    game_.setLevelFromEntry(parts_.levelEntry->text().toStdString(), userDecimalSeparator());
+    parts_.levelEntry->hide();
+    parts_.levelEntryCaption->hide();
     setFocus();
-}
-
-void MainWindow::setTickInterval(std::uint32_t milliseconds) {
-    tickTimer->setInterval(milliseconds);
-}
-
-void MainWindow::startTimers() {
-    redrawTimer->setEnabled(true);
-    tickTimer->setEnabled(true);
-}
-
-void MainWindow::stopTimers() {
-    redrawTimer->setEnabled(false);
-    tickTimer->setEnabled(false);
-}
-
-void MainWindow::showMessage(const std::string& message) {
-    MessageBoxes::showPlain(QString::fromStdString(message));
-}
-
-bool MainWindow::askOkCancel(const std::string& message, const std::string& caption) {
-    return MessageBoxes::askOkCancel(QString::fromStdString(message),
-                                     QString::fromStdString(caption));
-}
-
-void MainWindow::showTitle() {
-    display->showTitle();
-}
-
-void MainWindow::hideTitle() {
-    // The board beneath is drawn first, so the last game's board never shows.
-    display->hideTitleOverNewBoard(game.state);
-}
-
-void MainWindow::drawExplosion(int row, int col) {
-    display->drawExplosion(row, col);
-}
-
-void MainWindow::askPlayerName() {
-    nameDialog->exec();
-}
-
-void MainWindow::saveRating() {
-    const std::string line = RatingLineNow(game.state);
-    SaveRating(RatingFileName, line);
-    KeepReplayOfSave(game, line);
 }
 
 } // namespace plimtok

@@ -2,87 +2,33 @@
 #pragma once
 
 #include "BoardDisplay.h"
-#include "ExplosionLayer.h"
 #include "Game.h"
-#include "GameTimer.h"
 #include "NameDialog.h"
-#include "PictureView.h"
 #include "StatusFieldsFollow.h"
+#include "WindowHost.h"
+#include "WindowLayout.h"
 
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace plimtok {
 
 // The game's main window: the board, the status column on its left, the
-// title picture, the start arrow, the menu bar and the popup menu, built
-// from the tables in WindowLayout. Every event runs guarded and goes
-// straight to the rules, the display or the level entry. It is also the
-// GameHost through which the rules reach the screen.
-class MainWindow : public QMainWindow, public GameHost {
+// title picture, the start arrow, the menu bar and the popup menu, laid out
+// by WindowLayout. Every event runs guarded and goes straight to the rules,
+// the display or the level entry.
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // Where the game's files live: the pictures and "Rating.dat" are read
-    // from the current directory by their bare names.
-    static constexpr const char* RatingFileName = "Rating.dat";
-
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    Game game;
-
-    // The components the window works with; docs/object-names.md maps each
-    // to its designer name, which is its Qt object name.
-    PictureView* boardView;
-    PictureView* titleView;
-    PictureView* startArrow;
-    QLabel* levelEntryCaption;
-    QLineEdit* levelEntry;
-    QLineEdit* levelField;
-    QLineEdit* scoreField;
-    QLineEdit* timeField;
-    QLineEdit* starsField;
-    ExplosionLayer* explosionLayer;
-    GameTimer* redrawTimer;
-    GameTimer* tickTimer;
-    QMenu* popupMenu;
-
-    // The menu items that do something.
-    QAction* newGameAction;
-    QAction* showLevelEntryAction;
-    QAction* switchPictureSetAction;
-    QAction* saveResultAction;
-    QAction* newCampaignAction;
-    QAction* exitAction;
-    QAction* helpAction;
-    QAction* pauseAction;
-    QAction* popupExitAction;
-
-    NameDialog* nameDialog;
-    std::unique_ptr<BoardDisplay> display;
-    std::unique_ptr<StatusFieldsFollow> statusFollow;
 
     // A key pressed on the window, as its virtual-key code.
     void pressKey(int virtualKey);
 
-    // GameHost
-    void setTickInterval(std::uint32_t milliseconds) override;
-    void startTimers() override;
-    void stopTimers() override;
-    void showMessage(const std::string& text) override;
-    bool askOkCancel(const std::string& text, const std::string& caption) override;
-    void showTitle() override;
-    void hideTitle() override;
-    void drawExplosion(int row, int col) override;
-    void askPlayerName() override;
-    void saveRating() override;
+    // What tests and benchmarks drive and look at.
+    Game& game() { return game_; }
+    BoardDisplay& display() { return display_; }
+    const MainWindowParts& parts() const { return parts_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,16 +36,17 @@ class MainWindow : public QMainWindow, public GameHost {
     bool event(QEvent* event) override;
 
   private:
-    void createComponents();
-    void createMenus();
     void connectEvents();
-    template <typename T> T* component(const char* objectName) const;
-
     void showLevelEntry();
     void takeLevelFromEntry();
-};
 
-// The virtual-key code of a Qt key, or 0 for a key the game ignores.
-int VirtualKeyOf(int qtKey);
+    MainWindowParts parts_;
+    BoardDisplay display_;
+    Game game_; // keeps a reference to host_, made below
+    NameDialog* nameDialog_;
+    WindowHost host_;
+    // Shows what changed while no frames run, after every event.
+    StatusFieldsFollow statusFollow_;
+};
 
 } // namespace plimtok

@@ -22,7 +22,7 @@ int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escapeButton);
     box.setObjectName("PlimtokMessageBox");
-    MakeRoomForCaption(box);
+    makeRoomForCaption(box);
     return box.exec();
 }
 } // namespace

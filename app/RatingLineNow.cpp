@@ -8,10 +8,10 @@
 
 namespace plimtok {
 
-std::string RatingLineNow(const GameState& state) {
+std::string ratingLineNow(const GameState& state) {
     const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
-    const std::string when = RatingDateTimeText(QDateTime::currentDateTime(), QLocale::system());
-    return FormatRatingLine(result, when);
+    const std::string when = ratingDateTimeText(QDateTime::currentDateTime(), QLocale::system());
+    return formatRatingLine(result, when);
 }
 
 } // namespace plimtok

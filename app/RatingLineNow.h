@@ -9,6 +9,6 @@ namespace plimtok {
 
 // The line a save adds to the rating file for the result in `state`, dated
 // now in the user's locale.
-std::string RatingLineNow(const GameState& state);
+std::string ratingLineNow(const GameState& state);
 
 } // namespace plimtok

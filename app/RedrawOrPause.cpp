@@ -8,7 +8,7 @@
 
 namespace plimtok {
 
-bool RedrawOrPause(BoardDisplay& display, GameHost& host, Game& game) {
+bool redrawOrPause(BoardDisplay& display, GameHost& host, Game& game) {
     try {
         display.drawFrame(game.state);
         return true;
@@ -16,7 +16,7 @@ bool RedrawOrPause(BoardDisplay& display, GameHost& host, Game& game) {
         // Stopped before the box: behind a modal box the board would tick on.
         host.stopTimers();
         MessageBoxes::showError(QString::fromUtf8(error.what()));
-        game.PauseGame();
+        game.pauseGame();
         return false;
     }
 }

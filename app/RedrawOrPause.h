@@ -15,6 +15,6 @@ class GameHost;
 // and counters kept). The arrow resumes it, and a picture still missing then
 // shows its box once more and pauses again. Returns whether the frame was
 // drawn whole.
-bool RedrawOrPause(BoardDisplay& display, GameHost& host, Game& game);
+bool redrawOrPause(BoardDisplay& display, GameHost& host, Game& game);
 
 } // namespace plimtok

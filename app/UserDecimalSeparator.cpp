@@ -5,7 +5,7 @@
 
 namespace plimtok {
 
-char UserDecimalSeparator() {
+char userDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     if (point.size() == 1 && point[0].unicode() < 0x80)
         return static_cast<char>(point[0].unicode());

@@ -5,6 +5,6 @@ namespace plimtok {
 
 // The user's decimal separator, as the level entry reads numbers; '.' when
 // the locale's is not a single ASCII character.
-char UserDecimalSeparator();
+char userDecimalSeparator();
 
 } // namespace plimtok

@@ -10,7 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     plimtok::MessageBoxes::setApplicationTitle(
-        plimtok::ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
+        plimtok::applicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
     try {
         plimtok::MainWindow window;
         window.show();

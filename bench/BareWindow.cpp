@@ -6,6 +6,7 @@
 //   BareWindow                 runs until it is ended
 //   BareWindow --frames N      paints N frames back to back, prints its memory
 #include "ProcessMemory.h"
+#include "ScreenGeometry.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,12 +24,14 @@
 
 namespace {
 
+using namespace plimtok;
+
 class PictureArea : public QWidget {
   public:
     explicit PictureArea(QWidget* parent)
-        : QWidget(parent), picture_(900, 600, QImage::Format_RGB32) {
+        : QWidget(parent), picture_(BoardWidth, BoardHeight, QImage::Format_RGB32) {
         picture_.fill(Qt::darkBlue);
-        setGeometry(80, 0, 900, 600);
+        setGeometry(BoardLeft, BoardTop, BoardWidth, BoardHeight);
     }
     int paints = 0;
 
@@ -50,7 +53,7 @@ int main(int argc, char* argv[]) {
     QMainWindow window;
     window.setWindowTitle("Bare window");
     auto* client = new QWidget(&window);
-    client->setMinimumSize(980, 600);
+    client->setMinimumSize(BoardLeft + BoardWidth, BoardTop + BoardHeight);
     window.setCentralWidget(client);
     auto* picture = new PictureArea(client);
     QMenu* menu = window.menuBar()->addMenu("Game");
@@ -58,7 +61,7 @@ int main(int argc, char* argv[]) {
     menu->addAction("Exit", &application, &QApplication::quit);
     window.menuBar()->addAction("Help");
     window.move(25, 50);
-    window.resize(990, 655);
+    window.resize(WindowWidth, WindowHeight);
     window.show();
 
     if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {

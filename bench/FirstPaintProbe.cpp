@@ -67,24 +67,23 @@ using PutImage = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_drawable_t, xcb_gc
 
 } // namespace
 
-extern "C" xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable,
-                                               xcb_gcontext_t gc, uint16_t total_width,
-                                               uint16_t total_height, uint16_t src_x,
-                                               uint16_t src_y, uint16_t src_width,
-                                               uint16_t src_height, int16_t dst_x, int16_t dst_y,
-                                               uint8_t depth, uint8_t format, uint8_t send_event,
-                                               xcb_shm_seg_t shmseg, uint32_t offset) {
-    static const auto real =
+extern "C" xcb_void_cookie_t
+xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                  uint16_t totalWidth, uint16_t totalHeight, uint16_t srcX, uint16_t srcY,
+                  uint16_t srcWidth, uint16_t srcHeight, int16_t dstX, int16_t dstY, uint8_t depth,
+                  uint8_t format, uint8_t sendEvent, xcb_shm_seg_t shmseg, uint32_t offset) {
+    static const auto Real =
         reinterpret_cast<PutImage>(loadedSymbol("libxcb-shm.so.0", "xcb_shm_put_image"));
     const xcb_void_cookie_t cookie =
-        real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x,
-             dst_y, depth, format, send_event, shmseg, offset);
-    if (!reported && src_width >= MinimumWindowPixels && src_height >= MinimumWindowPixels) {
+        Real(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
+             depth, format, sendEvent, shmseg, offset);
+    if (!reported && srcWidth >= MinimumWindowPixels && srcHeight >= MinimumWindowPixels) {
         // The request only counts once it has left for the server.
-        using Flush = int (*)(xcb_connection_t*);
-        static const auto flush = reinterpret_cast<Flush>(loadedSymbol("libxcb.so.1", "xcb_flush"));
-        if (flush)
-            flush(c);
+        using FlushFunction = int (*)(xcb_connection_t*);
+        static const auto Flush =
+            reinterpret_cast<FlushFunction>(loadedSymbol("libxcb.so.1", "xcb_flush"));
+        if (Flush)
+            Flush(c);
         reportFirstPaint();
     }
     return cookie;

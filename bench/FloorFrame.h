@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ScreenGeometry.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +17,6 @@ class FloorFrame {
   public:
     static constexpr int Cols = 30;
     static constexpr int Rows = 20;
-    static constexpr int CellPixels = 30;
 
     // The file of every cell, row by row.
     explicit FloorFrame(std::array<const char*, std::size_t{Cols} * Rows> cellFiles)

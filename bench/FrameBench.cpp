@@ -28,13 +28,13 @@ using namespace plimtok;
 
 // A level-7 board in play, the same for both frames.
 const GameState& boardInPlay() {
-    static const GameState state = [] {
+    static const GameState InPlay = [] {
         bench::NullHost host;
         Game game(host);
         bench::playInto(game, 7, 40);
         return game.state;
     }();
-    return state;
+    return InPlay;
 }
 
 // The display the way the window builds it, in a window of its own.
@@ -52,8 +52,8 @@ struct DisplayInWindow {
                          BoardDisplay::StatusFields{*level, *score, *time, *stars}};
 
     DisplayInWindow() {
-        window.resize(980, 600);
-        board->setGeometry(80, 0, 900, 600);
+        window.resize(BoardLeft + BoardWidth, BoardTop + BoardHeight);
+        board->setGeometry(BoardDisplay::BoardRect);
         arrow->setGeometry(144, 48, 80, 30);
         for (QLineEdit* field : {level, score, time, stars})
             field->setEnabled(false);
@@ -68,7 +68,7 @@ void floorFrame(benchmark::State& run) {
     names.reserve(BoardCells);
     for (int cell = 0; cell < BoardCells; ++cell)
         names.push_back(
-            CellPictureName(boardInPlay().Board[static_cast<std::size_t>(cell)], StandardGraphics));
+            cellPictureName(boardInPlay().Board[static_cast<std::size_t>(cell)], StandardGraphics));
     for (int cell = 0; cell < BoardCells; ++cell)
         files[static_cast<std::size_t>(cell)] = names[static_cast<std::size_t>(cell)].c_str();
 

@@ -62,22 +62,23 @@ int main(int argc, char* argv[]) {
     watchdog.start(200);
 
     PaintCounter counter;
-    form.boardView->installEventFilter(&counter);
+    form.parts().boardView->installEventFilter(&counter);
 
-    plimtok::GameState& state = form.game.state;
+    plimtok::GameState& state = form.game().state;
     state.PlayerName = "bench";
     state.Level = 0;
     const auto newGame = [&form] {
-        form.newGameAction->trigger();
+        form.parts().newGameAction->trigger();
         // The frames and ticks come from here, not from the timers.
-        form.stopTimers();
+        form.parts().redrawTimer->setEnabled(false);
+        form.parts().tickTimer->setEnabled(false);
     };
     newGame();
     const int frames = std::stoi(argv[2]);
     plimtok::bench::runFramesAndReport(frames, 1000, [&](int frame) {
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         if (frame % FramesPerTick == 0)
-            emit form.tickTimer->timeout();
+            emit form.parts().tickTimer->timeout();
         if (state.TimeLeft < RestartBelowTime)
             newGame();
     });

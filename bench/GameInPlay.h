@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Game.h"
+#include "GameSetUp.h"
 
 namespace plimtok::bench {
 
@@ -12,19 +13,19 @@ constexpr int FramesPerTickAtLevel7 = 18;
 // One tick of a game that keeps running: time never runs out, and a crash
 // ends nothing.
 inline void tickWithoutEnd(Game& game) {
-    game.state.TimeLeft = 1000;
-    game.state.GameOver = false;
+    static const test::GameSetUp KeepRunning = test::GameSetUp().timeLeft(1000).running();
+    KeepRunning.applyTo(game.state);
     game.BoardTick();
 }
 
 // A game of `level` after `ticks` ticks: the board full of what that level
 // sends, so the figures are taken on the mix a player sees.
 inline void playInto(Game& game, std::uint8_t level, int ticks) {
-    game.state.Level = level;
+    test::GameSetUp().level(level).applyTo(game.state);
     game.StartGame();
     for (int i = 0; i < ticks; ++i)
         tickWithoutEnd(game);
-    game.state.GameOver = false;
+    test::GameSetUp().running().applyTo(game.state);
 }
 
 } // namespace plimtok::bench

@@ -53,7 +53,7 @@ HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPe
     const std::string levelText = std::to_string(level);
 
     HourOfPlay hour;
-    const std::uint32_t tickInterval = Game::TickIntervalForLevel(level);
+    const std::uint32_t tickInterval = Game::tickIntervalForLevel(level);
     std::uint32_t nextTick = tickInterval;
     std::uint32_t nextFrame = FrameInterval;
     double nextKey = keyGap(random);
@@ -61,8 +61,8 @@ HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPe
         if (game.state.GameOver) {
             // Only a won game raises the level: the player types it back.
             if (game.state.Level != level)
-                game.SetLevelFromEntry(levelText, '.');
-            game.StartOrResume();
+                game.setLevelFromEntry(levelText, '.');
+            game.startOrResume();
             ++hour.games;
             nextTick = now + tickInterval;
         }
@@ -80,7 +80,7 @@ HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPe
             nextFrame += FrameInterval;
         }
     }
-    game.SaveResult();
+    game.saveResult();
     hour.replay = host.replay;
     hour.recordingBytes = game.recording().bytesHeld();
     return hour;

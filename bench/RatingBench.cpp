@@ -22,11 +22,11 @@
 
 namespace {
 
-using plimtok::WriteRtfDocument;
+using plimtok::writeRtfDocument;
 
 constexpr int Lines = 10'000;
 
-std::vector<std::string> RatingLines() {
+std::vector<std::string> ratingLines() {
     std::vector<std::string> lines;
     lines.reserve(Lines);
     for (int i = 0; i < Lines; ++i)
@@ -37,7 +37,7 @@ std::vector<std::string> RatingLines() {
     return lines;
 }
 
-std::string ToCp1251(const std::string& utf8) {
+std::string toCp1251(const std::string& utf8) {
     iconv_t cd = iconv_open("CP1251", "UTF-8");
     std::string out(utf8.size(), '\0');
     char* in = const_cast<char*>(utf8.data());
@@ -52,17 +52,17 @@ std::string ToCp1251(const std::string& utf8) {
     return out;
 }
 
-std::string PlainTextDocument() {
+std::string plainTextDocument() {
     std::string text;
-    for (const std::string& line : RatingLines())
+    for (const std::string& line : ratingLines())
         text += line + "\r\n";
-    return ToCp1251(text);
+    return toCp1251(text);
 }
 
 // The same lines as a word processor writes them: every run in a group of
 // its own, with the formatting repeated.
-std::string WordStyleDocument() {
-    const std::string rtf = WriteRtfDocument(RatingLines());
+std::string wordStyleDocument() {
+    const std::string rtf = writeRtfDocument(ratingLines());
     std::string body = rtf.substr(rtf.find("\\fs20 ") + 6);
     std::string document =
         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New "
@@ -80,16 +80,16 @@ std::string WordStyleDocument() {
 // The same lines as LibreOffice and AbiWord write Cyrillic: each letter a
 // Unicode escape with a Windows-1251 fallback, every run in a group of its
 // own with the formatting repeated.
-std::string UnicodeEscapedDocument() {
+std::string unicodeEscapedDocument() {
     std::string document =
         "{\\rtf1\\ansi\\deff3\\adeflang1025{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New "
         "Roman;}{\\f3\\fswiss\\fprq2\\fcharset204 Liberation "
         "Sans;}}{\\colortbl;\\red0\\green0\\blue0;}"
         "\r\n\\uc1\r\n";
-    for (const std::string& line : RatingLines()) {
+    for (const std::string& line : ratingLines()) {
         document += "\\pard\\plain \\s0\\widctlpar\\ltrpar\\loch\\f3\\fs24\\lang1049{\\rtlch "
                     "\\ltrch\\loch\\f3\\fs24\\lang1049 ";
-        const std::string cp1251 = ToCp1251(line);
+        const std::string cp1251 = toCp1251(line);
         for (const unsigned char byte : cp1251) {
             if (byte < 0x80) {
                 document += static_cast<char>(byte);
@@ -109,7 +109,7 @@ std::string UnicodeEscapedDocument() {
 
 // Written and synced, as a rating file is between games: a file left dirty
 // would have its flush charged to the next save's sync.
-void WriteSyncedFile(const std::string& path, const std::string& bytes) {
+void writeSyncedFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
         ::fsync(fd) != 0)
@@ -120,12 +120,12 @@ void WriteSyncedFile(const std::string& path, const std::string& bytes) {
 void BM_AppendOneLineToTenThousand(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("Rating.dat").toStdString();
-    const std::string document = WriteRtfDocument(RatingLines());
+    const std::string document = writeRtfDocument(ratingLines());
     const std::string line =
         "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
     for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
-        WriteSyncedFile(path, document);
+        writeSyncedFile(path, document);
         state.ResumeTiming();
         plimtok::SaveRating(path, line);
     }
@@ -139,7 +139,7 @@ void BM_DiskSyncFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("Rating.dat").toStdString();
     const std::string temporary = path + ".new";
-    const std::string document = WriteRtfDocument(RatingLines());
+    const std::string document = writeRtfDocument(ratingLines());
     for ([[maybe_unused]] auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0) {
@@ -154,39 +154,39 @@ void BM_DiskSyncFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DiskSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ReadBench(benchmark::State& state, const std::string& document) {
+void readBench(benchmark::State& state, const std::string& document) {
     for ([[maybe_unused]] auto _ : state)
-        benchmark::DoNotOptimize(plimtok::ReadRatingLines(document));
+        benchmark::DoNotOptimize(plimtok::readRatingLines(document));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
 }
 
 void BM_ReadOurRtf(benchmark::State& state) {
-    ReadBench(state, WriteRtfDocument(RatingLines()));
+    readBench(state, writeRtfDocument(ratingLines()));
 }
 BENCHMARK(BM_ReadOurRtf)->Unit(benchmark::kMillisecond);
 
 void BM_ReadWordStyleRtf(benchmark::State& state) {
-    ReadBench(state, WordStyleDocument());
+    readBench(state, wordStyleDocument());
 }
 BENCHMARK(BM_ReadWordStyleRtf)->Unit(benchmark::kMillisecond);
 
 // At least half as fast as our own document, in lines a second: the same
 // lines, as word processors write them.
 void BM_ReadUnicodeEscapedRtf(benchmark::State& state) {
-    ReadBench(state, UnicodeEscapedDocument());
+    readBench(state, unicodeEscapedDocument());
 }
 BENCHMARK(BM_ReadUnicodeEscapedRtf)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPlainText(benchmark::State& state) {
-    ReadBench(state, PlainTextDocument());
+    readBench(state, plainTextDocument());
 }
 BENCHMARK(BM_ReadPlainText)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRtf(benchmark::State& state) {
-    const std::vector<std::string> lines = RatingLines();
+    const std::vector<std::string> lines = ratingLines();
     std::size_t bytes = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const std::string document = WriteRtfDocument(lines);
+        const std::string document = writeRtfDocument(lines);
         bytes += document.size();
         benchmark::DoNotOptimize(document.data());
     }

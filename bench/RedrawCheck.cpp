@@ -35,7 +35,7 @@ void paintEveryCell(QImage& surface, const GameState& state, int graphicsMode) {
     std::vector<std::uint8_t> bytes;
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
-            ReadPictureFile(CellPictureName(state.cell(row, col), graphicsMode), bytes,
+            readPictureFile(cellPictureName(state.cell(row, col), graphicsMode), bytes,
                             PictureKind::Cell);
             painter.drawImage(QPoint(col * 30, row * 30),
                               BmpDecoder::decode(bytes.data(), bytes.size()));

@@ -71,7 +71,7 @@ class ResultMaker {
             random_() % 3 ? "Прошел!" : "не прошел,",
             static_cast<std::int16_t>(static_cast<int>(random_() % 500) - 100),
             static_cast<std::uint8_t>(51 + random_() % 30)};
-        return FormatRatingLine(result, when.toStdString());
+        return formatRatingLine(result, when.toStdString());
     }
 
   private:
@@ -79,7 +79,7 @@ class ResultMaker {
     std::mt19937 random_{20261215};
 };
 
-void WriteRtf(const char* file) {
+void writeRtf(const char* file) {
     ResultMaker maker;
     std::vector<std::string> lines;
     lines.reserve(10'000);
@@ -87,22 +87,22 @@ void WriteRtf(const char* file) {
     // until the document fits.
     for (int i = 0; i < 10'000; ++i)
         lines.push_back(maker.next(true));
-    const double perLine = static_cast<double>(RtfDocumentSize(lines)) / 10'000.0;
+    const double perLine = static_cast<double>(rtfDocumentSize(lines)) / 10'000.0;
     const auto count =
         static_cast<std::size_t>(static_cast<double>(ByteLimit - Headroom) / perLine);
     while (lines.size() < count)
         lines.push_back(maker.next(true));
-    while (static_cast<long long>(RtfDocumentSize(lines)) > ByteLimit - Headroom)
+    while (static_cast<long long>(rtfDocumentSize(lines)) > ByteLimit - Headroom)
         lines.resize(lines.size() - 1000);
     std::ofstream out(file, std::ios::binary);
-    WriteRtfDocumentTo(lines, [&out](std::string_view piece) {
+    writeRtfDocumentTo(lines, [&out](std::string_view piece) {
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     });
     std::printf("lines=%zu bytes=%lld\n", lines.size(), static_cast<long long>(out.tellp()));
 }
 
 // Windows-1251: ASCII as it is, the Cyrillic letters from 0xC0 on.
-std::string Cp1251(const std::string& utf8) {
+std::string cp1251(const std::string& utf8) {
     std::string bytes;
     for (const QChar c : QString::fromStdString(utf8)) {
         if (c.unicode() < 0x80)
@@ -121,13 +121,13 @@ std::string Cp1251(const std::string& utf8) {
 
 // Two million short lines do not fit 128 MiB with the time of day: most go
 // without it, as a result saved at exactly midnight does.
-void WritePlain(const char* file) {
+void writePlain(const char* file) {
     ResultMaker maker;
     std::ofstream out(file, std::ios::binary);
     long long bytes = 0;
     std::size_t lines = 0;
     while (lines < LineLimit - 1000) {
-        const std::string line = Cp1251(maker.next(lines % 8 == 0)) + "\n";
+        const std::string line = cp1251(maker.next(lines % 8 == 0)) + "\n";
         if (bytes + static_cast<long long>(line.size()) > ByteLimit - Headroom)
             break;
         out << line;
@@ -137,30 +137,30 @@ void WritePlain(const char* file) {
     std::printf("lines=%zu bytes=%lld\n", lines, bytes);
 }
 
-std::string AddedLine() {
-    return FormatRatingLine({"Новенький", "Прошел!", 399, 70}, "15.12.2026 23:59:59");
+std::string addedLine() {
+    return formatRatingLine({"Новенький", "Прошел!", 399, 70}, "15.12.2026 23:59:59");
 }
 
-void AppendInPlace(const char* file) {
+void appendInPlace(const char* file) {
     std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << Cp1251(AddedLine()) << "\n";
+    out << cp1251(addedLine()) << "\n";
 }
 
 // Until `done` holds, and then until everything it asked for is painted.
-template <typename Done> void RunUntil(QWidget& window, Done&& done) {
+template <typename Done> void runUntil(QWidget& window, Done&& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.repaint();
     QCoreApplication::processEvents();
 }
 
-int Measure(std::int64_t started, const QString& change, const char* file, int argc, char* argv[]) {
+int measure(std::int64_t started, const QString& change, const char* file, int argc, char* argv[]) {
     QApplication application(argc, argv);
     ResultsWindow window(QString::fromLocal8Bit(file));
     int reloads = 0;
     QObject::connect(&window, &ResultsWindow::reloaded, [&reloads] { ++reloads; });
     window.show();
-    RunUntil(window, [&] { return reloads > 0; });
+    runUntil(window, [&] { return reloads > 0; });
     const double firstRowsMs = static_cast<double>(MonotonicNs() - started) / 1e6;
     const int rows = window.shownResults().rowCount();
     if (rows == 0) {
@@ -189,7 +189,7 @@ int Measure(std::int64_t started, const QString& change, const char* file, int a
     }
     const std::int64_t changed = MonotonicNs();
     const int reloadsBefore = reloads;
-    RunUntil(window, [&] { return reloads > reloadsBefore; });
+    runUntil(window, [&] { return reloads > reloadsBefore; });
     if (window.fileResults().rowCount() != rows + 1) {
         std::fprintf(stderr, "the reload shows %d results, not %d\n",
                      window.fileResults().rowCount(), rows + 1);
@@ -208,24 +208,24 @@ int Measure(std::int64_t started, const QString& change, const char* file, int a
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--write-rtf") == 0) {
-        WriteRtf(argv[2]);
+        writeRtf(argv[2]);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--write-plain") == 0) {
-        WritePlain(argv[2]);
+        writePlain(argv[2]);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--save-one") == 0) {
-        SaveRating(argv[2], AddedLine());
+        SaveRating(argv[2], addedLine());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--append-one") == 0) {
-        AppendInPlace(argv[2]);
+        appendInPlace(argv[2]);
         return 0;
     }
     if (argc == 6 && std::strcmp(argv[1], "--started") == 0 &&
         std::strcmp(argv[3], "--change") == 0)
-        return Measure(std::stoll(argv[2]), argv[4], argv[5], argc, argv);
+        return measure(std::stoll(argv[2]), argv[4], argv[5], argc, argv);
     std::fprintf(stderr, "usage: see the top of ResultsDriver.cpp\n");
     return 2;
 }

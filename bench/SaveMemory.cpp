@@ -22,7 +22,7 @@ namespace {
 constexpr long long MiB = 1024LL * 1024;
 
 // Written a line at a time, so making the file costs no memory.
-void WriteLines(const std::string& path, const std::string& line, long long bytes) {
+void writeLines(const std::string& path, const std::string& line, long long bytes) {
     std::ofstream out(path, std::ios::binary);
     for (long long written = 0; written + static_cast<long long>(line.size()) <= bytes;
          written += static_cast<long long>(line.size()))
@@ -30,7 +30,7 @@ void WriteLines(const std::string& path, const std::string& line, long long byte
 }
 
 // The game's own document of `lines` lines, as its saves write it.
-void WriteOurDocument(const std::string& path, long long bytes) {
+void writeOurDocument(const std::string& path, long long bytes) {
     std::ofstream out(path, std::ios::binary);
     const std::string header =
         "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss"
@@ -48,7 +48,7 @@ void WriteOurDocument(const std::string& path, long long bytes) {
     out << "}\r\n";
 }
 
-long long PeakResidentKiB() {
+long long peakResidentKiB() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0)
@@ -57,7 +57,7 @@ long long PeakResidentKiB() {
     return -1;
 }
 
-void Row(const std::string& folder, const char* name,
+void row(const std::string& folder, const char* name,
          const std::function<void(std::string)>& make) {
     const std::string path = folder + "/Rating.dat";
     make(path);
@@ -73,7 +73,7 @@ void Row(const std::string& folder, const char* name,
             result = error.what();
         }
         std::ifstream after(path, std::ios::binary | std::ios::ate);
-        const double peakMiB = static_cast<double>(PeakResidentKiB()) / 1024;
+        const double peakMiB = static_cast<double>(peakResidentKiB()) / 1024;
         std::printf("| %-40s | %7.1f MiB | %-21s | %7.1f MiB | %7.1f MiB | %4.1f x |\n", name,
                     fileMiB, result.c_str(), static_cast<double>(after.tellg()) / MiB, peakMiB,
                     peakMiB / fileMiB);
@@ -97,18 +97,18 @@ int main(int argc, char* argv[]) {
     std::printf("| file | size | save | size after | peak memory | peak / file |\n"
                 "| --- | --- | --- | --- | --- | --- |\n");
     // "a\n" x 2,000,000: as many lines as the limit.
-    Row(folder, "2,000,000 short plain lines",
-        [](const std::string& path) { WriteLines(path, "a\n", 4'000'000); });
+    row(folder, "2,000,000 short plain lines",
+        [](const std::string& path) { writeLines(path, "a\n", 4'000'000); });
     // Windows-1251 Cyrillic: each byte is four in the document written.
     const std::string cyrillic = std::string(98, '\xC8') + "\r\n";
-    Row(folder, "40 MB of Cyrillic plain text",
-        [&](const std::string& path) { WriteLines(path, cyrillic, 40'000'000); });
-    Row(folder, "30 MiB of Cyrillic plain text",
-        [&](const std::string& path) { WriteLines(path, cyrillic, 30 * MiB); });
+    row(folder, "40 MB of Cyrillic plain text",
+        [&](const std::string& path) { writeLines(path, cyrillic, 40'000'000); });
+    row(folder, "30 MiB of Cyrillic plain text",
+        [&](const std::string& path) { writeLines(path, cyrillic, 30 * MiB); });
     const std::string control = std::string(98, '\x01') + "\r\n";
-    Row(folder, "127 MB of control bytes",
-        [&](const std::string& path) { WriteLines(path, control, 127'000'000); });
-    Row(folder, "the game's own document just under 128 MiB",
-        [&](const std::string& path) { WriteOurDocument(path, limits.bytes - 1024); });
+    row(folder, "127 MB of control bytes",
+        [&](const std::string& path) { writeLines(path, control, 127'000'000); });
+    row(folder, "the game's own document just under 128 MiB",
+        [&](const std::string& path) { writeOurDocument(path, limits.bytes - 1024); });
     return 0;
 }

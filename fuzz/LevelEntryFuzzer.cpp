@@ -22,7 +22,7 @@ namespace {
 
 // Blanks, a sign, digits with at most one separator (at least one digit),
 // an exponent, blanks.
-bool FitsTheGrammar(const std::string& text, char separator) {
+bool fitsTheGrammar(const std::string& text, char separator) {
     static const std::regex withPoint(
         R"([ \t]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*)");
     static const std::regex withComma(
@@ -31,7 +31,7 @@ bool FitsTheGrammar(const std::string& text, char separator) {
 }
 
 // The level of a plain whole number of up to 18 digits, worked out directly.
-std::optional<std::uint8_t> PlainWholeNumberLevel(const std::string& text) {
+std::optional<std::uint8_t> plainWholeNumberLevel(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return std::nullopt;
@@ -51,9 +51,9 @@ std::optional<std::uint8_t> PlainWholeNumberLevel(const std::string& text) {
 }
 
 // The level, or nullopt when the text is refused with the exact message.
-std::optional<std::uint8_t> Convert(const std::string& text, char separator) {
+std::optional<std::uint8_t> convert(const std::string& text, char separator) {
     try {
-        return plimtok::LevelFromText(text, separator);
+        return plimtok::levelFromText(text, separator);
     } catch (const plimtok::PlatformError& error) {
         // what() is a C string: a typed NUL ends the message there.
         const std::string expected = "'" + text + "' is not a valid floating point value";
@@ -72,18 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char other = separator == '.' ? ',' : '.';
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::optional<std::uint8_t> level = Convert(text, separator);
-    if (level.has_value() != FitsTheGrammar(text, separator))
+    const std::optional<std::uint8_t> level = convert(text, separator);
+    if (level.has_value() != fitsTheGrammar(text, separator))
         __builtin_trap();
 
     // The same text written for the other separator reads the same.
     std::string swapped = text;
     for (char& ch : swapped)
         ch = ch == separator ? other : ch == other ? separator : ch;
-    if (Convert(swapped, other) != level)
+    if (convert(swapped, other) != level)
         __builtin_trap();
 
-    if (const auto expected = PlainWholeNumberLevel(text); expected && level != expected)
+    if (const auto expected = plainWholeNumberLevel(text); expected && level != expected)
         __builtin_trap();
     return 0;
 }

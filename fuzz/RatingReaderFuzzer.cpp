@@ -17,21 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> lines;
     try {
-        lines = plimtok::ReadRatingLines(bytes);
+        lines = plimtok::readRatingLines(bytes);
     } catch (const plimtok::PlatformError&) {
         return 0; // refused whole: the file is left as it is
     }
     for (const std::string& line : lines) {
-        if (!plimtok::IsValidUtf8(line))
+        if (!plimtok::isValidUtf8(line))
             __builtin_trap();
     }
-    if (plimtok::ReadRatingLines(plimtok::WriteRatingLines(lines)) != lines)
+    if (plimtok::readRatingLines(plimtok::writeRatingLines(lines)) != lines)
         __builtin_trap();
 
     const std::string line = "Имя:Вася 🙂 {}\\ Счет:400";
-    const plimtok::AppendedRating appended = plimtok::AppendRatingLine(bytes, line);
+    const plimtok::AppendedRating appended = plimtok::appendRatingLine(bytes, line);
     lines.push_back(line);
-    if (appended.lines != lines || plimtok::ReadRatingLines(appended.document()) != lines)
+    if (appended.lines != lines || plimtok::readRatingLines(appended.document()) != lines)
         __builtin_trap();
     return 0;
 }

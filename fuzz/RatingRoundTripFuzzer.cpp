@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t start = 0;
     for (std::size_t end; (end = input.find('\xFF', start)) != std::string_view::npos;
          start = end + 1)
-        lines.push_back(plimtok::ValidUtf8(input.substr(start, end - start)));
-    lines.push_back(plimtok::ValidUtf8(input.substr(start)));
+        lines.push_back(plimtok::validUtf8(input.substr(start, end - start)));
+    lines.push_back(plimtok::validUtf8(input.substr(start)));
 
     // The first line doubles as a player's name.
     const plimtok::RatingResult result{lines.front(), "Прошел!", -123, 200};
-    lines.push_back(plimtok::FormatRatingLine(result, "05.03.2024 07:08:09"));
+    lines.push_back(plimtok::formatRatingLine(result, "05.03.2024 07:08:09"));
 
-    if (plimtok::ReadRatingLines(plimtok::WriteRatingLines(lines)) != lines)
+    if (plimtok::readRatingLines(plimtok::writeRatingLines(lines)) != lines)
         __builtin_trap();
     return 0;
 }

@@ -11,7 +11,7 @@ bool blocksScroll(std::uint8_t code) {
 
 void Game::DrawSpawn() {
     // The sum is taken in full: 258 at level 255.
-    const std::uint32_t k = state.Random.random(std::uint32_t{state.Level} + 3);
+    const std::uint32_t k = state.random.random(std::uint32_t{state.Level} + 3);
     if (k >= 53) {
         state.SpawnValue = CellEnemy;
         return;
@@ -39,7 +39,7 @@ void Game::BoardTick() {
     if (state.cell(frontRow, frontCol) == CellEnemy)
         CrashPlayer();
     if (state.cell(frontRow, frontCol) == CellStar)
-        TakeStar();
+        takeStar();
 
     // Every row moves one cell left, around the piece and around shots; the
     // columns go left to right, so each cell takes its right neighbour's value.

@@ -21,11 +21,13 @@ enum VirtualKey : int {
 };
 
 // The rules of the game over one GameState. The window calls these from its
-// event handlers; the rules call back only through GameHost. The entry points
-// the window calls (KeyDown, BoardTick, CheckVictory, StartOrResume, NewGame,
-// NewCampaign, PauseGame, SetLevelFromEntry, ShowHelp, SaveResult) write
-// themselves into the recording, and the window's answers are written down
-// on their way back, so the recording plays the game again exactly.
+// event handlers; the rules call back only through GameHost.
+// The rules' own operations keep the names the game was designed with
+// (SetupLevel, BoardTick, CheckVictory, ...); the commands around them are
+// named in the house style (README, "Naming"). The entry points the window
+// calls write themselves into the recording, and the window's answers are
+// written down on their way back, so the recording plays the game again
+// exactly.
 class Game {
   public:
     explicit Game(GameHost& host) : host_(host, recording_, state) {}
@@ -40,7 +42,7 @@ class Game {
     const GameRecording& recording() const { return recording_; }
 
     // Level setup (LevelSetup.cpp).
-    static std::uint32_t TickIntervalForLevel(unsigned level);
+    static std::uint32_t tickIntervalForLevel(unsigned level);
     void SetupLevel(std::uint8_t level);
     void DealBoard();
 
@@ -67,24 +69,24 @@ class Game {
     void StartGame();
     // The start arrow: resumes a running or paused game, or starts one,
     // asking the name first if there is none.
-    void StartOrResume();
+    void startOrResume();
     // A fresh game of the same level, in any state.
-    void NewGame();
+    void newGame();
     // Back to level 0 with no points, always asking the name.
-    void NewCampaign();
+    void newCampaign();
     // Stops both timers and shows the title; GameOver does not change.
-    void PauseGame();
+    void pauseGame();
 
     // The remaining menu commands (GameControl.cpp).
     // The typed text becomes the level; throws PlatformError for a text
     // that is not a number, and the level stays as it was.
-    void SetLevelFromEntry(const std::string& text, char decimalSeparator);
-    void ShowHelp();
+    void setLevelFromEntry(const std::string& text, char decimalSeparator);
+    void showHelp();
     // Appends the current result to the rating file.
-    void SaveResult();
+    void saveResult();
 
   private:
-    void TakeStar();
+    void takeStar();
     void askNameIfEmpty();
 
     GameRecording recording_;

@@ -19,7 +19,7 @@ void Game::askNameIfEmpty() {
         host_.askPlayerName();
 }
 
-void Game::StartOrResume() {
+void Game::startOrResume() {
     recording_.command(RecordedCommand::StartOrResume);
     if (!state.GameOver) {
         // Running or paused: the board and counters go on where they stood.
@@ -31,13 +31,13 @@ void Game::StartOrResume() {
     StartGame();
 }
 
-void Game::NewGame() {
+void Game::newGame() {
     recording_.command(RecordedCommand::NewGame);
     askNameIfEmpty();
     StartGame();
 }
 
-void Game::NewCampaign() {
+void Game::newCampaign() {
     recording_.command(RecordedCommand::NewCampaign);
     state.Score = 0;
     state.Level = 0;
@@ -46,24 +46,24 @@ void Game::NewCampaign() {
     StartGame();
 }
 
-void Game::PauseGame() {
+void Game::pauseGame() {
     recording_.command(RecordedCommand::Pause);
     // GameOver stays as it is: Running becomes Paused, Idle stays Idle.
     host_.stopTimers();
     host_.showTitle();
 }
 
-void Game::SetLevelFromEntry(const std::string& text, char decimalSeparator) {
+void Game::setLevelFromEntry(const std::string& text, char decimalSeparator) {
     recording_.levelEntry(text, decimalSeparator);
-    state.Level = LevelFromText(text, decimalSeparator);
+    state.Level = levelFromText(text, decimalSeparator);
 }
 
-void Game::ShowHelp() {
+void Game::showHelp() {
     recording_.command(RecordedCommand::ShowHelp);
     host_.showMessage(texts::HelpText);
 }
 
-void Game::SaveResult() {
+void Game::saveResult() {
     recording_.command(RecordedCommand::SaveResult);
     host_.saveRating();
 }

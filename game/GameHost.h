@@ -6,10 +6,10 @@
 
 namespace plimtok {
 
-// The few things the rules ask of the window. The main window implements it;
-// tests implement it with a recorder. Any of these may throw PlatformError
-// (a picture that cannot be read, a rating file that cannot be written), which
-// ends the rule that called it there.
+// The few things the rules ask of the window. WindowHost implements it for
+// the main window; tests implement it with a recorder. Any of these may throw
+// PlatformError (a picture that cannot be read, a rating file that cannot be
+// written), which ends the rule that called it there.
 class GameHost {
   public:
     virtual ~GameHost() = default;

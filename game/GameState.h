@@ -30,7 +30,7 @@ struct GameState {
     std::string PlayerName;
     std::string PassMark = texts::PassMarkNotPassed;
 
-    GameRandom Random;
+    GameRandom random;
     // The code most recently drawn for the right edge.
     std::uint8_t SpawnValue = CellEmpty;
 

@@ -73,7 +73,7 @@ std::string normalisedNumber(const std::string& text, char decimalSeparator) {
 
 } // namespace
 
-std::uint8_t LevelFromText(const std::string& text, char decimalSeparator) {
+std::uint8_t levelFromText(const std::string& text, char decimalSeparator) {
     const std::string number = normalisedNumber(text, decimalSeparator);
     // Extended precision holds every whole number of 64 bits exactly, so a
     // large entry keeps its true low 8 bits; a double would round them away.

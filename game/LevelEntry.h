@@ -11,6 +11,6 @@ namespace plimtok {
 // optional exponent), truncated toward zero to 64 bits, of which the low
 // 8 bits are kept. A number beyond the 64-bit range gives level 0.
 // Anything else throws PlatformError "'<text>' is not a valid floating point value".
-std::uint8_t LevelFromText(const std::string& text, char decimalSeparator);
+std::uint8_t levelFromText(const std::string& text, char decimalSeparator);
 
 } // namespace plimtok

@@ -9,7 +9,7 @@ namespace {
 constexpr unsigned FastestLevel = 99;
 } // namespace
 
-std::uint32_t Game::TickIntervalForLevel(unsigned level) {
+std::uint32_t Game::tickIntervalForLevel(unsigned level) {
     if (level >= FastestLevel)
         level = FastestLevel;
     return 1000u - 10u * level;
@@ -20,18 +20,18 @@ void Game::SetupLevel(std::uint8_t level) {
     if (level > 50)
         state.StarsLeft = 130;
     state.TimeLeft = level * level + 60;
-    host_.setTickInterval(TickIntervalForLevel(level));
+    host_.setTickInterval(tickIntervalForLevel(level));
 }
 
 void Game::DealBoard() {
     state.Board.fill(CellEmpty);
     for (int i = 0; i < state.StarsLeft / 4; ++i) {
-        const int col = static_cast<int>(state.Random.random(BoardCols));
-        const int row = static_cast<int>(state.Random.random(BoardRows));
+        const int col = static_cast<int>(state.random.random(BoardCols));
+        const int row = static_cast<int>(state.random.random(BoardRows));
         state.cell(row, col) = CellStar;
     }
-    state.PlayerRow = static_cast<std::int16_t>(state.Random.random(BoardRows));
-    state.PlayerCol = static_cast<std::int16_t>(state.Random.random(5));
+    state.PlayerRow = static_cast<std::int16_t>(state.random.random(BoardRows));
+    state.PlayerCol = static_cast<std::int16_t>(state.random.random(5));
     state.cell(state.PlayerRow, state.PlayerCol) = CellPlayer;
 }
 

@@ -3,7 +3,7 @@
 
 namespace plimtok {
 
-void Game::TakeStar() {
+void Game::takeStar() {
     // A star taken when none are left to collect keeps the count at zero,
     // so two stars in one frame cannot turn a won game into 255 more stars.
     if (state.StarsLeft > 0)
@@ -47,7 +47,7 @@ void Game::KeyDown(int virtualKey) {
 void Game::MovePlayer(int targetRow, int targetCol) {
     if (state.cell(targetRow, targetCol) == CellStar) {
         state.TimeLeft += 1;
-        TakeStar();
+        takeStar();
     }
     state.cell(state.PlayerRow, state.PlayerCol) = CellEmpty;
     state.PlayerRow = static_cast<std::int16_t>(targetRow);

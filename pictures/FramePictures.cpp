@@ -14,7 +14,7 @@ const QImage& FramePictures::picture(const std::string& fileName) {
     // A read or decode that fails throws before anything below changes, so
     // the entry keeps a matching pair of bytes and picture, and the next
     // frame reads the file again.
-    ReadPictureFile(fileName, scratch_, PictureKind::Cell);
+    readPictureFile(fileName, scratch_, PictureKind::Cell);
     if (scratch_ != entry.bytes || entry.image.isNull()) {
         entry.image = BmpDecoder::decode(scratch_.data(), scratch_.size());
         entry.bytes.swap(scratch_);

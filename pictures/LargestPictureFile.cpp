@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LargestPictureFile.h"
 
+#include "ScreenGeometry.h"
+
 namespace plimtok {
 
 namespace {
@@ -11,27 +13,23 @@ constexpr std::size_t LargestHeadersBytes = FileHeaderBytes + LargestInfoHeaderB
 constexpr std::size_t LargestPaletteBytes = std::size_t{256} * 4;
 constexpr std::size_t LargestPixelBytes = 4;
 
-constexpr int BoardWidth = 900;
-constexpr int BoardHeight = 600;
-constexpr int WindowWidth = 990;
-constexpr int WindowHeight = 655;
 constexpr int ExplosionAboveWindow = 30;
 } // namespace
 
-std::size_t LargestPictureFileBytes(int width, int height) {
+std::size_t largestPictureFileBytes(int width, int height) {
     return LargestHeadersBytes + LargestPaletteBytes +
            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * LargestPixelBytes;
 }
 
-std::size_t LargestPictureFileBytes(PictureKind kind) {
+std::size_t largestPictureFileBytes(PictureKind kind) {
     switch (kind) {
     case PictureKind::Cell:
     case PictureKind::Title:
-        return LargestPictureFileBytes(BoardWidth, BoardHeight);
+        return largestPictureFileBytes(BoardWidth, BoardHeight);
     case PictureKind::Explosion:
         break;
     }
-    return LargestPictureFileBytes(WindowWidth, WindowHeight + ExplosionAboveWindow);
+    return largestPictureFileBytes(WindowWidth, WindowHeight + ExplosionAboveWindow);
 }
 
 } // namespace plimtok

@@ -53,13 +53,13 @@ std::size_t readSome(int fd, const std::string& fileName, std::uint8_t* into, st
 
 } // namespace
 
-void ReadPictureFile(const std::string& fileName, std::vector<std::uint8_t>& bytes,
+void readPictureFile(const std::string& fileName, std::vector<std::uint8_t>& bytes,
                      PictureKind kind) {
     // Non-blocking, so a pipe left in a picture's place cannot hang the game.
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         cannotOpen(fileName);
-    const std::size_t largestFileBytes = LargestPictureFileBytes(kind);
+    const std::size_t largestFileBytes = largestPictureFileBytes(kind);
     checkBeforeReading(file.get(), fileName, largestFileBytes);
 
     // The first read goes to the stack, so a small picture costs no clearing

@@ -17,7 +17,7 @@ namespace plimtok {
 // the largest picture of its kind could be is refused with "Bitmap image is
 // not valid" before a byte of it is read, so a frame that fails on it fails
 // at once.
-void ReadPictureFile(const std::string& fileName, std::vector<std::uint8_t>& bytes,
+void readPictureFile(const std::string& fileName, std::vector<std::uint8_t>& bytes,
                      PictureKind kind);
 
 } // namespace plimtok

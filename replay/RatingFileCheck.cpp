@@ -23,7 +23,7 @@ int VerifyRatingFile(const std::string& fileName, const std::string& replayFolde
                             std::istreambuf_iterator<char>());
     std::vector<std::string> lines;
     try {
-        lines = ReadRatingLines(bytes);
+        lines = readRatingLines(bytes);
     } catch (const PlatformError& error) {
         errors << fileName << ": " << error.what() << '\n';
         return VerifyUnreadable;

@@ -121,7 +121,7 @@ void WriteReplay(const std::string& folder, const ReplayFile& replay) {
         ::fsync(directory.get());
 }
 
-void KeepReplayOfSave(const Game& game, const std::string& line) {
+void keepReplayOfSave(const Game& game, const std::string& line) {
     try {
         WriteReplay(ReplayFolderPath(), ReplayOfSave(game, line));
     } catch (const std::exception& error) {

@@ -31,7 +31,7 @@ void WriteReplay(const std::string& folder, const ReplayFile& replay);
 
 // After a save succeeded: writes its replay, and when that fails says so on
 // standard error and nothing else: the line is what the player asked for.
-void KeepReplayOfSave(const Game& game, const std::string& line);
+void keepReplayOfSave(const Game& game, const std::string& line);
 
 // Finds the replay of a line: the file named after the line's text, else,
 // for a line changed since its save, the replay saved at the same date and

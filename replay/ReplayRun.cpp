@@ -196,7 +196,7 @@ void ReplayRun::dispatch(const Record& record) {
             tick(left - 1);
         return;
     case RecordKind::LevelEntry:
-        runGuarded(0, [&] { game.SetLevelFromEntry(record.text, record.decimalSeparator); });
+        runGuarded(0, [&] { game.setLevelFromEntry(record.text, record.decimalSeparator); });
         return;
     case RecordKind::Command:
         break;
@@ -210,22 +210,22 @@ void ReplayRun::dispatch(const Record& record) {
         runGuarded(0, [&] { game.CheckVictory(); });
         return;
     case RecordedCommand::StartOrResume:
-        runGuarded(0, [&] { game.StartOrResume(); });
+        runGuarded(0, [&] { game.startOrResume(); });
         return;
     case RecordedCommand::NewGame:
-        runGuarded(0, [&] { game.NewGame(); });
+        runGuarded(0, [&] { game.newGame(); });
         return;
     case RecordedCommand::NewCampaign:
-        runGuarded(0, [&] { game.NewCampaign(); });
+        runGuarded(0, [&] { game.newCampaign(); });
         return;
     case RecordedCommand::Pause:
-        runGuarded(0, [&] { game.PauseGame(); });
+        runGuarded(0, [&] { game.pauseGame(); });
         return;
     case RecordedCommand::SaveResult:
-        runGuarded(0, [&] { game.SaveResult(); });
+        runGuarded(0, [&] { game.saveResult(); });
         return;
     case RecordedCommand::ShowHelp:
-        runGuarded(0, [&] { game.ShowHelp(); });
+        runGuarded(0, [&] { game.showHelp(); });
         return;
     }
 }

@@ -21,7 +21,7 @@ std::uint64_t StateHash(const GameState& state) {
     hash.add(state.PlayerName);
     hash.addNumber(state.PassMark.size(), 4);
     hash.add(state.PassMark);
-    hash.addNumber(state.Random.state(), 8);
+    hash.addNumber(state.random.state(), 8);
     hash.addNumber(state.SpawnValue, 1);
     return hash.value();
 }

@@ -13,11 +13,11 @@ namespace {
 
 constexpr std::int64_t SecondsADay = std::int64_t{24} * 60 * 60;
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -26,7 +26,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // Two-digit years ("12/3/24") read as 1924 by Qt; results are never that old.
-QDate WithinOurCentury(QDate date, const QString& format) {
+QDate withinOurCentury(QDate date, const QString& format) {
     if (date.isValid() && !format.contains(QLatin1String("yyyy")) && date.year() < 1970)
         return date.addYears(100);
     return date;
@@ -34,7 +34,7 @@ QDate WithinOurCentury(QDate date, const QString& format) {
 
 // A time format without its time-zone fields ("t"), which the game leaves
 // out of the line; quoted text is kept.
-QString WithoutTimeZone(const QString& format) {
+QString withoutTimeZone(const QString& format) {
     QString result;
     bool quoted = false;
     for (const QChar c : format) {
@@ -53,17 +53,17 @@ DateSortKeys::DateSortKeys(const QLocale& user)
     : user_(user), amText_(user.amText()), pmText_(user.pmText()) {}
 
 std::optional<std::int64_t> DateSortKeys::keyOf(std::string_view dateText) {
-    dateText = Trimmed(dateText);
+    dateText = trimmed(dateText);
     if (const auto key = quickKeyOf(dateText))
         return key;
     // Times written otherwise ("19時08分09秒"): the date is some words before
     // a space, the time the rest, read in the user's own time format.
     for (std::size_t space = dateText.find(' '); space != std::string_view::npos;
          space = dateText.find(' ', space + 1)) {
-        const auto day = dayOf(Trimmed(dateText.substr(0, space)));
+        const auto day = dayOf(trimmed(dateText.substr(0, space)));
         if (!day)
             continue;
-        if (const auto seconds = localeSecondsOf(Trimmed(dateText.substr(space + 1))))
+        if (const auto seconds = localeSecondsOf(trimmed(dateText.substr(space + 1))))
             return *day * SecondsADay + *seconds;
     }
     return std::nullopt;
@@ -78,11 +78,11 @@ std::optional<std::int64_t> DateSortKeys::quickKeyOf(std::string_view dateText) 
         return day ? std::optional(*day * SecondsADay) : std::nullopt;
     }
     std::size_t timeAt = colon;
-    while (timeAt > 0 && IsDigit(dateText[timeAt - 1]))
+    while (timeAt > 0 && isDigit(dateText[timeAt - 1]))
         --timeAt;
     if (timeAt == colon || timeAt == 0 || dateText[timeAt - 1] != ' ')
         return std::nullopt;
-    const auto day = dayOf(Trimmed(dateText.substr(0, timeAt)));
+    const auto day = dayOf(trimmed(dateText.substr(0, timeAt)));
     const auto seconds = secondsOf(dateText.substr(timeAt));
     if (!day || !seconds)
         return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<int> DateSortKeys::localeSecondsOf(std::string_view time) {
     const QString text = QString::fromUtf8(time.data(), static_cast<qsizetype>(time.size()));
     std::optional<int> seconds;
     for (const QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
-        const QTime read = user_.toTime(text, WithoutTimeZone(user_.timeFormat(type)));
+        const QTime read = user_.toTime(text, withoutTimeZone(user_.timeFormat(type)));
         if (read.isValid()) {
             seconds = read.msecsSinceStartOfDay() / 1000;
             break;
@@ -126,7 +126,7 @@ std::optional<std::int64_t> DateSortKeys::readDay(const QString& date) const {
         {c, QStringLiteral("dd.MM.yy")},
     }};
     for (const auto& [locale, format] : attempts) {
-        const QDate read = WithinOurCentury(locale.toDate(date, format), format);
+        const QDate read = withinOurCentury(locale.toDate(date, format), format);
         if (read.isValid())
             return read.toJulianDay();
     }
@@ -142,7 +142,7 @@ std::optional<int> DateSortKeys::secondsOf(std::string_view time) const {
     while (count < 3) {
         const std::size_t start = at;
         int value = 0;
-        while (at < time.size() && IsDigit(time[at]) && at - start < 2)
+        while (at < time.size() && isDigit(time[at]) && at - start < 2)
             value = value * 10 + (time[at++] - '0');
         if (at == start)
             return std::nullopt;

@@ -5,7 +5,7 @@
 
 namespace plimtok {
 
-QString DefaultRatingFile() {
+QString defaultRatingFile() {
     // As the launcher's shell does it: an empty variable counts as unset.
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())

@@ -7,6 +7,6 @@ namespace plimtok {
 
 // The "Rating.dat" of the game folder the launcher prepares:
 // $XDG_DATA_HOME/plimtok, else ~/.local/share/plimtok.
-QString DefaultRatingFile();
+QString defaultRatingFile();
 
 } // namespace plimtok

@@ -6,7 +6,7 @@
 
 namespace plimtok {
 
-void PreferHugePages(void* block, std::size_t bytes) {
+void preferHugePages(void* block, std::size_t bytes) {
     constexpr std::uintptr_t HugePage = std::uintptr_t{2} * 1024 * 1024;
     if (block == nullptr)
         return;

@@ -9,6 +9,6 @@ namespace plimtok {
 // written block with huge pages: filling 128 MiB then takes 64 page faults
 // instead of 32,768, which in a virtual machine cost more than the copying.
 // A hint only; where the kernel has none to give, nothing changes.
-void PreferHugePages(void* block, std::size_t bytes);
+void preferHugePages(void* block, std::size_t bytes);
 
 } // namespace plimtok

@@ -20,7 +20,7 @@ std::string ResultLineText(const ResultTable& table, const ResultTable::Result& 
     line += " Дата:";
     line += table.dateUtf8(result);
     line += ' ';
-    line += PassMarkText(result.passed).toStdString();
+    line += passMarkText(result.passed).toStdString();
     line += " не жулил! Счет:" + std::to_string(result.score);
     line += " Сложность:" + std::to_string(result.level);
     return line;

@@ -3,7 +3,7 @@
 
 namespace plimtok {
 
-QString ResultColumnTitle(ResultColumn column) {
+QString resultColumnTitle(ResultColumn column) {
     switch (column) {
     case ResultColumn::Name:
         return QStringLiteral("Имя");
@@ -21,7 +21,7 @@ QString ResultColumnTitle(ResultColumn column) {
     return {};
 }
 
-QString ResultCellText(const ResultTable& table, const ResultTable::Result& result,
+QString resultCellText(const ResultTable& table, const ResultTable::Result& result,
                        ResultColumn column) {
     switch (column) {
     case ResultColumn::Name:
@@ -29,7 +29,7 @@ QString ResultCellText(const ResultTable& table, const ResultTable::Result& resu
     case ResultColumn::Date:
         return table.dateText(result);
     case ResultColumn::PassMark:
-        return PassMarkText(result.passed);
+        return passMarkText(result.passed);
     case ResultColumn::Score:
         return QString::number(result.score);
     case ResultColumn::Level:
@@ -40,7 +40,7 @@ QString ResultCellText(const ResultTable& table, const ResultTable::Result& resu
     return {};
 }
 
-bool IsNumberColumn(ResultColumn column) {
+bool isNumberColumn(ResultColumn column) {
     return column == ResultColumn::Score || column == ResultColumn::Level;
 }
 

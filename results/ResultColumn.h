@@ -13,13 +13,13 @@ enum class ResultColumn { Name, Date, PassMark, Score, Level, Count };
 
 constexpr int ResultColumnCount = static_cast<int>(ResultColumn::Count);
 
-QString ResultColumnTitle(ResultColumn column);
+QString resultColumnTitle(ResultColumn column);
 
 // What a cell shows, as the game wrote it.
-QString ResultCellText(const ResultTable& table, const ResultTable::Result& result,
+QString resultCellText(const ResultTable& table, const ResultTable::Result& result,
                        ResultColumn column);
 
 // Numbers sit at the right of their cells.
-bool IsNumberColumn(ResultColumn column);
+bool isNumberColumn(ResultColumn column);
 
 } // namespace plimtok

@@ -16,7 +16,7 @@ constexpr std::string_view LevelMark = " Сложность:";
 
 // A whole decimal number and nothing else: std::from_chars takes no '+',
 // no blanks and no leading zeros' ambiguity beyond what the game writes.
-template <typename Number> std::optional<Number> WholeNumber(std::string_view text) {
+template <typename Number> std::optional<Number> wholeNumber(std::string_view text) {
     Number value{};
     if (text.empty() || (text.size() > 1 && text[0] == '0'))
         return std::nullopt;
@@ -28,7 +28,7 @@ template <typename Number> std::optional<Number> WholeNumber(std::string_view te
 
 } // namespace
 
-std::optional<ResultLine> ParseResultLine(std::string_view line) {
+std::optional<ResultLine> parseResultLine(std::string_view line) {
     if (!line.starts_with(NameMark))
         return std::nullopt;
     ResultLine result;
@@ -36,7 +36,7 @@ std::optional<ResultLine> ParseResultLine(std::string_view line) {
     const std::size_t levelAt = line.rfind(LevelMark);
     if (levelAt == std::string_view::npos)
         return std::nullopt;
-    const auto level = WholeNumber<unsigned>(line.substr(levelAt + LevelMark.size()));
+    const auto level = wholeNumber<unsigned>(line.substr(levelAt + LevelMark.size()));
     if (!level || *level > 255)
         return std::nullopt;
     result.level = static_cast<std::uint8_t>(*level);
@@ -46,7 +46,7 @@ std::optional<ResultLine> ParseResultLine(std::string_view line) {
     if (scoreAt == std::string_view::npos)
         return std::nullopt;
     std::string_view scoreText = line.substr(scoreAt + ScoreMark.size());
-    const auto score = WholeNumber<std::int16_t>(scoreText);
+    const auto score = wholeNumber<std::int16_t>(scoreText);
     // "-0" is not something the game writes.
     if (!score || scoreText == "-0" || scoreText.starts_with("-0"))
         return std::nullopt;

@@ -27,6 +27,6 @@ struct ResultLine {
 // that itself holds " Дата:" is the one place two readings are possible;
 // the date is taken as the text after the LAST " Дата:", since a date the
 // game writes never holds that word, so the name keeps every earlier one.
-std::optional<ResultLine> ParseResultLine(std::string_view line);
+std::optional<ResultLine> parseResultLine(std::string_view line);
 
 } // namespace plimtok

@@ -17,7 +17,7 @@ using Rows = std::vector<std::uint32_t>;
 // The rows (in file order) by score, the best first, and among equal scores
 // the newer first: a counting sort over the 65,536 scores, walking the file
 // from its end.
-Rows ByScore(const ResultTable& table, const Rows& rowsInFileOrder) {
+Rows orderedByScore(const ResultTable& table, const Rows& rowsInFileOrder) {
     const auto& results = table.results();
     constexpr std::size_t Scores = 65'536;
     const auto bucketOf = [&](std::uint32_t row) {
@@ -37,7 +37,7 @@ Rows ByScore(const ResultTable& table, const Rows& rowsInFileOrder) {
 // `rows` stably sorted by a small key (0 to keys - 1), so rows of the same
 // key keep their order.
 template <typename Key>
-Rows StablyByKey(const Rows& rows, std::size_t keys, bool descending, Key&& keyOf) {
+Rows stablyByKey(const Rows& rows, std::size_t keys, bool descending, Key&& keyOf) {
     std::vector<std::uint32_t> starts(keys + 1, 0);
     const auto bucketOf = [&](std::uint32_t row) {
         const std::size_t key = keyOf(row);
@@ -55,7 +55,7 @@ Rows StablyByKey(const Rows& rows, std::size_t keys, bool descending, Key&& keyO
 // `rows` stably sorted by `values` (one for each row, in the same order).
 // Values within 2^32 of each other, as a file's dates are, go by two passes
 // of a radix sort on 16 bits; others by comparison.
-Rows StablyByValue(const Rows& rows, const std::vector<std::int64_t>& values) {
+Rows stablyByValue(const Rows& rows, const std::vector<std::int64_t>& values) {
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
     Rows sorted(rows.size());
     if (rows.empty())
@@ -116,7 +116,7 @@ std::vector<std::uint32_t> NameRanks(const ResultTable& table) {
 
 // Dates read as dates by their key; the rest after them, by their text.
 // Equal dates keep the order of `rows`.
-Rows ByDate(const ResultTable& table, const Rows& rows, bool descending) {
+Rows byDate(const ResultTable& table, const Rows& rows, bool descending) {
     const auto& results = table.results();
     constexpr std::int64_t UndatedFrom = std::int64_t{1} << 62;
     std::vector<std::uint32_t> undated;
@@ -141,12 +141,12 @@ Rows ByDate(const ResultTable& table, const Rows& rows, bool descending) {
         const std::int64_t value = result.dated ? result.dateKey : undatedRank[rows[place]];
         values[place] = descending ? -value : value;
     }
-    return StablyByValue(rows, values);
+    return stablyByValue(rows, values);
 }
 
 // The rows whose names hold the filter, and only each player's best if
 // asked, in file order.
-Rows ShownRows(const ResultTable& table, const ResultView& view) {
+Rows shownRows(const ResultTable& table, const ResultView& view) {
     const auto& results = table.results();
     std::vector<char> nameShown(table.nameCount(), 1);
     if (!view.nameFilter.isEmpty()) {
@@ -161,7 +161,7 @@ Rows ShownRows(const ResultTable& table, const ResultView& view) {
         for (std::uint32_t row = 0; row < results.size(); ++row) {
             const auto id = results[row].nameId;
             if (nameShown[id] && (best[id] == None ||
-                                  IsBetterResult(results[row], row, results[best[id]], best[id])))
+                                  isBetterResult(results[row], row, results[best[id]], best[id])))
                 best[id] = row;
         }
         for (const std::uint32_t row : best) {
@@ -181,7 +181,7 @@ Rows ShownRows(const ResultTable& table, const ResultView& view) {
 
 } // namespace
 
-bool IsBetterResult(const ResultTable::Result& a, std::uint32_t rowA, const ResultTable::Result& b,
+bool isBetterResult(const ResultTable::Result& a, std::uint32_t rowA, const ResultTable::Result& b,
                     std::uint32_t rowB) {
     if (a.score != b.score)
         return a.score > b.score;
@@ -194,29 +194,29 @@ std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultVi
     const auto& results = table.results();
     // Every order starts from the best score first, the newer first, which
     // then decides between rows equal in the sorted column.
-    Rows byScore = ByScore(table, ShownRows(table, view));
+    Rows byScore = orderedByScore(table, shownRows(table, view));
     const bool descending = view.sortOrder == Qt::DescendingOrder;
     switch (view.sortColumn) {
     case ResultColumn::Score:
         if (descending)
             return byScore;
-        return StablyByKey(byScore, 65'536, false, [&](std::uint32_t row) {
+        return stablyByKey(byScore, 65'536, false, [&](std::uint32_t row) {
             return static_cast<std::size_t>(results[row].score + 32'768);
         });
     case ResultColumn::Level:
-        return StablyByKey(byScore, 256, descending,
+        return stablyByKey(byScore, 256, descending,
                            [&](std::uint32_t row) { return std::size_t{results[row].level}; });
     case ResultColumn::PassMark:
-        return StablyByKey(byScore, 2, descending,
+        return stablyByKey(byScore, 2, descending,
                            [&](std::uint32_t row) { return std::size_t{results[row].passed}; });
     case ResultColumn::Name: {
         const std::vector<std::uint32_t> ranks = NameRanks(table);
-        return StablyByKey(
+        return stablyByKey(
             byScore, std::max<std::size_t>(ranks.size(), 1), descending,
             [&](std::uint32_t row) { return std::size_t{ranks[results[row].nameId]}; });
     }
     case ResultColumn::Date:
-        return ByDate(table, byScore, descending);
+        return byDate(table, byScore, descending);
     case ResultColumn::Count:
         break;
     }

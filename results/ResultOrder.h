@@ -34,7 +34,7 @@ std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultVi
 
 // A player's best result: the highest score, then the highest level, then
 // the newest.
-bool IsBetterResult(const ResultTable::Result& a, std::uint32_t rowA, const ResultTable::Result& b,
+bool isBetterResult(const ResultTable::Result& a, std::uint32_t rowA, const ResultTable::Result& b,
                     std::uint32_t rowB);
 
 } // namespace plimtok

@@ -12,7 +12,7 @@ namespace plimtok {
 
 namespace {
 
-QString FromUtf8(std::string_view text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -36,15 +36,15 @@ ResultTableBuilder::~ResultTableBuilder() = default;
 void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
     state_->table.results_.reserve(lines);
     state_->table.texts_.reserve(textBytes);
-    PreferHugePages(state_->table.results_.data(),
+    preferHugePages(state_->table.results_.data(),
                     state_->table.results_.capacity() * sizeof(ResultTable::Result));
-    PreferHugePages(state_->table.texts_.data(), state_->table.texts_.capacity());
+    preferHugePages(state_->table.texts_.data(), state_->table.texts_.capacity());
 }
 
 void ResultTableBuilder::add(std::string_view line) {
     ResultTable& table = state_->table;
     const std::uint32_t fileLine = state_->fileLine++;
-    const auto parsed = ParseResultLine(line);
+    const auto parsed = parseResultLine(line);
     // A date longer than any locale writes is no date the game wrote.
     if (!parsed || parsed->dateText.size() > 0xFFFF) {
         table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
@@ -90,15 +90,15 @@ ResultTable ResultTable::fromLines(std::vector<std::string>&& lines, const QLoca
 }
 
 QString ResultTable::nameText(std::uint32_t nameId) const {
-    return FromUtf8(nameUtf8(nameId));
+    return fromUtf8(nameUtf8(nameId));
 }
 
 QString ResultTable::dateText(const Result& result) const {
-    return FromUtf8(dateUtf8(result));
+    return fromUtf8(dateUtf8(result));
 }
 
 QString ResultTable::text(const OtherLine& line) const {
-    return FromUtf8(std::string_view(texts_).substr(line.textAt, line.textLength));
+    return fromUtf8(std::string_view(texts_).substr(line.textAt, line.textLength));
 }
 
 std::string_view ResultTable::nameUtf8(std::uint32_t nameId) const {
@@ -110,7 +110,7 @@ std::string_view ResultTable::dateUtf8(const Result& result) const {
     return std::string_view(texts_).substr(result.dateAt, result.dateLength);
 }
 
-QString PassMarkText(bool passed) {
+QString passMarkText(bool passed) {
     return passed ? QStringLiteral("Прошел!") : QStringLiteral("не прошел,");
 }
 

@@ -88,6 +88,6 @@ class ResultTableBuilder {
 };
 
 // The pass mark as the game writes it.
-QString PassMarkText(bool passed);
+QString passMarkText(bool passed);
 
 } // namespace plimtok

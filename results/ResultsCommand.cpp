@@ -37,30 +37,30 @@ constexpr const char* Usage =
     "          exits 1 when any line does not match, 2 when FILE cannot be read\n"
     "  --help  print this text\n";
 
-void Write(std::FILE* to, const QString& text) {
+void write(std::FILE* to, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
 }
 
 // Row by row, so a file of two million results never exists twice in memory.
-int PrintTsv(const std::string& fileName) {
-    const LoadedResults loaded = LoadResultsFile(fileName);
+int printTsv(const std::string& fileName) {
+    const LoadedResults loaded = loadResultsFile(fileName);
     if (!loaded.table) {
         std::fprintf(stderr, "plimtok-results: %s\n", loaded.readerError.c_str());
         return 1;
     }
     const ResultTable& table = *loaded.table;
-    Write(stdout, TsvHeader());
+    write(stdout, tsvHeader());
     for (const ResultTable::Result& result : table.results())
-        Write(stdout, TsvResultRow(table, result));
+        write(stdout, tsvResultRow(table, result));
     for (const ResultTable::OtherLine& line : table.otherLines())
-        Write(stdout, TsvOtherLineRow(table, line));
+        write(stdout, tsvOtherLineRow(table, line));
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 // The one file named, if any, among the arguments after the program's name;
 // false when more than one is named or an option is unknown.
-bool FileArgument(const QStringList& arguments, QString& file) {
+bool fileArgument(const QStringList& arguments, QString& file) {
     bool onlyFiles = false;
     int named = 0;
     for (const QString& argument : arguments) {
@@ -81,7 +81,7 @@ bool FileArgument(const QStringList& arguments, QString& file) {
 
 } // namespace
 
-int RunResultsCommand(int argc, char* argv[]) {
+int runResultsCommand(int argc, char* argv[]) {
     bool tsv = false;
     bool verify = false;
     for (int i = 1; i < argc; ++i) {
@@ -98,8 +98,8 @@ int RunResultsCommand(int argc, char* argv[]) {
 
     if (verify) {
         const QCoreApplication application(argc, argv);
-        QString fileName = DefaultRatingFile();
-        if (tsv || !FileArgument(QCoreApplication::arguments().mid(1), fileName)) {
+        QString fileName = defaultRatingFile();
+        if (tsv || !fileArgument(QCoreApplication::arguments().mid(1), fileName)) {
             std::fputs(Usage, stderr);
             return 2;
         }
@@ -108,20 +108,20 @@ int RunResultsCommand(int argc, char* argv[]) {
 
     if (tsv) {
         const QCoreApplication application(argc, argv);
-        QString fileName = DefaultRatingFile();
-        if (!FileArgument(QCoreApplication::arguments().mid(1), fileName)) {
+        QString fileName = defaultRatingFile();
+        if (!fileArgument(QCoreApplication::arguments().mid(1), fileName)) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        return PrintTsv(fileName.toStdString());
+        return printTsv(fileName.toStdString());
     }
 
     // QApplication takes its own options (-platform, -style...) out first.
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plimtok-results"));
     QApplication::setDesktopFileName(QStringLiteral("org.plimtok.plimtok"));
-    QString fileName = DefaultRatingFile();
-    if (!FileArgument(QApplication::arguments().mid(1), fileName)) {
+    QString fileName = defaultRatingFile();
+    if (!fileArgument(QApplication::arguments().mid(1), fileName)) {
         std::fputs(Usage, stderr);
         return 2;
     }

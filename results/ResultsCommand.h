@@ -5,6 +5,6 @@ namespace plimtok {
 
 // plimtok-results [--tsv] [FILE]: the results window, or with --tsv the
 // results as tab-separated values on standard output. Returns the exit code.
-int RunResultsCommand(int argc, char* argv[]);
+int runResultsCommand(int argc, char* argv[]);
 
 } // namespace plimtok

@@ -23,7 +23,7 @@ namespace {
 
 using Problem = LoadedResults::Problem;
 
-LoadedResults Failed(Problem problem, std::string readerError) {
+LoadedResults failed(Problem problem, std::string readerError) {
     LoadedResults loaded;
     loaded.problem = problem;
     loaded.readerError = std::move(readerError);
@@ -32,7 +32,7 @@ LoadedResults Failed(Problem problem, std::string readerError) {
 
 // Rich text may carry any byte in \bin data; plain text with a zero byte is
 // a picture, an archive, anything but lines someone wrote.
-bool LooksBinary(std::string_view bytes) {
+bool looksBinary(std::string_view bytes) {
     return !bytes.starts_with("{\\rtf") && !bytes.starts_with("\xEF\xBB\xBF{\\rtf") &&
            bytes.find('\0') != std::string_view::npos;
 }
@@ -40,7 +40,7 @@ bool LooksBinary(std::string_view bytes) {
 // More lines than the bytes can hold, cheaply: every line of plain text ends
 // in a line break, every paragraph of rich text in "\par" (or the document's
 // end), though not every "\par" (or "\pard") ends a paragraph.
-std::size_t LinesAtMost(std::string_view bytes) {
+std::size_t linesAtMost(std::string_view bytes) {
     const auto count = [bytes](std::string_view what) {
         std::size_t found = 0;
         for (std::size_t at = bytes.find(what); at != std::string_view::npos;
@@ -55,7 +55,7 @@ std::size_t LinesAtMost(std::string_view bytes) {
            1;
 }
 
-QString SizeText(long long bytes, const QLocale& russian) {
+QString sizeText(long long bytes, const QLocale& russian) {
     constexpr long long MiB = 1024LL * 1024;
     if (bytes % MiB == 0)
         return russian.toString(bytes / MiB) + QStringLiteral(" МиБ");
@@ -64,28 +64,28 @@ QString SizeText(long long bytes, const QLocale& russian) {
 
 } // namespace
 
-LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limits) {
+LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits) {
     // The file a save would extend, its links followed as the save follows
-    // them (LoadRatingLines reads it the same way, into a vector of lines).
+    // them (loadRatingLines reads it the same way, into a vector of lines).
     std::string resolved;
     try {
-        resolved = ResolveRatingFile(path);
+        resolved = resolveRatingFile(path);
     } catch (const PlatformError& error) {
-        return Failed(Problem::Unreadable, error.what());
+        return failed(Problem::Unreadable, error.what());
     }
     // Not blocking: a pipe in the file's place is refused below, not waited on.
     const FileDescriptor file(
         ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
-        return Failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable,
-                      errors::CannotOpenFile(path));
+        return failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable,
+                      errors::cannotOpenFile(path));
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
-        return Failed(Problem::Unreadable, errors::CannotOpenFile(path));
+        return failed(Problem::Unreadable, errors::cannotOpenFile(path));
     if (!S_ISREG(info.st_mode))
-        return Failed(Problem::NotARatingDocument, errors::CannotOpenFile(path));
+        return failed(Problem::NotARatingDocument, errors::cannotOpenFile(path));
     if (info.st_size > limits.bytes)
-        return Failed(Problem::OverLimits, errors::FailedToLoadStream);
+        return failed(Problem::OverLimits, errors::FailedToLoadStream);
 
     // The file may grow while it is read (a program appending to it): read
     // to its end, up to the limit. The buffer is not cleared first: 128 MiB
@@ -93,15 +93,15 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
     const auto most = static_cast<std::size_t>(limits.bytes);
     std::size_t room = std::min(static_cast<std::size_t>(info.st_size), most) + 1;
     std::unique_ptr<char[]> buffer(new char[room]);
-    PreferHugePages(buffer.get(), room);
+    preferHugePages(buffer.get(), room);
     std::size_t filled = 0;
     for (;;) {
         if (filled == room) {
             if (room > most)
-                return Failed(Problem::OverLimits, errors::FailedToLoadStream);
+                return failed(Problem::OverLimits, errors::FailedToLoadStream);
             const std::size_t larger = std::min(room * 2, most + 1);
             std::unique_ptr<char[]> grown(new char[larger]);
-            PreferHugePages(grown.get(), larger);
+            preferHugePages(grown.get(), larger);
             std::copy_n(buffer.get(), filled, grown.get());
             buffer = std::move(grown);
             room = larger;
@@ -112,26 +112,26 @@ LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limit
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Failed(Problem::Unreadable, errors::FailedToLoadStream);
+            return failed(Problem::Unreadable, errors::FailedToLoadStream);
         }
         filled += static_cast<std::size_t>(got);
     }
     const std::string_view bytes(buffer.get(), filled);
-    if (LooksBinary(bytes))
-        return Failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
+    if (looksBinary(bytes))
+        return failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
 
     // Line by line into the table: two million lines as strings would cost
     // more than the file and the table together.
     ResultTableBuilder builder;
     // The names and dates of plain Windows-1251 text can take twice their
     // bytes as UTF-8, but they are less than half of every line.
-    builder.reserve(std::min(LinesAtMost(bytes), limits.lines), bytes.size());
+    builder.reserve(std::min(linesAtMost(bytes), limits.lines), bytes.size());
     try {
-        ForEachRatingLine(
+        forEachRatingLine(
             bytes, [&builder](std::string&& line) { builder.add(line); }, limits);
     } catch (const PlatformError& error) {
         // The reader refuses only a document of too many lines.
-        return Failed(Problem::OverLimits, error.what());
+        return failed(Problem::OverLimits, error.what());
     }
     buffer.reset();
     LoadedResults loaded;
@@ -153,7 +153,7 @@ QString LoadedResults::sentence(const QString& fileName, const RatingLimits& lim
         return QStringLiteral("%1 — не файл рейтинга.").arg(fileName);
     case Problem::OverLimits:
         return QStringLiteral("Файл рейтинга %1 больше, чем читает игра: до %2 и до %3 строк.")
-            .arg(fileName, SizeText(limits.bytes, russian),
+            .arg(fileName, sizeText(limits.bytes, russian),
                  russian.toString(static_cast<qulonglong>(limits.lines)));
     }
     return {};

@@ -30,6 +30,6 @@ struct LoadedResults {
     QString sentence(const QString& fileName, const RatingLimits& limits = {}) const;
 };
 
-LoadedResults LoadResultsFile(const std::string& path, const RatingLimits& limits = {});
+LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits = {});
 
 } // namespace plimtok

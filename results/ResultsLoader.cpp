@@ -25,7 +25,7 @@ void ResultsLoader::load() {
 
 void ResultsLoader::start() {
     again_ = false;
-    thread_ = QThread::create([this] { result_ = LoadResultsFile(path_, limits_); });
+    thread_ = QThread::create([this] { result_ = loadResultsFile(path_, limits_); });
     // QThread::finished comes from the thread; queued, it runs here.
     connect(thread_, &QThread::finished, this, &ResultsLoader::finish, Qt::QueuedConnection);
     thread_->start();

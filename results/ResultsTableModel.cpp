@@ -13,8 +13,8 @@ namespace {
 
 // The newest result: dark text on a pale gold, readable in light and dark
 // themes alike since both colours are set.
-const QColor NewestBackground(255, 236, 150);
-const QColor NewestText(0, 0, 0);
+const QColor newestBackground(255, 236, 150);
+const QColor newestText(0, 0, 0);
 
 } // namespace
 
@@ -76,10 +76,10 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (statusColumn)
             return QString::fromStdString(StatusWord(check.status));
-        return ResultCellText(*table_, result, column);
+        return resultCellText(*table_, result, column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
-                                   (IsNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
+                                   (isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::FontRole:
         if (newest) {
             QFont bold;
@@ -88,9 +88,9 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::BackgroundRole:
-        return newest ? QVariant(QBrush(NewestBackground)) : QVariant();
+        return newest ? QVariant(QBrush(newestBackground)) : QVariant();
     case Qt::ForegroundRole:
-        return newest ? QVariant(QBrush(NewestText)) : QVariant();
+        return newest ? QVariant(QBrush(newestText)) : QVariant();
     case Qt::ToolTipRole:
         return newest ? QVariant(QStringLiteral("Последний сохранённый результат")) : QVariant();
     default:
@@ -104,7 +104,7 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= ResultColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return ResultColumnTitle(static_cast<ResultColumn>(section));
+        return resultColumnTitle(static_cast<ResultColumn>(section));
     return {};
 }
 

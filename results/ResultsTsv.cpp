@@ -7,14 +7,14 @@ namespace plimtok {
 
 namespace {
 
-QString ResultKind() {
+QString resultKind() {
     return QStringLiteral("результат");
 }
-QString OtherKind() {
+QString otherKind() {
     return QStringLiteral("другая строка");
 }
 
-QString Escaped(const QString& field) {
+QString escaped(const QString& field) {
     QString escaped;
     escaped.reserve(field.size());
     for (const QChar c : field) {
@@ -40,37 +40,37 @@ QString Escaped(const QString& field) {
 
 } // namespace
 
-QString TsvHeader() {
+QString tsvHeader() {
     QString line = QStringLiteral("Вид");
     for (int column = 0; column < ResultColumnCount; ++column)
-        line += u'\t' + ResultColumnTitle(static_cast<ResultColumn>(column));
+        line += u'\t' + resultColumnTitle(static_cast<ResultColumn>(column));
     return line + u'\n';
 }
 
-QString TsvResultRow(const ResultTable& table, const ResultTable::Result& result) {
-    QString line = ResultKind();
+QString tsvResultRow(const ResultTable& table, const ResultTable::Result& result) {
+    QString line = resultKind();
     for (int column = 0; column < ResultColumnCount; ++column)
-        line += u'\t' + Escaped(ResultCellText(table, result, static_cast<ResultColumn>(column)));
+        line += u'\t' + escaped(resultCellText(table, result, static_cast<ResultColumn>(column)));
     return line + u'\n';
 }
 
-QString TsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line) {
-    return OtherKind() + u'\t' + Escaped(table.text(line)) + u'\n';
+QString tsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line) {
+    return otherKind() + u'\t' + escaped(table.text(line)) + u'\n';
 }
 
-QString ResultsAsTsv(const ResultTable& table) {
-    QString tsv = TsvHeader();
+QString resultsAsTsv(const ResultTable& table) {
+    QString tsv = tsvHeader();
     for (const ResultTable::Result& result : table.results())
-        tsv += TsvResultRow(table, result);
+        tsv += tsvResultRow(table, result);
     for (const ResultTable::OtherLine& line : table.otherLines())
-        tsv += TsvOtherLineRow(table, line);
+        tsv += tsvOtherLineRow(table, line);
     return tsv;
 }
 
-QString ResultRowsAsTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows) {
-    QString tsv = TsvHeader();
+QString resultRowsAsTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows) {
+    QString tsv = tsvHeader();
     for (const std::uint32_t row : rows)
-        tsv += TsvResultRow(table, table.results()[row]);
+        tsv += tsvResultRow(table, table.results()[row]);
     return tsv;
 }
 

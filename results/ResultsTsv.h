@@ -18,16 +18,16 @@ namespace plimtok {
 // or \\, so every row stays one line of the right number of fields.
 
 // The header line, ending in a line break.
-QString TsvHeader();
+QString tsvHeader();
 // One result row, ending in a line break.
-QString TsvResultRow(const ResultTable& table, const ResultTable::Result& result);
+QString tsvResultRow(const ResultTable& table, const ResultTable::Result& result);
 // One line that is not a result, ending in a line break.
-QString TsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line);
+QString tsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line);
 
 // The whole table: the header, every result in file order, then the other lines.
-QString ResultsAsTsv(const ResultTable& table);
+QString resultsAsTsv(const ResultTable& table);
 
 // The header and the given results (indexes into table.results()), in that order.
-QString ResultRowsAsTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows);
+QString resultRowsAsTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows);
 
 } // namespace plimtok

@@ -50,18 +50,18 @@ constexpr int ReloadDelayMs = 150;
 constexpr int OtherLinesRows = 4;
 
 // Texts a column must show whole when the window opens, beside its title.
-QString WidestSample(ResultColumn column) {
+QString widestSample(ResultColumn column) {
     switch (column) {
     case ResultColumn::Name:
         return QStringLiteral("Константин Константинов");
     case ResultColumn::Date:
         // The widest date and time this locale writes: two-digit day and
         // month, and an afternoon hour for a 12-hour clock.
-        return QString::fromStdString(RatingDateTimeText(
+        return QString::fromStdString(ratingDateTimeText(
             QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)), QLocale::system()));
     case ResultColumn::PassMark:
-        return PassMarkText(false).length() > PassMarkText(true).length() ? PassMarkText(false)
-                                                                          : PassMarkText(true);
+        return passMarkText(false).length() > passMarkText(true).length() ? passMarkText(false)
+                                                                          : passMarkText(true);
     case ResultColumn::Score:
         return QStringLiteral("-32768");
     case ResultColumn::Level:
@@ -301,8 +301,8 @@ void ResultsWindow::setInitialColumnWidths() {
         const auto which = static_cast<ResultColumn>(column);
         QFont bold = table_->font();
         bold.setBold(true); // the newest row
-        const int content = QFontMetrics(bold).horizontalAdvance(WidestSample(which)) + cellMargin;
-        const int title = titles.horizontalAdvance(ResultColumnTitle(which)) + arrowRoom;
+        const int content = QFontMetrics(bold).horizontalAdvance(widestSample(which)) + cellMargin;
+        const int title = titles.horizontalAdvance(resultColumnTitle(which)) + arrowRoom;
         const int width = std::max({content, title, header->sectionSizeHint(column)});
         table_->setColumnWidth(column, width);
         total += width;
@@ -337,7 +337,7 @@ void ResultsWindow::copySelectedRows() {
         sourceRows.push_back(static_cast<std::uint32_t>(shownResults_->sourceRowAt(row.row())));
     if (sourceRows.empty())
         return;
-    QApplication::clipboard()->setText(ResultRowsAsTsv(*table, sourceRows));
+    QApplication::clipboard()->setText(resultRowsAsTsv(*table, sourceRows));
 }
 
 } // namespace plimtok

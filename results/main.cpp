@@ -2,5 +2,5 @@
 #include "ResultsCommand.h"
 
 int main(int argc, char* argv[]) {
-    return plimtok::RunResultsCommand(argc, argv);
+    return plimtok::runResultsCommand(argc, argv);
 }

@@ -40,7 +40,7 @@ constexpr KnownPage KnownPages[] = {
 // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv itself defines failure as this cast
 const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
 
-iconv_t OpenConverter(int number) {
+iconv_t openConverter(int number) {
     for (const KnownPage& page : KnownPages) {
         if (page.number == number)
             return iconv_open("UTF-8", page.iconvName);
@@ -48,21 +48,21 @@ iconv_t OpenConverter(int number) {
     return NoConverter;
 }
 
-bool IsOpen(iconv_t converter) {
+bool isOpen(iconv_t converter) {
     return converter != NoConverter;
 }
 
 } // namespace
 
-const CodePage& CodePage::ForNumber(int number) {
+const CodePage& CodePage::forNumber(int number) {
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<CodePage>> pages;
 
     const auto load = [](int wanted) -> const CodePage* {
         if (auto found = pages.find(wanted); found != pages.end())
             return found->second.get();
-        iconv_t converter = OpenConverter(wanted);
-        if (!IsOpen(converter))
+        iconv_t converter = openConverter(wanted);
+        if (!isOpen(converter))
             return nullptr;
         std::unique_ptr<CodePage> page(new CodePage(wanted, converter));
         return pages.emplace(wanted, std::move(page)).first->second.get();
@@ -102,7 +102,7 @@ void CodePage::buildTable() {
             if (errno == EINVAL)
                 return; // a lead byte: this page needs more than one byte a character
             std::string replacement;
-            AppendUtf8(replacement, ReplacementChar);
+            appendUtf8(replacement, ReplacementChar);
             std::copy(replacement.begin(), replacement.end(), entry.bytes.begin());
             entry.length = static_cast<std::uint8_t>(replacement.size());
             continue;
@@ -142,7 +142,7 @@ void CodePage::decode(std::string_view bytes, std::string& out) const {
         out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
         if (result != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
-        AppendUtf8(out, ReplacementChar);
+        appendUtf8(out, ReplacementChar);
         if (error == EILSEQ) {
             ++inPtr, --inLeft;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);

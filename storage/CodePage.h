@@ -18,7 +18,7 @@ class CodePage {
   public:
     // Shared, built on first use. A page iconv does not know is read as 1252,
     // the page rich text assumes when it names none.
-    static const CodePage& ForNumber(int number);
+    static const CodePage& forNumber(int number);
 
     ~CodePage();
     CodePage(const CodePage&) = delete;

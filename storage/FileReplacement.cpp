@@ -16,7 +16,7 @@ namespace plimtok {
 namespace {
 
 // "<name>.XXXXXX": beside the file, so the rename stays on one file system.
-std::string TemporaryName(const std::string& path) {
+std::string temporaryName(const std::string& path) {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
@@ -27,7 +27,7 @@ std::string TemporaryName(const std::string& path) {
     return name;
 }
 
-void SyncFolder(const std::string& folder) {
+void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -40,7 +40,7 @@ void SyncFolder(const std::string& folder) {
 FileReplacement::FileReplacement(const std::string& path, const std::string& shownName)
     : path_(path), shownName_(shownName) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = TemporaryName(path_);
+        temporary_ = temporaryName(path_);
         // 0666 less the umask, as any new file; an existing file's own
         // permissions are copied below.
         fd_ =
@@ -49,11 +49,11 @@ FileReplacement::FileReplacement(const std::string& path, const std::string& sho
             break;
     }
     if (fd_ < 0)
-        throw PlatformError(errors::CannotCreateFile(shownName_));
+        throw PlatformError(errors::cannotCreateFile(shownName_));
     struct stat old {};
     if (::stat(path_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 0777) != 0) {
         discard();
-        throw PlatformError(errors::CannotCreateFile(shownName_));
+        throw PlatformError(errors::cannotCreateFile(shownName_));
     }
 }
 
@@ -89,7 +89,7 @@ void FileReplacement::replace() {
         throw PlatformError(errors::FailedToSaveStream);
     }
     temporary_.clear();
-    SyncFolder(FolderOf(path_));
+    syncFolder(folderOf(path_));
 }
 
 void FileReplacement::discard() {

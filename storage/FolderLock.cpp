@@ -17,9 +17,9 @@ namespace {
 // came just before the wait began would otherwise be missed.
 constexpr long RepeatNanoseconds = 10'000'000;
 
-void IgnoreRing(int) {}
+void ignoreRing(int) {}
 
-timespec ToTimespec(FolderLock::Clock::duration duration) {
+timespec toTimespec(FolderLock::Clock::duration duration) {
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
     // A zero it_value would disarm the timer: ring at once instead.
     const long long at = nanoseconds > 0 ? nanoseconds : 1;
@@ -36,7 +36,7 @@ class DeadlineRing {
   public:
     explicit DeadlineRing(FolderLock::Clock::time_point deadline) {
         struct sigaction ring {};
-        ring.sa_handler = IgnoreRing;
+        ring.sa_handler = ignoreRing;
         sigemptyset(&ring.sa_mask);
         ring.sa_flags = 0;
         if (::sigaction(SIGALRM, &ring, &previousAction_) != 0)
@@ -53,7 +53,7 @@ class DeadlineRing {
         if (!armed_)
             return;
         itimerspec when{};
-        when.it_value = ToTimespec(deadline - FolderLock::Clock::now());
+        when.it_value = toTimespec(deadline - FolderLock::Clock::now());
         when.it_interval = {0, RepeatNanoseconds};
         if (::timer_settime(timer_, 0, &when, nullptr) != 0) {
             ::timer_delete(timer_);
@@ -62,7 +62,7 @@ class DeadlineRing {
     }
     ~DeadlineRing() {
         if (armed_)
-            ::timer_delete(timer_); // a ring already sent is taken by IgnoreRing on return
+            ::timer_delete(timer_); // a ring already sent is taken by ignoreRing on return
         ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
         ::sigaction(SIGALRM, &previousAction_, nullptr);
     }

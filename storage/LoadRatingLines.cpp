@@ -13,17 +13,17 @@
 
 namespace plimtok {
 
-std::vector<std::string> LoadRatingLines(const std::string& fileName, const RatingLimits& limits) {
-    const std::string path = ResolveRatingFile(fileName);
+std::vector<std::string> loadRatingLines(const std::string& fileName, const RatingLimits& limits) {
+    const std::string path = resolveRatingFile(fileName);
     // Not blocking: a pipe in the file's place is refused below, not waited on.
     const FileDescriptor file(
         ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw PlatformError(errors::CannotOpenFile(fileName));
+        throw PlatformError(errors::cannotOpenFile(fileName));
     if (info.st_size > limits.bytes)
         throw PlatformError(errors::FailedToLoadStream);
-    return ReadRatingLines(ReadWholeFile(file.get(), info.st_size, limits.bytes), limits);
+    return readRatingLines(readWholeFile(file.get(), info.st_size, limits.bytes), limits);
 }
 
 } // namespace plimtok

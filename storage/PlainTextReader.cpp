@@ -11,21 +11,21 @@ namespace plimtok {
 
 namespace {
 
-bool IsUtf8(std::string_view& bytes) {
+bool isUtf8(std::string_view& bytes) {
     if (bytes.starts_with(Utf8ByteOrderMark)) {
         bytes.remove_prefix(Utf8ByteOrderMark.size());
         return true;
     }
     const bool beyondAscii = std::any_of(
         bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return beyondAscii && IsValidUtf8(bytes);
+    return beyondAscii && isValidUtf8(bytes);
 }
 
 } // namespace
 
-void ForEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
+void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
                           const std::function<void(std::string&&)>& sink) {
-    const bool utf8 = IsUtf8(bytes);
+    const bool utf8 = isUtf8(bytes);
     std::size_t count = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -36,16 +36,16 @@ void ForEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
             throw TooManyLines();
         ++count;
         const std::string_view line = bytes.substr(start, end - start);
-        sink(utf8 ? ValidUtf8(line) : DecodeCp1251(line));
+        sink(utf8 ? validUtf8(line) : decodeCp1251(line));
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
 }
 
-std::vector<std::string> ReadPlainTextLines(std::string_view bytes, std::size_t maxLines) {
+std::vector<std::string> readPlainTextLines(std::string_view bytes, std::size_t maxLines) {
     std::vector<std::string> lines;
-    ForEachPlainTextLine(bytes, maxLines,
+    forEachPlainTextLine(bytes, maxLines,
                          [&lines](std::string&& line) { lines.push_back(std::move(line)); });
     return lines;
 }

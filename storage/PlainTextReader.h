@@ -16,13 +16,13 @@ namespace plimtok {
 // with something beyond ASCII in it, which a Windows-1251 Cyrillic text never
 // is; malformed bytes in a file marked as UTF-8 become U+FFFD. Throws
 // TooManyLines past maxLines.
-std::vector<std::string> ReadPlainTextLines(std::string_view bytes,
+std::vector<std::string> readPlainTextLines(std::string_view bytes,
                                             std::size_t maxLines = RatingLimits{}.lines);
 
 // The same lines handed to `sink` one at a time, so that they never all sit
 // in memory at once. Throws TooManyLines past maxLines, before the first
 // line too many reaches the sink.
-void ForEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
+void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
                           const std::function<void(std::string&&)>& sink);
 
 } // namespace plimtok

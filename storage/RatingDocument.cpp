@@ -28,7 +28,7 @@ constexpr int MaxAttempts = 50;
 // Enough of the file's end to tell an edit that kept its size and time.
 constexpr std::size_t TailBytes = 64;
 
-bool SameTime(const timespec& a, const timespec& b) {
+bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
@@ -51,13 +51,13 @@ class ReadRatingFile {
         if (file_.get() < 0) {
             if (errno == ENOENT)
                 return; // nothing there yet: an empty document
-            throw PlatformError(errors::CannotOpenFile(shownName));
+            throw PlatformError(errors::cannotOpenFile(shownName));
         }
         if (::fstat(file_.get(), &info_) != 0 || !S_ISREG(info_.st_mode))
-            throw PlatformError(errors::CannotOpenFile(shownName));
+            throw PlatformError(errors::cannotOpenFile(shownName));
         if (info_.st_size > limits.bytes)
             throw PlatformError(errors::FailedToLoadStream);
-        bytes = ReadWholeFile(file_.get(), info_.st_size, limits.bytes);
+        bytes = readWholeFile(file_.get(), info_.st_size, limits.bytes);
         // What the bytes read are, even if the file grew during the read.
         if (::fstat(file_.get(), &info_) != 0)
             throw PlatformError(errors::FailedToLoadStream);
@@ -78,8 +78,8 @@ class ReadRatingFile {
         if (::fstat(file_.get(), &now) != 0 || now.st_size < static_cast<off_t>(size_) ||
             !endsAsRead())
             return SinceRead::Changed;
-        if (now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
-            SameTime(now.st_ctim, info_.st_ctim))
+        if (now.st_size == info_.st_size && sameTime(now.st_mtim, info_.st_mtim) &&
+            sameTime(now.st_ctim, info_.st_ctim))
             return static_cast<std::size_t>(now.st_size) == size_ ? SinceRead::Same
                                                                   : SinceRead::Changed;
         // Same or larger, and the bytes where it ended are still those read:
@@ -137,7 +137,7 @@ class ReadRatingFile {
 // Whether the file may be written in place, checked by opening it for
 // writing: permission bits alone do not tell, and rename() would happily
 // replace a read-only file.
-bool ExistingFileRefusesWriting(const std::string& path) {
+bool existingFileRefusesWriting(const std::string& path) {
     const FileDescriptor file(
         ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     // Nothing there yet is no refusal: the save creates the file.
@@ -147,7 +147,7 @@ bool ExistingFileRefusesWriting(const std::string& path) {
 // Bytes that went into the old file in the instant between the last look at
 // it and the rename are added to the new one as they stand, so lines
 // appended there survive too; best effort, as the old file would have had it.
-void AppendLate(const std::string& path, const std::string& late) {
+void appendLate(const std::string& path, const std::string& late) {
     if (late.empty())
         return;
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
@@ -168,30 +168,30 @@ constexpr int MaxAppendRounds = 20;
 // without the lock, games saving at once lose each other's lines, for the
 // look at the file before the rename cannot see a rename that comes just
 // after it.
-bool TryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits,
+bool tryAppend(const std::string& fileName, const std::string& line, const RatingLimits& limits,
                FolderLock::Clock::time_point lockDeadline) {
-    const std::string path = ResolveRatingFile(fileName);
-    const FolderLock lock(FolderOf(path), lockDeadline);
+    const std::string path = resolveRatingFile(fileName);
+    const FolderLock lock(folderOf(path), lockDeadline);
     if (lock.heldByAnother())
         throw PlatformError(errors::FailedToSaveStream);
-    ReachSaveMoment(SaveMoment::LockTaken);
-    if (ResolveRatingFile(fileName) != path)
+    reachSaveMoment(SaveMoment::LockTaken);
+    if (resolveRatingFile(fileName) != path)
         return false; // a link changed while this save waited for its turn
 
     ReadRatingFile read(path, fileName, limits);
-    const AppendedRating appended = AppendRatingLine(read.bytes, line, limits);
-    if (ExistingFileRefusesWriting(path))
-        throw PlatformError(errors::CannotCreateFile(fileName));
+    const AppendedRating appended = appendRatingLine(read.bytes, line, limits);
+    if (existingFileRefusesWriting(path))
+        throw PlatformError(errors::cannotCreateFile(fileName));
     FileReplacement replacement(path, fileName);
     appended.writeTo([&replacement](std::string_view piece) { replacement.write(piece); });
     std::size_t lines = appended.lines.size();
     for (int round = 0;; ++round) {
         replacement.sync();
-        ReachSaveMoment(SaveMoment::BeforeReplace);
+        reachSaveMoment(SaveMoment::BeforeReplace);
         const SinceRead since = read.sinceRead();
         if (since == SinceRead::Same) {
             replacement.replace();
-            AppendLate(path, read.appendedSinceLastLook());
+            appendLate(path, read.appendedSinceLastLook());
             return true;
         }
         if (since == SinceRead::Changed || round == MaxAppendRounds)
@@ -207,12 +207,12 @@ bool TryAppend(const std::string& fileName, const std::string& line, const Ratin
 
 } // namespace
 
-void AppendToRatingDocument(const std::string& fileName, const std::string& line,
+void appendToRatingDocument(const std::string& fileName, const std::string& line,
                             const RatingLimits& limits, std::chrono::milliseconds lockWait) {
     // One wait for the whole save, however many attempts it takes.
     const FolderLock::Clock::time_point lockDeadline = FolderLock::Clock::now() + lockWait;
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        if (TryAppend(fileName, line, limits, lockDeadline))
+        if (tryAppend(fileName, line, limits, lockDeadline))
             return;
     }
     throw PlatformError(errors::FailedToSaveStream);

@@ -16,11 +16,11 @@ inline constexpr std::chrono::milliseconds SaveLockWait{2000};
 // own texts, naming the file as it was given.
 
 // Loads the file, adds the line after its last one and saves the document
-// (see AppendRatingLine for how it is extended).
+// (see appendRatingLine for how it is extended).
 //
 // Loading: a missing file is an empty document (the save creates it); one
 // that exists but cannot be read, is not a regular file, or is a symbolic
-// link someone else may have planted (see ResolveRatingFile), raises "Cannot
+// link someone else may have planted (see resolveRatingFile), raises "Cannot
 // open file <name>"; a read that breaks off, or a file past the limits,
 // raises "Failed to Load Stream".
 //
@@ -35,7 +35,7 @@ inline constexpr std::chrono::milliseconds SaveLockWait{2000};
 // read again and the line added anew, so its lines stay too. The turn is
 // waited for at most `lockWait` in all: a lock someone keeps longer fails
 // the save with "Failed to Save Stream", and nothing is written.
-void AppendToRatingDocument(const std::string& fileName, const std::string& line,
+void appendToRatingDocument(const std::string& fileName, const std::string& line,
                             const RatingLimits& limits = {},
                             std::chrono::milliseconds lockWait = SaveLockWait);
 

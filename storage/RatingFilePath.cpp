@@ -18,7 +18,7 @@ constexpr int MaxLinks = 40;
 // Whether someone other than the player (or root) may write into the
 // folder: its owner, or anyone through its group or other bits. A folder
 // that cannot be looked at counts as writable.
-bool WritableByOthers(const std::string& folder) {
+bool writableByOthers(const std::string& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
         return true;
@@ -28,13 +28,13 @@ bool WritableByOthers(const std::string& folder) {
     return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool Trusted(const struct stat& link, const std::string& linkPath) {
-    return link.st_uid == ::geteuid() || link.st_uid == 0 || !WritableByOthers(FolderOf(linkPath));
+bool trusted(const struct stat& link, const std::string& linkPath) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0 || !writableByOthers(folderOf(linkPath));
 }
 
 } // namespace
 
-std::string FolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
@@ -43,7 +43,7 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string ResolveRatingFile(const std::string& fileName) {
+std::string resolveRatingFile(const std::string& fileName) {
     std::string path = fileName;
     for (int link = 0; link < MaxLinks; ++link) {
         struct stat info {};
@@ -51,21 +51,21 @@ std::string ResolveRatingFile(const std::string& fileName) {
         // reading it tells the rest.
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return path;
-        if (!Trusted(info, path))
-            throw PlatformError(errors::CannotOpenFile(fileName));
+        if (!trusted(info, path))
+            throw PlatformError(errors::cannotOpenFile(fileName));
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
         if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
-            throw PlatformError(errors::CannotOpenFile(fileName));
+            throw PlatformError(errors::cannotOpenFile(fileName));
         // The link read must be the link checked, not one swapped in between.
         struct stat again {};
         if (::lstat(path.c_str(), &again) != 0 || again.st_ino != info.st_ino ||
             again.st_dev != info.st_dev || again.st_uid != info.st_uid)
             continue;
         const std::string next(target, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path).append("/").append(next);
+        path = next.front() == '/' ? next : folderOf(path).append("/").append(next);
     }
-    throw PlatformError(errors::CannotOpenFile(fileName));
+    throw PlatformError(errors::cannotOpenFile(fileName));
 }
 
 } // namespace plimtok

@@ -12,9 +12,9 @@ namespace plimtok {
 // file <fileName>", so a save never rewrites a file someone else pointed it
 // at. This is the kernel's rule for sticky world-writable folders, applied to
 // every folder.
-std::string ResolveRatingFile(const std::string& fileName);
+std::string resolveRatingFile(const std::string& fileName);
 
 // The folder a path names its file in: "." for a bare name.
-std::string FolderOf(const std::string& path);
+std::string folderOf(const std::string& path);
 
 } // namespace plimtok

@@ -11,7 +11,7 @@ namespace {
 
 // A Qt time format without its time-zone fields ("t", "tt"...), and without
 // the blanks that separated them. Quoted literal text is kept as it is.
-QString WithoutTimeZone(const QString& format) {
+QString withoutTimeZone(const QString& format) {
     QString result;
     bool quoted = false;
     for (qsizetype i = 0; i < format.size(); ++i) {
@@ -32,18 +32,18 @@ QString WithoutTimeZone(const QString& format) {
 
 } // namespace
 
-std::string FormatRatingLine(const RatingResult& result, const std::string& dateTimeText) {
+std::string formatRatingLine(const RatingResult& result, const std::string& dateTimeText) {
     return "Имя:" + result.playerName + " " + "Дата:" + dateTimeText + " " + result.passMark + " " +
            "не жулил!" + " " + "Счет:" + std::to_string(result.score) + " " +
            "Сложность:" + std::to_string(static_cast<unsigned>(result.level));
 }
 
-std::string RatingDateTimeText(const QDateTime& when, const QLocale& locale) {
+std::string ratingDateTimeText(const QDateTime& when, const QLocale& locale) {
     QString text = locale.toString(when.date(), QLocale::ShortFormat);
     const QTime time = when.time();
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
         text +=
-            u' ' + locale.toString(time, WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+            u' ' + locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
     return text.toStdString();
 }
 

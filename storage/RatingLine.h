@@ -19,10 +19,10 @@ struct RatingResult {
 
 // "Имя:<name> Дата:<date and time> <pass mark> не жулил! Счет:<score> Сложность:<level>".
 // The name goes in as it is, even empty or all spaces.
-std::string FormatRatingLine(const RatingResult& result, const std::string& dateTimeText);
+std::string formatRatingLine(const RatingResult& result, const std::string& dateTimeText);
 
 // The locale's short date, a space and its long time with seconds, without a
 // time-zone name; the time is left out at exactly midnight (00:00:00).
-std::string RatingDateTimeText(const QDateTime& when, const QLocale& locale);
+std::string ratingDateTimeText(const QDateTime& when, const QLocale& locale);
 
 } // namespace plimtok

@@ -16,52 +16,52 @@ namespace {
 
 // The lines, and for a rich-text document where in the document (after any
 // byte-order mark) one more paragraph may go.
-RtfDocument ReadRatingDocument(std::string_view document, const RatingLimits& limits) {
+RtfDocument readRatingDocument(std::string_view document, const RatingLimits& limits) {
     // The header decides; once it says rich text, the reader reads what is
     // there rather than falling back to showing the markup as text. A
     // document with more lines than any rating file could hold is refused
     // whole, and so never rewritten.
     try {
-        if (!BeginsAsRtf(document))
-            return {ReadPlainTextLines(document, limits.lines), std::nullopt};
-        return ReadRtfDocument(document, limits);
+        if (!beginsAsRtf(document))
+            return {readPlainTextLines(document, limits.lines), std::nullopt};
+        return readRtfDocument(document, limits);
     } catch (const TooManyLines&) {
         throw PlatformError(errors::FailedToLoadStream);
     }
 }
 
-std::string_view WithoutByteOrderMark(std::string_view bytes) {
-    if (bytes.starts_with(Utf8ByteOrderMark) && BeginsAsRtf(bytes.substr(Utf8ByteOrderMark.size())))
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+    if (bytes.starts_with(Utf8ByteOrderMark) && beginsAsRtf(bytes.substr(Utf8ByteOrderMark.size())))
         bytes.remove_prefix(Utf8ByteOrderMark.size());
     return bytes;
 }
 
 } // namespace
 
-std::vector<std::string> ReadRatingLines(std::string_view bytes, const RatingLimits& limits) {
-    return ReadRatingDocument(WithoutByteOrderMark(bytes), limits).paragraphs;
+std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits) {
+    return readRatingDocument(withoutByteOrderMark(bytes), limits).paragraphs;
 }
 
-void ForEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
+void forEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
                        const RatingLimits& limits) {
-    const std::string_view document = WithoutByteOrderMark(bytes);
-    if (BeginsAsRtf(document)) {
-        std::vector<std::string> paragraphs = ReadRatingDocument(document, limits).paragraphs;
+    const std::string_view document = withoutByteOrderMark(bytes);
+    if (beginsAsRtf(document)) {
+        std::vector<std::string> paragraphs = readRatingDocument(document, limits).paragraphs;
         for (std::string& paragraph : paragraphs)
             sink(std::exchange(paragraph, {}));
         return;
     }
     try {
-        ForEachPlainTextLine(document, limits.lines, sink);
+        forEachPlainTextLine(document, limits.lines, sink);
     } catch (const TooManyLines&) {
         throw PlatformError(errors::FailedToLoadStream);
     }
 }
 
-AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line,
+AppendedRating appendRatingLine(std::string_view bytes, const std::string& line,
                                 const RatingLimits& limits) {
-    const std::string_view document = WithoutByteOrderMark(bytes);
-    RtfDocument read = ReadRatingDocument(document, limits);
+    const std::string_view document = withoutByteOrderMark(bytes);
+    RtfDocument read = readRatingDocument(document, limits);
     if (read.paragraphs.size() >= limits.lines)
         throw PlatformError(errors::FailedToSaveStream);
 
@@ -71,12 +71,12 @@ AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line,
     if (read.paragraphPlace) {
         const std::size_t at = read.paragraphPlace->offset;
         appended.head_ = document.substr(0, at);
-        appended.paragraph_ = WriteRtfParagraph(line, read.paragraphPlace->style);
+        appended.paragraph_ = writeRtfParagraph(line, read.paragraphPlace->style);
         appended.tail_ = document.substr(at);
         appended.size_ = document.size() + appended.paragraph_.size();
     } else {
         appended.rewritten_ = true;
-        appended.size_ = RtfDocumentSize(appended.lines);
+        appended.size_ = rtfDocumentSize(appended.lines);
     }
     if (appended.size_ > static_cast<unsigned long long>(limits.bytes))
         throw PlatformError(errors::FailedToSaveStream);
@@ -85,7 +85,7 @@ AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line,
 
 void AppendedRating::writeTo(const std::function<void(std::string_view)>& sink) const {
     if (rewritten_) {
-        WriteRtfDocumentTo(lines, sink);
+        writeRtfDocumentTo(lines, sink);
         return;
     }
     sink(head_);
@@ -95,15 +95,15 @@ void AppendedRating::writeTo(const std::function<void(std::string_view)>& sink) 
 
 std::string AppendedRating::document() const {
     if (rewritten_)
-        return WriteRtfDocument(lines);
+        return writeRtfDocument(lines);
     std::string whole;
     whole.reserve(size_);
     writeTo([&whole](std::string_view piece) { whole.append(piece); });
     return whole;
 }
 
-std::string WriteRatingLines(const std::vector<std::string>& lines) {
-    return WriteRtfDocument(lines);
+std::string writeRatingLines(const std::vector<std::string>& lines) {
+    return writeRtfDocument(lines);
 }
 
 } // namespace plimtok

@@ -13,18 +13,18 @@ namespace plimtok {
 // The lines of a rating file's bytes: the paragraphs of a rich-text document,
 // or else the lines of plain text. A document past the limits raises "Failed
 // to Load Stream".
-std::vector<std::string> ReadRatingLines(std::string_view bytes, const RatingLimits& limits = {});
+std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits = {});
 
 // The same lines handed to `sink` one at a time, for readers that keep less
 // than the lines themselves: plain text never sits in memory whole, and the
 // paragraphs of a rich-text document are let go one by one as they are
 // handed over. A plain-text file past the line limit raises "Failed to Load
 // Stream" once the lines within the limit have been handed over.
-void ForEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
+void forEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
                        const RatingLimits& limits = {});
 
 // The rich-text document the rating file is saved as.
-std::string WriteRatingLines(const std::vector<std::string>& lines);
+std::string writeRatingLines(const std::vector<std::string>& lines);
 
 // A rating file's bytes with one more line at the end, ready to be written.
 // It holds views into the bytes it was made from, which must outlive it.
@@ -39,7 +39,7 @@ class AppendedRating {
     std::string document() const;
 
   private:
-    friend AppendedRating AppendRatingLine(std::string_view, const std::string&,
+    friend AppendedRating appendRatingLine(std::string_view, const std::string&,
                                            const RatingLimits&);
     bool rewritten_ = false; // `lines` written anew; otherwise head, paragraph, tail
     std::string_view head_;
@@ -55,10 +55,10 @@ class AppendedRating {
 // thousands of old lines again. Any other file (plain text, a damaged
 // document, anything after the brace) is written anew from its lines.
 //
-// Raises as ReadRatingLines does, and "Failed to Save Stream" when the
+// Raises as readRatingLines does, and "Failed to Save Stream" when the
 // document would be past the limits, and so refused by the next save: it is
 // then never written, and never built in memory.
-AppendedRating AppendRatingLine(std::string_view bytes, const std::string& line,
+AppendedRating appendRatingLine(std::string_view bytes, const std::string& line,
                                 const RatingLimits& limits = {});
 
 } // namespace plimtok

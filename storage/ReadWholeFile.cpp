@@ -10,7 +10,7 @@
 
 namespace plimtok {
 
-std::string ReadWholeFile(int fd, long long expectedSize, long long limit) {
+std::string readWholeFile(int fd, long long expectedSize, long long limit) {
     const auto most = static_cast<std::size_t>(limit);
     std::string bytes;
     bytes.resize(std::min(static_cast<std::size_t>(expectedSize), most) + 1);

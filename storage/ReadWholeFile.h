@@ -8,6 +8,6 @@ namespace plimtok {
 // Reads an open file to its end, even if it grows meanwhile, expecting
 // about `expectedSize` bytes; more than `limit` bytes raise "Failed to Load
 // Stream", and so does a read that fails.
-std::string ReadWholeFile(int fd, long long expectedSize, long long limit);
+std::string readWholeFile(int fd, long long expectedSize, long long limit);
 
 } // namespace plimtok

@@ -39,7 +39,7 @@ int RtfFontTable::pageFor(int fontNumber) const {
         font != fonts_.end()) {
         if (font->second.codePage > 0)
             page = font->second.codePage;
-        else if (const int charsetPage = CodePageForCharset(font->second.charset); charsetPage > 0)
+        else if (const int charsetPage = codePageForCharset(font->second.charset); charsetPage > 0)
             page = charsetPage;
     }
     return page;

@@ -130,19 +130,19 @@ constexpr RtfKeyword Keywords[] = {
     {"zwnj", Character, 0x200C},
 };
 
-constexpr bool IsSortedByName() {
+constexpr bool isSortedByName() {
     for (std::size_t i = 1; i < std::size(Keywords); ++i) {
         if (!(Keywords[i - 1].name < Keywords[i].name))
             return false;
     }
     return true;
 }
-static_assert(IsSortedByName(), "keep the keyword table sorted");
+static_assert(isSortedByName(), "keep the keyword table sorted");
 
 // Word processors write a control word every few characters, most of them
 // ones this reader passes over; a hash table finds or rules one out in about
 // one comparison.
-constexpr std::uint32_t Hash(std::string_view name) {
+constexpr std::uint32_t hash(std::string_view name) {
     std::uint32_t hash = 2166136261u; // FNV-1a
     for (char c : name) {
         hash ^= static_cast<unsigned char>(c);
@@ -158,7 +158,7 @@ constexpr auto SlotTable = [] {
     std::array<std::int16_t, Slots> slots{};
     slots.fill(-1);
     for (std::size_t i = 0; i < std::size(Keywords); ++i) {
-        std::size_t slot = Hash(Keywords[i].name) & (Slots - 1);
+        std::size_t slot = hash(Keywords[i].name) & (Slots - 1);
         while (slots[slot] >= 0)
             slot = (slot + 1) & (Slots - 1);
         slots[slot] = static_cast<std::int16_t>(i);
@@ -176,8 +176,8 @@ constexpr std::pair<int, int> CharsetPages[] = {
 
 } // namespace
 
-const RtfKeyword* FindRtfKeyword(std::string_view name) {
-    for (std::size_t slot = Hash(name) & (Slots - 1); SlotTable[slot] >= 0;
+const RtfKeyword* findRtfKeyword(std::string_view name) {
+    for (std::size_t slot = hash(name) & (Slots - 1); SlotTable[slot] >= 0;
          slot = (slot + 1) & (Slots - 1)) {
         const RtfKeyword& keyword = Keywords[SlotTable[slot]];
         if (keyword.name == name)
@@ -186,7 +186,7 @@ const RtfKeyword* FindRtfKeyword(std::string_view name) {
     return nullptr;
 }
 
-int CodePageForCharset(int charset) {
+int codePageForCharset(int charset) {
     for (const auto& [number, page] : CharsetPages) {
         if (number == charset)
             return page;

@@ -32,10 +32,10 @@ struct RtfKeyword {
 };
 
 // nullptr for a word the reader does not act on.
-const RtfKeyword* FindRtfKeyword(std::string_view name);
+const RtfKeyword* findRtfKeyword(std::string_view name);
 
 // The code page of a font's \fcharsetN; 0 when the font just uses the
 // document's own page (the DEFAULT charset, and charsets unknown here).
-int CodePageForCharset(int charset);
+int codePageForCharset(int charset);
 
 } // namespace plimtok

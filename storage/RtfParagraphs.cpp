@@ -41,22 +41,22 @@ void RtfParagraphs::addUnicodeUnit(char32_t unit) {
     }
     if (unit >= 0xDC00 && unit <= 0xDFFF) {
         if (highSurrogate_ == 0) {
-            AppendUtf8(paragraph_, ReplacementChar);
+            appendUtf8(paragraph_, ReplacementChar);
             return;
         }
         const char32_t cp = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
         highSurrogate_ = 0;
-        AppendUtf8(paragraph_, cp);
+        appendUtf8(paragraph_, cp);
         return;
     }
     flushSurrogate();
-    AppendUtf8(paragraph_, unit);
+    appendUtf8(paragraph_, unit);
 }
 
 void RtfParagraphs::addCharacter(char32_t codePoint) {
     flushBytes();
     flushSurrogate();
-    AppendUtf8(paragraph_, codePoint);
+    appendUtf8(paragraph_, codePoint);
 }
 
 void RtfParagraphs::endParagraph() {
@@ -97,7 +97,7 @@ void RtfParagraphs::flushBytes() {
 
 void RtfParagraphs::flushSurrogate() {
     if (highSurrogate_ != 0) {
-        AppendUtf8(paragraph_, ReplacementChar);
+        appendUtf8(paragraph_, ReplacementChar);
         highSurrogate_ = 0;
     }
 }

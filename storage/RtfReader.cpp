@@ -22,10 +22,10 @@ namespace {
 constexpr std::size_t MaxSavedGroups = 1000;
 constexpr std::size_t MaxKeywordLength = 32;
 
-bool IsLetter(char c) {
+bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -40,13 +40,13 @@ constexpr std::array<std::int8_t, 256> HexValues = [] {
     return values;
 }();
 
-int HexValue(char c) {
+int hexValue(char c) {
     return HexValues[static_cast<unsigned char>(c)];
 }
 
 // Plain bytes of text: everything but the syntax characters and the
 // control characters (line breaks in the source mean nothing).
-bool IsPlainText(char c) {
+bool isPlainText(char c) {
     return c != '\\' && c != '{' && c != '}' && static_cast<unsigned char>(c) >= 0x20;
 }
 
@@ -117,7 +117,7 @@ class RtfParser {
     std::size_t pos_ = 0;
     RatingLimits limits_;
 
-    Group state_{&CodePage::ForNumber(RtfFontTable::DefaultDocumentPage)};
+    Group state_{&CodePage::forNumber(RtfFontTable::DefaultDocumentPage)};
     std::vector<Group> saved_;
     std::size_t depth_ = 0;
     std::size_t skipDepth_ = 0;      // depth of the outermost skipped group
@@ -172,7 +172,7 @@ void RtfParser::step() {
             paragraphs_.addCharacter('\t');
         break;
     default:
-        if (IsPlainText(in_[pos_])) {
+        if (isPlainText(in_[pos_])) {
             if (!plainSingleByteText() || !singleByteTextRun())
                 plainTextRun();
         } else
@@ -230,7 +230,7 @@ void RtfParser::readAfterTheDocument() {
 }
 
 void RtfParser::readPlainLines(std::string_view lines) {
-    for (std::string& line : ReadPlainTextLines(lines, limits_.lines))
+    for (std::string& line : readPlainTextLines(lines, limits_.lines))
         paragraphs_.addParagraph(std::move(line));
 }
 
@@ -245,7 +245,7 @@ void RtfParser::readMarkupLine(std::size_t from, std::size_t to) {
     skipDepth_ = 0;
     fontTableDepth_ = 0;
     fallbackLeft_ = 0;
-    state_ = Group{&CodePage::ForNumber(fonts_.pageFor(-1))};
+    state_ = Group{&CodePage::forNumber(fonts_.pageFor(-1))};
     while (pos_ < in_.size())
         step();
     paragraphs_.endOpenParagraph();
@@ -283,23 +283,23 @@ void RtfParser::closeGroup() {
 void RtfParser::controlWord() {
     if (pos_ >= in_.size())
         return;
-    if (!IsLetter(in_[pos_])) {
+    if (!isLetter(in_[pos_])) {
         controlSymbol();
         return;
     }
     const std::size_t nameStart = pos_;
-    while (pos_ < in_.size() && IsLetter(in_[pos_]))
+    while (pos_ < in_.size() && isLetter(in_[pos_]))
         ++pos_;
     const std::string_view name = in_.substr(nameStart, pos_ - nameStart);
 
     bool hasParameter = false;
     bool negative = false;
     std::int64_t value = 0;
-    if (pos_ + 1 < in_.size() && in_[pos_] == '-' && IsDigit(in_[pos_ + 1])) {
+    if (pos_ + 1 < in_.size() && in_[pos_] == '-' && isDigit(in_[pos_ + 1])) {
         negative = true;
         ++pos_;
     }
-    while (pos_ < in_.size() && IsDigit(in_[pos_])) {
+    while (pos_ < in_.size() && isDigit(in_[pos_])) {
         hasParameter = true;
         if (value <= std::numeric_limits<std::int32_t>::max())
             value = value * 10 + (in_[pos_] - '0');
@@ -310,7 +310,7 @@ void RtfParser::controlWord() {
     if (pos_ < in_.size() && in_[pos_] == ' ')
         ++pos_; // the space that ends a control word belongs to it
 
-    const RtfKeyword* found = name.size() <= MaxKeywordLength ? FindRtfKeyword(name) : nullptr;
+    const RtfKeyword* found = name.size() <= MaxKeywordLength ? findRtfKeyword(name) : nullptr;
     if (found && found->action == RtfAction::Binary) {
         if (takesText())
             consumeFallback();
@@ -340,8 +340,8 @@ void RtfParser::controlSymbol() {
         return;
     }
     if (symbol == '\'') {
-        const int high = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
-        const int low = pos_ + 1 < in_.size() ? HexValue(in_[pos_ + 1]) : -1;
+        const int high = pos_ < in_.size() ? hexValue(in_[pos_]) : -1;
+        const int low = pos_ + 1 < in_.size() ? hexValue(in_[pos_ + 1]) : -1;
         if (high < 0 || low < 0)
             return; // a broken escape: drop it and read on
         pos_ += 2;
@@ -465,15 +465,15 @@ bool RtfParser::singleByteTextRun() {
             unsigned char byte = static_cast<unsigned char>(c);
             if (c == '\\') {
                 const bool hexEscape = end - at >= 4 && at[1] == '\'';
-                const int high = hexEscape ? HexValue(at[2]) : -1;
-                const int low = hexEscape ? HexValue(at[3]) : -1;
+                const int high = hexEscape ? hexValue(at[2]) : -1;
+                const int low = hexEscape ? hexValue(at[3]) : -1;
                 if (high < 0 || low < 0) {
                     stopped = true;
                     break;
                 }
                 byte = static_cast<unsigned char>(high * 16 + low);
                 at += 4;
-            } else if (IsPlainText(c)) {
+            } else if (isPlainText(c)) {
                 ++at;
             } else {
                 stopped = true;
@@ -508,9 +508,9 @@ bool RtfParser::unicodeEscapeRun() {
             ++at;
         const std::size_t digits = at;
         std::int32_t value = 0;
-        while (at < in_.size() && IsDigit(in_[at]) && at - digits < 6)
+        while (at < in_.size() && isDigit(in_[at]) && at - digits < 6)
             value = value * 10 + (in_[at++] - '0');
-        if (at == digits || (at < in_.size() && (IsDigit(in_[at]) || IsLetter(in_[at]))))
+        if (at == digits || (at < in_.size() && (isDigit(in_[at]) || isLetter(in_[at]))))
             break; // not \uN, or a number too long for this path
         if (at < in_.size() && in_[at] == ' ')
             ++at;
@@ -523,14 +523,14 @@ bool RtfParser::unicodeEscapeRun() {
             break;
         if (fallback) {
             if (at + 3 < in_.size() && in_[at] == '\\' && in_[at + 1] == '\'' &&
-                HexValue(in_[at + 2]) >= 0 && HexValue(in_[at + 3]) >= 0)
+                hexValue(in_[at + 2]) >= 0 && hexValue(in_[at + 3]) >= 0)
                 at += 4;
-            else if (at < in_.size() && IsPlainText(in_[at]))
+            else if (at < in_.size() && isPlainText(in_[at]))
                 ++at;
             else
                 break; // the fallback is something else: the general path
         }
-        AppendUtf8(paragraph, unit);
+        appendUtf8(paragraph, unit);
         pos_ = at;
     }
     return pos_ != start;
@@ -538,7 +538,7 @@ bool RtfParser::unicodeEscapeRun() {
 
 void RtfParser::plainTextRun() {
     std::size_t end = pos_;
-    while (end < in_.size() && IsPlainText(in_[end]))
+    while (end < in_.size() && isPlainText(in_[end]))
         ++end;
     if (!takesText()) {
         pos_ = end;
@@ -568,7 +568,7 @@ void RtfParser::unicodeUnit(std::int32_t parameter) {
 void RtfParser::selectPage() {
     const int page = fonts_.pageFor(state_.font);
     if (state_.page->number() != page)
-        state_.page = &CodePage::ForNumber(page);
+        state_.page = &CodePage::forNumber(page);
 }
 
 void RtfParser::skipBinary(std::int32_t length) {
@@ -578,13 +578,13 @@ void RtfParser::skipBinary(std::int32_t length) {
 
 } // namespace
 
-bool BeginsAsRtf(std::string_view bytes) {
+bool beginsAsRtf(std::string_view bytes) {
     constexpr std::string_view Opening = "{\\rtf";
     return bytes.starts_with(Opening) &&
-           (bytes.size() == Opening.size() || !IsLetter(bytes[Opening.size()]));
+           (bytes.size() == Opening.size() || !isLetter(bytes[Opening.size()]));
 }
 
-RtfDocument ReadRtfDocument(std::string_view rtf, const RatingLimits& limits) {
+RtfDocument readRtfDocument(std::string_view rtf, const RatingLimits& limits) {
     return RtfParser(rtf, limits).parse();
 }
 

@@ -12,7 +12,7 @@
 namespace plimtok {
 
 // True when the bytes open a rich-text document: "{\rtf" and no more letters.
-bool BeginsAsRtf(std::string_view bytes);
+bool beginsAsRtf(std::string_view bytes);
 
 // Where one more paragraph can go in a document, and how it is written there.
 struct RtfParagraphPlace {
@@ -22,7 +22,7 @@ struct RtfParagraphPlace {
 
 struct RtfDocument {
     std::vector<std::string> paragraphs;
-    // Where a paragraph from WriteRtfParagraph can go so that the document
+    // Where a paragraph from writeRtfParagraph can go so that the document
     // reads as these paragraphs and that one after them. None when the
     // document ends otherwise (cut off, anything after the brace, a font
     // table of symbol fonts only); it must then be written anew.
@@ -47,6 +47,6 @@ struct RtfDocument {
 //
 // With the paragraphs comes where one more may go (see RtfDocument). Throws
 // TooManyLines past limits.lines.
-RtfDocument ReadRtfDocument(std::string_view rtf, const RatingLimits& limits = {});
+RtfDocument readRtfDocument(std::string_view rtf, const RatingLimits& limits = {});
 
 } // namespace plimtok

@@ -42,9 +42,9 @@ class Cp1251Bytes {
         // one character, the lower byte is the one written.
         for (unsigned byte = 0x80; byte < 0x100; ++byte) {
             const char asChar = static_cast<char>(byte);
-            const std::string utf8 = DecodeCp1251(std::string_view(&asChar, 1));
+            const std::string utf8 = decodeCp1251(std::string_view(&asChar, 1));
             std::size_t pos = 0;
-            const char32_t cp = NextCodePoint(utf8, pos);
+            const char32_t cp = nextCodePoint(utf8, pos);
             if (cp != ReplacementChar && cp < table_.size() && table_[cp] == 0)
                 table_[cp] = static_cast<unsigned char>(byte);
         }
@@ -59,9 +59,9 @@ class Cp1251Bytes {
     std::array<std::array<char, 4>, 256> escapes_{};
 };
 
-const Cp1251Bytes& Cp1251Table() {
-    static const auto table = std::make_unique<Cp1251Bytes>();
-    return *table;
+const Cp1251Bytes& cp1251Table() {
+    static const auto Table = std::make_unique<Cp1251Bytes>();
+    return *Table;
 }
 
 // Writes into a buffer sized beforehand for the worst case.
@@ -99,7 +99,7 @@ class SizeCount {
 
 // \uN takes a signed 16-bit number; '?' stands in for readers without
 // Unicode, as \uc1 says.
-template <typename Out> void PutUnicodeUnit(Out& out, char32_t unit) {
+template <typename Out> void putUnicodeUnit(Out& out, char32_t unit) {
     char text[10] = {'\\', 'u'};
     const int value = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
     char* end = std::to_chars(text + 2, text + 9, value).ptr;
@@ -107,17 +107,17 @@ template <typename Out> void PutUnicodeUnit(Out& out, char32_t unit) {
     out.put(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-template <typename Out> void PutUnicode(Out& out, char32_t cp) {
+template <typename Out> void putUnicode(Out& out, char32_t cp) {
     if (cp > 0xFFFF) {
         cp -= 0x10000;
-        PutUnicodeUnit(out, 0xD800 + (cp >> 10));
-        PutUnicodeUnit(out, 0xDC00 + (cp & 0x3FF));
+        putUnicodeUnit(out, 0xD800 + (cp >> 10));
+        putUnicodeUnit(out, 0xDC00 + (cp & 0x3FF));
     } else {
-        PutUnicodeUnit(out, cp);
+        putUnicodeUnit(out, cp);
     }
 }
 
-template <typename Out> void PutAscii(Out& out, unsigned char c) {
+template <typename Out> void putAscii(Out& out, unsigned char c) {
     switch (c) {
     case '\\':
     case '{':
@@ -134,11 +134,11 @@ template <typename Out> void PutAscii(Out& out, unsigned char c) {
         if (c >= 0x20 && c < 0x7F)
             out.put(static_cast<char>(c));
         else
-            PutUnicode(out, c); // other control characters
+            putUnicode(out, c); // other control characters
     }
 }
 
-template <typename Out> void PutPrefix(Out& out, const RtfParagraphStyle& style) {
+template <typename Out> void putPrefix(Out& out, const RtfParagraphStyle& style) {
     out.put("\\pard\\plain");
     if (style.font >= 0) {
         char number[16] = {'\\', 'f'};
@@ -149,14 +149,14 @@ template <typename Out> void PutPrefix(Out& out, const RtfParagraphStyle& style)
 }
 
 template <typename Out>
-void PutParagraph(Out& out, std::string_view text, const RtfParagraphStyle& style,
+void putParagraph(Out& out, std::string_view text, const RtfParagraphStyle& style,
                   const Cp1251Bytes& cp1251) {
-    PutPrefix(out, style);
+    putPrefix(out, style);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto c = static_cast<unsigned char>(text[pos]);
         if (c < 0x80) {
-            PutAscii(out, c);
+            putAscii(out, c);
             ++pos;
             continue;
         }
@@ -169,54 +169,54 @@ void PutParagraph(Out& out, std::string_view text, const RtfParagraphStyle& styl
                  (static_cast<unsigned char>(text[pos + 1]) & 0x3F);
             pos += 2;
         } else {
-            cp = NextCodePoint(text, pos);
+            cp = nextCodePoint(text, pos);
         }
         const unsigned char byte = style.cp1251Text ? cp1251[cp] : 0;
         if (byte != 0)
             out.put(cp1251.escape(byte));
         else
-            PutUnicode(out, cp);
+            putUnicode(out, cp);
     }
     out.put(ParagraphEnd);
 }
 
-std::size_t ParagraphBound(std::string_view paragraph) {
+std::size_t paragraphBound(std::string_view paragraph) {
     return MaxPrefix + paragraph.size() * MaxGrowth + ParagraphEnd.size();
 }
 
 } // namespace
 
-std::string WriteRtfDocument(const std::vector<std::string>& paragraphs) {
+std::string writeRtfDocument(const std::vector<std::string>& paragraphs) {
     std::size_t bound = Header.size() + Footer.size();
     for (const std::string& paragraph : paragraphs)
-        bound += ParagraphBound(paragraph);
+        bound += paragraphBound(paragraph);
 
-    const Cp1251Bytes& cp1251 = Cp1251Table();
+    const Cp1251Bytes& cp1251 = cp1251Table();
     // Written into raw memory, then copied once: zeroing the worst case
     // first would cost more than the copy.
     const auto buffer = std::make_unique_for_overwrite<char[]>(bound);
     Output out(buffer.get());
     out.put(Header);
     for (const std::string& paragraph : paragraphs)
-        PutParagraph(out, paragraph, OurStyle, cp1251);
+        putParagraph(out, paragraph, OurStyle, cp1251);
     out.put(Footer);
     return std::string(buffer.get(), out.end());
 }
 
-std::size_t RtfDocumentSize(const std::vector<std::string>& paragraphs) {
-    const Cp1251Bytes& cp1251 = Cp1251Table();
+std::size_t rtfDocumentSize(const std::vector<std::string>& paragraphs) {
+    const Cp1251Bytes& cp1251 = cp1251Table();
     SizeCount count;
     count.put(Header);
     for (const std::string& paragraph : paragraphs)
-        PutParagraph(count, paragraph, OurStyle, cp1251);
+        putParagraph(count, paragraph, OurStyle, cp1251);
     count.put(Footer);
     return count.size();
 }
 
-void WriteRtfDocumentTo(const std::vector<std::string>& paragraphs,
+void writeRtfDocumentTo(const std::vector<std::string>& paragraphs,
                         const std::function<void(std::string_view)>& sink) {
     constexpr std::size_t ChunkSize = std::size_t{256} * 1024;
-    const Cp1251Bytes& cp1251 = Cp1251Table();
+    const Cp1251Bytes& cp1251 = cp1251Table();
     const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize);
     Output out(chunk.get());
     const auto flush = [&] {
@@ -225,18 +225,18 @@ void WriteRtfDocumentTo(const std::vector<std::string>& paragraphs,
     };
     out.put(Header);
     for (const std::string& paragraph : paragraphs) {
-        const std::size_t bound = ParagraphBound(paragraph);
+        const std::size_t bound = paragraphBound(paragraph);
         if (bound > ChunkSize - static_cast<std::size_t>(out.end() - chunk.get()))
             flush();
         if (bound <= ChunkSize) {
-            PutParagraph(out, paragraph, OurStyle, cp1251);
+            putParagraph(out, paragraph, OurStyle, cp1251);
             continue;
         }
         // A paragraph too long for a chunk, in memory of its own; pages of it
         // never written are never taken.
         const auto own = std::make_unique_for_overwrite<char[]>(bound);
         Output longOut(own.get());
-        PutParagraph(longOut, paragraph, OurStyle, cp1251);
+        putParagraph(longOut, paragraph, OurStyle, cp1251);
         sink(std::string_view(own.get(), static_cast<std::size_t>(longOut.end() - own.get())));
     }
     if (Footer.size() > ChunkSize - static_cast<std::size_t>(out.end() - chunk.get()))
@@ -245,10 +245,10 @@ void WriteRtfDocumentTo(const std::vector<std::string>& paragraphs,
     flush();
 }
 
-std::string WriteRtfParagraph(std::string_view paragraph, const RtfParagraphStyle& style) {
-    std::string written(ParagraphBound(paragraph), '\0');
+std::string writeRtfParagraph(std::string_view paragraph, const RtfParagraphStyle& style) {
+    std::string written(paragraphBound(paragraph), '\0');
     Output out(written.data());
-    PutParagraph(out, paragraph, style, Cp1251Table());
+    putParagraph(out, paragraph, style, cp1251Table());
     written.resize(static_cast<std::size_t>(out.end() - written.data()));
     return written;
 }

@@ -6,22 +6,22 @@
 namespace plimtok {
 
 namespace {
-std::function<void(SaveMoment)>& Watcher() {
+std::function<void(SaveMoment)>& currentWatcher() {
     static std::function<void(SaveMoment)> watcher;
     return watcher;
 }
 } // namespace
 
 SaveMomentWatcher::SaveMomentWatcher(std::function<void(SaveMoment)> onMoment) {
-    Watcher() = std::move(onMoment);
+    currentWatcher() = std::move(onMoment);
 }
 
 SaveMomentWatcher::~SaveMomentWatcher() {
-    Watcher() = nullptr;
+    currentWatcher() = nullptr;
 }
 
-void ReachSaveMoment(SaveMoment moment) {
-    if (const auto& watcher = Watcher())
+void reachSaveMoment(SaveMoment moment) {
+    if (const auto& watcher = currentWatcher())
         watcher(moment);
 }
 

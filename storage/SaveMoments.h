@@ -25,6 +25,6 @@ class SaveMomentWatcher {
 };
 
 // Called by the save at each moment.
-void ReachSaveMoment(SaveMoment moment);
+void reachSaveMoment(SaveMoment moment);
 
 } // namespace plimtok

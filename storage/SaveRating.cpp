@@ -6,7 +6,7 @@ namespace plimtok {
 void SaveRating(const std::string& fileName, const std::string& line, const RatingLimits& limits,
                 std::chrono::milliseconds lockWait) {
     // Reloaded every time, so lines another program wrote meanwhile stay.
-    AppendToRatingDocument(fileName, line, limits, lockWait);
+    appendToRatingDocument(fileName, line, limits, lockWait);
 }
 
 } // namespace plimtok

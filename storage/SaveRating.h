@@ -11,9 +11,9 @@ namespace plimtok {
 
 // Appends one line to the rating file: loads fileName, adds the line after
 // its last one and saves the document as rich text. Raises PlatformError as
-// AppendToRatingDocument does; on any failure the file keeps what it held.
+// appendToRatingDocument does; on any failure the file keeps what it held.
 // Waits for another save's turn at most `lockWait` (see
-// AppendToRatingDocument); the game always gives SaveLockWait.
+// appendToRatingDocument); the game always gives SaveLockWait.
 void SaveRating(const std::string& fileName, const std::string& line,
                 const RatingLimits& limits = {}, std::chrono::milliseconds lockWait = SaveLockWait);
 

@@ -9,10 +9,10 @@ namespace plimtok::errors {
 inline constexpr const char* FailedToLoadStream = "Failed to Load Stream";
 inline constexpr const char* FailedToSaveStream = "Failed to Save Stream";
 
-inline std::string CannotOpenFile(const std::string& fileName) {
+inline std::string cannotOpenFile(const std::string& fileName) {
     return "Cannot open file " + fileName;
 }
-inline std::string CannotCreateFile(const std::string& fileName) {
+inline std::string cannotCreateFile(const std::string& fileName) {
     return "Cannot create file " + fileName;
 }
 

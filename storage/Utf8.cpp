@@ -3,7 +3,7 @@
 
 namespace plimtok {
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
         cp = ReplacementChar;
     if (cp < 0x80) {
@@ -23,7 +23,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
     if (lead < 0x80) {
@@ -63,7 +63,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
@@ -71,7 +71,7 @@ bool IsValidUtf8(std::string_view text) {
             continue;
         }
         const std::size_t start = pos;
-        if (NextCodePoint(text, pos) == ReplacementChar) {
+        if (nextCodePoint(text, pos) == ReplacementChar) {
             // U+FFFD written out properly is fine; a bad byte is not.
             if (pos - start != 3)
                 return false;
@@ -80,13 +80,13 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string ValidUtf8(std::string_view text) {
-    if (IsValidUtf8(text))
+std::string validUtf8(std::string_view text) {
+    if (isValidUtf8(text))
         return std::string(text);
     std::string valid;
     valid.reserve(text.size() + 8);
     for (std::size_t pos = 0; pos < text.size();)
-        AppendUtf8(valid, NextCodePoint(text, pos));
+        appendUtf8(valid, nextCodePoint(text, pos));
     return valid;
 }
 

@@ -2,8 +2,8 @@
 #include "BoardDisplay.h"
 
 #include "BmpDecoder.h"
+#include "FrameOverArrow.h"
 #include "PictureFile.h"
-#include "ResumeArrow.h"
 
 #include <QPainter>
 
@@ -18,7 +18,7 @@ constexpr std::size_t CodeSlots = 6;
 
 QImage readPicture(const std::string& fileName, PictureKind kind) {
     std::vector<std::uint8_t> bytes;
-    ReadPictureFile(fileName, bytes, kind);
+    readPictureFile(fileName, bytes, kind);
     return BmpDecoder::decode(bytes.data(), bytes.size());
 }
 
@@ -85,7 +85,7 @@ void BoardDisplay::drawFrame(const GameState& state) {
     std::array<const QImage*, CodeSlots> pictureOfCode{};
     std::array<std::string, CodeSlots> fileOfCode;
     for (std::size_t code = 0; code < CodeSlots; ++code)
-        fileOfCode[code] = CellPictureName(static_cast<std::uint8_t>(code), GraphicsMode);
+        fileOfCode[code] = cellPictureName(static_cast<std::uint8_t>(code), GraphicsMode);
 
     // A frame drawn whole covers the start arrow, which still takes its clicks.
     FrameOverArrow coverArrow(arrow_);
@@ -121,7 +121,7 @@ void BoardDisplay::drawFrame(const GameState& state) {
 }
 
 void BoardDisplay::showTitle() {
-    title_.setPicture(readPicture(TitlePictureName(GraphicsMode), PictureKind::Title));
+    title_.setPicture(readPicture(titlePictureName(GraphicsMode), PictureKind::Title));
     title_.show();
     arrow_.setPictureShown(true);
     explosion_.clear();

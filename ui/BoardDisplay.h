@@ -7,6 +7,7 @@
 #include "GameState.h"
 #include "PictureSet.h"
 #include "PictureView.h"
+#include "ScreenGeometry.h"
 
 #include <QLineEdit>
 #include <QRect>
@@ -18,10 +19,9 @@ namespace plimtok {
 // and the explosion.
 class BoardDisplay {
   public:
-    // Where the board lies in the window's client area: square cells of 30
-    // pixels, from 80 pixels right of the client area's left edge.
-    static constexpr int CellPixels = 30;
-    static constexpr QRect BoardRect{80, 0, BoardCols* CellPixels, BoardRows* CellPixels};
+    // Where the board lies in the window's client area (ScreenGeometry.h).
+    static constexpr QRect BoardRect{BoardLeft, BoardTop, BoardWidth, BoardHeight};
+    static_assert(BoardWidth == BoardCols * CellPixels && BoardHeight == BoardRows * CellPixels);
 
     struct StatusFields {
         QLineEdit& level; // Edit1
@@ -30,7 +30,7 @@ class BoardDisplay {
         QLineEdit& stars; // LabeledEdit1
     };
 
-    // `board` is the 900 x 600 board area, `title` the title picture over
+    // `board` is the board area, `title` the title picture over
     // it, `arrow` the start arrow above both.
     BoardDisplay(PictureView& board, PictureView& title, PictureView& arrow,
                  ExplosionLayer& explosion, StatusFields fields);

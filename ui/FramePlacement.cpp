@@ -6,7 +6,7 @@
 
 namespace plimtok {
 
-void FramePlacement::Keep(QWidget& window, OuterFor outerFor) {
+void FramePlacement::keep(QWidget& window, OuterFor outerFor) {
     const QRect outer = outerFor(QSize(0, 0));
     window.move(outer.topLeft());
     window.resize(outer.size());

@@ -24,7 +24,7 @@ class FramePlacement : public QObject {
 
     // Places `window` by `outerFor` at once, for no frame, and again once
     // the frame is known. The placement belongs to the window.
-    static void Keep(QWidget& window, OuterFor outerFor);
+    static void keep(QWidget& window, OuterFor outerFor);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

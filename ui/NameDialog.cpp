@@ -62,7 +62,7 @@ int NameDialog::exec() {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             // The frame, once the window manager has put it on, is centred.
             const QRect area = screen->availableGeometry();
-            FramePlacement::Keep(*this, [area, this](QSize frameExtra) {
+            FramePlacement::keep(*this, [area, this](QSize frameExtra) {
                 QRect outer(QPoint(0, 0), size() + frameExtra);
                 outer.moveCenter(area.center());
                 return outer;

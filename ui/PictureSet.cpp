@@ -11,7 +11,7 @@ std::string inSet(const char* stem, int graphicsMode) {
 }
 } // namespace
 
-std::string CellPictureName(std::uint8_t cellCode, int graphicsMode) {
+std::string cellPictureName(std::uint8_t cellCode, int graphicsMode) {
     switch (cellCode) {
     case CellEmpty:
         return inSet("nebo", graphicsMode);
@@ -28,7 +28,7 @@ std::string CellPictureName(std::uint8_t cellCode, int graphicsMode) {
     }
 }
 
-std::string TitlePictureName(int graphicsMode) {
+std::string titlePictureName(int graphicsMode) {
     return inSet("begin", graphicsMode);
 }
 

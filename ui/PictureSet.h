@@ -12,8 +12,8 @@ enum GraphicsModeValue : int { AlternateGraphics = 0, StandardGraphics = 1 };
 
 // The picture file of a cell code, or an empty name for a code that has no
 // picture (the cell then keeps the picture drawn before it).
-std::string CellPictureName(std::uint8_t cellCode, int graphicsMode);
-std::string TitlePictureName(int graphicsMode);
+std::string cellPictureName(std::uint8_t cellCode, int graphicsMode);
+std::string titlePictureName(int graphicsMode);
 
 inline constexpr const char* ExplosionPictureName = "boom.bmp";
 

@@ -17,14 +17,14 @@ QImage seen(MainWindow& form) {
 
 // Whether the start arrow is painted on top of whatever lies beneath it.
 bool arrowIsSeen(MainWindow& form) {
-    const QImage arrow = form.startArrow->picture().convertToFormat(QImage::Format_RGB32);
-    return seen(form).copy(form.startArrow->geometry()) == arrow;
+    const QImage arrow = form.parts().startArrow->picture().convertToFormat(QImage::Format_RGB32);
+    return seen(form).copy(form.parts().startArrow->geometry()) == arrow;
 }
 
 void startGame(MainWindow& form) {
-    form.game.state.PlayerName = "Ann";
-    form.newGameAction->trigger();
-    emit form.redrawTimer->timeout();
+    form.game().state.PlayerName = "Ann";
+    form.parts().newGameAction->trigger();
+    emit form.parts().redrawTimer->timeout();
 }
 } // namespace
 
@@ -50,17 +50,17 @@ class BoardBetweenFramesTest : public WindowTest {
         startGame(form);
         if (afterALoss) {
             answerer.then(ModalAnswerer::ok());
-            form.game.state.TimeLeft = 0;
-            emit form.tickTimer->timeout();
-            QVERIFY(form.game.state.GameOver);
-            QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(40, 15));
+            form.game().state.TimeLeft = 0;
+            emit form.parts().tickTimer->timeout();
+            QVERIFY(form.game().state.GameOver);
+            QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(40, 15));
         } else {
-            form.pauseAction->trigger();
-            form.newGameAction->trigger();
+            form.parts().pauseAction->trigger();
+            form.parts().newGameAction->trigger();
         }
-        QVERIFY(form.titleView->isHidden());
+        QVERIFY(form.parts().titleView->isHidden());
         const QImage beforeTheFirstFrame = seen(form);
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QVERIFY(beforeTheFirstFrame == seen(form));
     }
 
@@ -72,13 +72,13 @@ class BoardBetweenFramesTest : public WindowTest {
         form.show();
         startGame(form);
         QVERIFY(!arrowIsSeen(form));
-        auto& state = form.game.state;
+        auto& state = form.game().state;
         state.cell(state.PlayerRow, state.PlayerCol + 1) = CellEnemy;
         QFile::remove("boom.bmp");
         answerer.then(ModalAnswerer::ok());
-        emit form.tickTimer->timeout();
+        emit form.parts().tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
-        QVERIFY(form.titleView->isHidden());
+        QVERIFY(form.parts().titleView->isHidden());
         QVERIFY(arrowIsSeen(form));
     }
 
@@ -89,9 +89,9 @@ class BoardBetweenFramesTest : public WindowTest {
         startGame(form);
         QFile::remove("begin.bmp");
         answerer.then(ModalAnswerer::ok());
-        form.pauseAction->trigger();
+        form.parts().pauseAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
-        QVERIFY(!form.redrawTimer->isEnabled());
+        QVERIFY(!form.parts().redrawTimer->isEnabled());
         QVERIFY(arrowIsSeen(form));
     }
 
@@ -104,11 +104,11 @@ class BoardBetweenFramesTest : public WindowTest {
         bool arrowWhileTheBoxIsOpen = false;
         answerer.onOpen = [&](QWidget*) { arrowWhileTheBoxIsOpen = arrowIsSeen(form); };
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QVERIFY(arrowWhileTheBoxIsOpen);
         QVERIFY(QFile::rename("nebo.bmp.away", "nebo.bmp"));
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QVERIFY(!arrowIsSeen(form));
     }
 };

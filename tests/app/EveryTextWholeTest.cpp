@@ -21,22 +21,22 @@ class EveryTextWholeTest : public WindowTest {
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QStringList atStart = TextsCutOff(form);
+        const QStringList atStart = textsCutOff(form);
         QVERIFY2(atStart.isEmpty(), qPrintable(atStart.join('\n')));
 
         // The widest values the status fields show, and the level entry.
-        form.game.state.Score = -32768;
-        form.game.state.Level = 255;
-        form.game.state.TimeLeft = 255 * 7 + 60;
-        form.game.state.StarsLeft = 255;
-        form.display->drawFrame(form.game.state);
-        form.showLevelEntryAction->trigger();
-        const QStringList inPlay = TextsCutOff(form);
+        form.game().state.Score = -32768;
+        form.game().state.Level = 255;
+        form.game().state.TimeLeft = 255 * 7 + 60;
+        form.game().state.StarsLeft = 255;
+        form.display().drawFrame(form.game().state);
+        form.parts().showLevelEntryAction->trigger();
+        const QStringList inPlay = textsCutOff(form);
         QVERIFY2(inPlay.isEmpty(), qPrintable(inPlay.join('\n')));
         // Nothing beside the status column reaches into a caption, and the
         // caption reaches into nothing: each shows whole on the window's colour.
-        QVERIFY(form.levelEntryCaption->isVisible());
-        const QStringList drawnOver = TextsDrawnOver(form);
+        QVERIFY(form.parts().levelEntryCaption->isVisible());
+        const QStringList drawnOver = textsDrawnOver(form);
         QVERIFY2(drawnOver.isEmpty(), qPrintable(drawnOver.join('\n')));
     }
 
@@ -45,9 +45,9 @@ class EveryTextWholeTest : public WindowTest {
         MainWindow form;
         form.show();
         QStringList cutOff;
-        answerer.onOpen = [&](QWidget* dialog) { cutOff = TextsCutOff(*dialog); };
+        answerer.onOpen = [&](QWidget* dialog) { cutOff = textsCutOff(*dialog); };
         answerer.then(ModalAnswerer::cancel());
-        form.newCampaignAction->trigger();
+        form.parts().newCampaignAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     }
@@ -72,7 +72,7 @@ class EveryTextWholeTest : public WindowTest {
         QFETCH(QString, caption);
         MessageBoxes::setApplicationTitle("Plimtok");
         QStringList cutOff;
-        answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
+        answerer.onOpen = [&](QWidget* box) { cutOff = textsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());
         if (kind == "plain")
             MessageBoxes::showPlain(text);
@@ -89,9 +89,9 @@ class EveryTextWholeTest : public WindowTest {
         MainWindow form;
         MessageBoxes::setApplicationTitle("Plimtok");
         QStringList cutOff;
-        answerer.onOpen = [&](QWidget* box) { cutOff = TextsCutOff(*box); };
+        answerer.onOpen = [&](QWidget* box) { cutOff = textsCutOff(*box); };
         answerer.then(ModalAnswerer::ok());
-        form.helpAction->trigger();
+        form.parts().helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     }

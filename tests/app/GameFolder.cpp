@@ -30,7 +30,7 @@ QByteArray GameFolder::ratingBytes() const {
 
 std::vector<std::string> GameFolder::ratingLines() const {
     const QByteArray bytes = ratingBytes();
-    return ReadRatingLines(
+    return readRatingLines(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -48,7 +48,7 @@ class MainWindowLayoutTest : public WindowTest {
     // there, in the order the components are made, and nothing more.
     void theLayoutTableHoldsEveryComponentInCreationOrder() {
         QStringList names;
-        for (const ComponentSpec& spec : MainWindowComponents())
+        for (const ComponentSpec& spec : mainWindowComponents())
             names << spec.objectName;
         QCOMPARE(names, QStringList({"BoardArea", "Label6", "Label7", "Image3", "Image4", "Label1",
                                      "Label4", "Label5", "Edit1", "Edit2", "Edit3", "Edit4",
@@ -57,8 +57,10 @@ class MainWindowLayoutTest : public WindowTest {
         MainWindow form;
         // Later components lie above earlier ones: the arrow above the title.
         const QObjectList stacking = form.centralWidget()->children();
-        QVERIFY(stacking.indexOf(form.startArrow) > stacking.indexOf(form.titleView));
-        QVERIFY(stacking.indexOf(form.titleView) > stacking.indexOf(form.boardView));
+        QVERIFY(stacking.indexOf(form.parts().startArrow) >
+                stacking.indexOf(form.parts().titleView));
+        QVERIFY(stacking.indexOf(form.parts().titleView) >
+                stacking.indexOf(form.parts().boardView));
     }
     void everyComponentHasItsPlaceStateAndText() {
         QFETCH(QString, name);
@@ -102,17 +104,17 @@ class MainWindowLayoutTest : public WindowTest {
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.windowIcon().isNull());
-        QCOMPARE(form.redrawTimer->interval(), 51u);
-        QVERIFY(!form.redrawTimer->isEnabled());
-        QVERIFY(!form.tickTimer->isEnabled());
+        QCOMPARE(form.parts().redrawTimer->interval(), 51u);
+        QVERIFY(!form.parts().redrawTimer->isEnabled());
+        QVERIFY(!form.parts().tickTimer->isEnabled());
     }
 
     void theBuiltInPicturesHaveTheirSizes() {
         GameFolder folder;
         MainWindow form;
-        QCOMPARE(form.titleView->picture().size(), QSize(900, 600));
-        QCOMPARE(form.startArrow->picture().size(), QSize(80, 30));
-        QVERIFY(form.startArrow->pictureShown());
+        QCOMPARE(form.parts().titleView->picture().size(), QSize(900, 600));
+        QCOMPARE(form.parts().startArrow->picture().size(), QSize(80, 30));
+        QVERIFY(form.parts().startArrow->pictureShown());
     }
 
     void theMenusHoldEveryItemInOrder() {
@@ -130,7 +132,7 @@ class MainWindowLayoutTest : public WindowTest {
                 }
             };
         walk("MainMenu1", form.menuBar()->actions());
-        walk("PopupMenu1", form.popupMenu->actions());
+        walk("PopupMenu1", form.parts().popupMenu->actions());
         const QStringList expected =
             QString::fromUtf8(
                 "MainMenu1/N7=Игра|N7/N8=Новая "
@@ -144,7 +146,7 @@ class MainWindowLayoutTest : public WindowTest {
         QCOMPARE(tree, expected);
         // The window builds the menus from the table, row by row.
         QStringList fromTable;
-        for (const MenuItemSpec& item : MainWindowMenus())
+        for (const MenuItemSpec& item : mainWindowMenus())
             fromTable << QString(item.parent) + "/" + item.objectName + "=" +
                              QString::fromUtf8(item.caption);
         QCOMPARE(fromTable, expected);
@@ -178,15 +180,15 @@ class MainWindowLayoutTest : public WindowTest {
     void itemsWithoutAnActionDoNothing() {
         GameFolder folder;
         MainWindow form;
-        const GameState before = form.game.state;
+        const GameState before = form.game().state;
         for (const char* name : {"N14", "N17", "N6", "N5", "N7", "N10", "N3", "N15"})
             form.findChild<QAction*>(name)->trigger();
         QTest::qWait(20);
         QVERIFY(answerer.seen.empty());
-        QCOMPARE(form.game.state.Board, before.Board);
-        QCOMPARE(form.game.state.GameOver, true);
-        QVERIFY(!form.redrawTimer->isEnabled());
-        QVERIFY(!form.titleView->isHidden());
+        QCOMPARE(form.game().state.Board, before.Board);
+        QCOMPARE(form.game().state.GameOver, true);
+        QVERIFY(!form.parts().redrawTimer->isEnabled());
+        QVERIFY(!form.parts().titleView->isHidden());
     }
 
     void aRightClickOpensThePopupExceptOnTheArrowAndTheLevelEntry() {
@@ -198,16 +200,16 @@ class MainWindowLayoutTest : public WindowTest {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                     target->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(target, &event);
-            const bool opened = form.popupMenu->isVisible();
-            form.popupMenu->hide();
+            const bool opened = form.parts().popupMenu->isVisible();
+            form.parts().popupMenu->hide();
             return opened;
         };
-        form.showLevelEntryAction->trigger(); // shows the level entry
-        QVERIFY(!rightClick(form.startArrow));
-        QVERIFY(!rightClick(form.levelEntry));
+        form.parts().showLevelEntryAction->trigger(); // shows the level entry
+        QVERIFY(!rightClick(form.parts().startArrow));
+        QVERIFY(!rightClick(form.parts().levelEntry));
         QVERIFY(rightClick(form.findChild<QLabel*>("Label6")));
-        QVERIFY(rightClick(form.titleView));
-        QVERIFY(rightClick(form.levelField));
+        QVERIFY(rightClick(form.parts().titleView));
+        QVERIFY(rightClick(form.parts().levelField));
     }
 
     void theApplicationTitleComesFromTheProgramName_data() {
@@ -223,7 +225,7 @@ class MainWindowLayoutTest : public WindowTest {
     void theApplicationTitleComesFromTheProgramName() {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(ApplicationTitleFromPath(path), title);
+        QCOMPARE(applicationTitleFromPath(path), title);
     }
 
     void theErrorBoxAddsAFullStopAfterALetter_data() {

@@ -21,14 +21,14 @@ class MenuCommandsTest : public WindowTest {
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.showLevelEntryAction->trigger();
-        QVERIFY(form.levelEntry->isVisible());
-        QVERIFY(form.levelEntryCaption->isVisible());
-        QCOMPARE(form.levelEntry->text(), QString("0"));
-        QVERIFY(!form.levelEntry->hasFocus());
+        form.parts().showLevelEntryAction->trigger();
+        QVERIFY(form.parts().levelEntry->isVisible());
+        QVERIFY(form.parts().levelEntryCaption->isVisible());
+        QCOMPARE(form.parts().levelEntry->text(), QString("0"));
+        QVERIFY(!form.parts().levelEntry->hasFocus());
         // The keys still reach the piece until the player clicks the entry.
         QTest::keyClick(&form, Qt::Key_Right);
-        QCOMPARE(form.game.state.PlayerCol, std::int16_t{1});
+        QCOMPARE(form.game().state.PlayerCol, std::int16_t{1});
     }
 
     void reactivatingTheWindowGivesTheShownLevelEntryTheFocus() {
@@ -36,18 +36,18 @@ class MenuCommandsTest : public WindowTest {
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.showLevelEntryAction->trigger();
-        QVERIFY(!form.levelEntry->hasFocus());
+        form.parts().showLevelEntryAction->trigger();
+        QVERIFY(!form.parts().levelEntry->hasFocus());
         // The help box takes the window's activation. Offscreen nothing gives
         // it back when the box closes, as a window manager would: the test does.
         answerer.then(ModalAnswerer::ok());
-        form.helpAction->trigger();
+        form.parts().helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), form.levelEntry);
+        QCOMPARE(QApplication::focusWidget(), form.parts().levelEntry);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QCOMPARE(form.game.state.PlayerCol, std::int16_t{0});
+        QCOMPARE(form.game().state.PlayerCol, std::int16_t{0});
     }
 
     void enterInTheLevelEntrySetsTheLevel_data() {
@@ -66,20 +66,20 @@ class MenuCommandsTest : public WindowTest {
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.showLevelEntryAction->trigger();
-        form.levelEntry->setFocus();
-        form.levelEntry->clear();
-        QTest::keyClicks(form.levelEntry, typed);
+        form.parts().showLevelEntryAction->trigger();
+        form.parts().levelEntry->setFocus();
+        form.parts().levelEntry->clear();
+        QTest::keyClicks(form.parts().levelEntry, typed);
         // Arrow keys edit the entry while it has the focus.
-        QTest::keyClick(form.levelEntry, Qt::Key_Down);
-        QCOMPARE(form.game.state.PlayerRow, std::int16_t{0});
-        QTest::keyClick(form.levelEntry, Qt::Key_Return);
-        QCOMPARE(int{form.game.state.Level}, level);
-        QVERIFY(form.levelEntry->isHidden());
-        QVERIFY(form.levelEntryCaption->isHidden());
+        QTest::keyClick(form.parts().levelEntry, Qt::Key_Down);
+        QCOMPARE(form.game().state.PlayerRow, std::int16_t{0});
+        QTest::keyClick(form.parts().levelEntry, Qt::Key_Return);
+        QCOMPARE(int{form.game().state.Level}, level);
+        QVERIFY(form.parts().levelEntry->isHidden());
+        QVERIFY(form.parts().levelEntryCaption->isHidden());
         // The keys reach the piece again.
         QTest::keyClick(&form, Qt::Key_Down);
-        QCOMPARE(form.game.state.PlayerRow, std::int16_t{1});
+        QCOMPARE(form.game().state.PlayerRow, std::int16_t{1});
     }
 
     void textThatIsNotANumberShowsAnErrorAndKeepsTheLevel_data() {
@@ -93,28 +93,29 @@ class MenuCommandsTest : public WindowTest {
         GameFolder folder;
         MainWindow form;
         form.show();
-        form.showLevelEntryAction->trigger();
-        form.levelEntry->setText(typed);
+        form.parts().showLevelEntryAction->trigger();
+        form.parts().levelEntry->setText(typed);
         answerer.then(ModalAnswerer::ok());
-        emit form.levelEntry->returnPressed();
+        emit form.parts().levelEntry->returnPressed();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, "'" + typed + "' is not a valid floating point value.");
-        QCOMPARE(form.game.state.Level, std::uint8_t{1});
-        QVERIFY(form.levelEntry->isVisible());
+        QCOMPARE(form.game().state.Level, std::uint8_t{1});
+        QVERIFY(form.parts().levelEntry->isVisible());
     }
 
     void helpShowsItsTextExactlyAndTheGameGoesOn() {
         GameFolder folder;
         MainWindow form;
         form.show();
-        form.game.state.PlayerName = "Ann";
-        form.newGameAction->trigger();
+        form.game().state.PlayerName = "Ann";
+        form.parts().newGameAction->trigger();
         bool runningBehind = false;
         answerer.onOpen = [&](QWidget*) {
-            runningBehind = form.redrawTimer->isEnabled() && form.tickTimer->isEnabled();
+            runningBehind =
+                form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled();
         };
         answerer.then(ModalAnswerer::ok());
-        form.helpAction->trigger();
+        form.parts().helpAction->trigger();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         const QString help = answerer.seen[0].text;
         QCOMPARE(help,
@@ -129,8 +130,8 @@ class MenuCommandsTest : public WindowTest {
     void saveBeforeAnyGameWritesScoreZeroAndLevelOne() {
         GameFolder folder;
         MainWindow form;
-        form.saveResultAction->trigger();
-        form.saveResultAction->trigger();
+        form.parts().saveResultAction->trigger();
+        form.parts().saveResultAction->trigger();
         const auto lines = folder.ratingLines();
         QCOMPARE(lines.size(), std::size_t{2});
         for (const std::string& line : lines) {
@@ -142,21 +143,22 @@ class MenuCommandsTest : public WindowTest {
     }
 
     void bothExitItemsEndTheProgramAtOnce_data() {
-        QTest::addColumn<QString>("item");
-        QTest::newRow("menu bar") << "N11";
-        QTest::newRow("popup") << "N1";
+        QTest::addColumn<bool>("fromPopup");
+        QTest::newRow("menu bar") << false;
+        QTest::newRow("popup") << true;
     }
     void bothExitItemsEndTheProgramAtOnce() {
-        QFETCH(QString, item);
+        QFETCH(bool, fromPopup);
         GameFolder folder;
         MainWindow form;
         form.show();
-        form.game.state.PlayerName = "Ann";
-        form.newGameAction->trigger();
+        form.game().state.PlayerName = "Ann";
+        form.parts().newGameAction->trigger();
+        QAction* exit = fromPopup ? form.parts().popupExitAction : form.parts().exitAction;
         // The analyzer reports the slot object singleShot allocates as leaked: it does not
         // follow the hand-over to Qt's one-shot timer, which deletes it after the call.
         // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
-        QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>(item)->trigger(); });
+        QTimer::singleShot(0, &form, [exit] { exit->trigger(); });
         // A program that failed to leave would be stopped here with code 99.
         // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns and frees the slot
         QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(99); });

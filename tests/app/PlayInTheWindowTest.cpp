@@ -15,9 +15,9 @@ using namespace plimtok::test;
 namespace {
 // A running game with the piece at (row, col) on an otherwise empty board.
 void startGameWithPieceAt(MainWindow& form, int row, int col) {
-    form.game.state.PlayerName = "Ann";
-    form.newGameAction->trigger();
-    auto& state = form.game.state;
+    form.game().state.PlayerName = "Ann";
+    form.parts().newGameAction->trigger();
+    auto& state = form.game().state;
     state.Board.fill(CellEmpty);
     state.PlayerRow = static_cast<std::int16_t>(row);
     state.PlayerCol = static_cast<std::int16_t>(col);
@@ -36,12 +36,12 @@ ModalAnswerer::Answer closeBox() {
     };
 }
 
-bool fieldsShowTheGame(const MainWindow& form) {
-    const GameState& state = form.game.state;
-    return form.levelField->text() == QString::number(state.Level) &&
-           form.scoreField->text() == QString::number(state.Score) &&
-           form.timeField->text() == QString::number(state.TimeLeft) &&
-           form.starsField->text() == QString::number(state.StarsLeft);
+bool fieldsShowTheGame(MainWindow& form) {
+    const GameState& state = form.game().state;
+    return form.parts().levelField->text() == QString::number(state.Level) &&
+           form.parts().scoreField->text() == QString::number(state.Score) &&
+           form.parts().timeField->text() == QString::number(state.TimeLeft) &&
+           form.parts().starsField->text() == QString::number(state.StarsLeft);
 }
 } // namespace
 
@@ -55,23 +55,23 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 0, 4);
-        form.game.state.cell(0, 5) = CellEnemy;
+        form.game().state.cell(0, 5) = CellEnemy;
         bool explosionShown = false;
         QPoint explosionAt;
         answerer.onOpen = [&](QWidget*) {
-            explosionShown = form.explosionLayer->isShowingExplosion();
-            explosionAt = form.explosionLayer->explosionTopLeft();
+            explosionShown = form.parts().explosionLayer->isShowingExplosion();
+            explosionAt = form.parts().explosionLayer->explosionTopLeft();
         };
         answerer.then(ModalAnswerer::ok());
-        emit form.tickTimer->timeout();
+        emit form.parts().tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы проиграли"));
         QVERIFY(explosionShown);
         // 30 pixels left of and above the piece's cell, clipped at row 0.
         QCOMPARE(explosionAt, QPoint(30 * 4 + 50, -30));
-        QVERIFY(form.game.state.GameOver);
-        QVERIFY(form.titleView->isVisible());
-        QVERIFY(!form.redrawTimer->isEnabled());
+        QVERIFY(form.game().state.GameOver);
+        QVERIFY(form.parts().titleView->isVisible());
+        QVERIFY(!form.parts().redrawTimer->isEnabled());
     }
 
     void aCrashWithoutItsPictureLeavesTheGamePausedAndTheArrowResumesIt() {
@@ -79,19 +79,19 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 7, 2);
-        form.game.state.cell(7, 3) = CellEnemy;
+        form.game().state.cell(7, 3) = CellEnemy;
         QFile::remove("boom.bmp");
         answerer.then(ModalAnswerer::ok());
-        const int timeBefore = form.game.state.TimeLeft;
-        emit form.tickTimer->timeout();
+        const int timeBefore = form.game().state.TimeLeft;
+        emit form.parts().tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString("Cannot open file boom.bmp."));
-        QVERIFY(!form.game.state.GameOver);
-        QVERIFY(!form.redrawTimer->isEnabled() && !form.tickTimer->isEnabled());
-        QVERIFY(form.titleView->isHidden());
-        QCOMPARE(form.game.state.TimeLeft, timeBefore); // the rest of the tick was skipped
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
+        QVERIFY(!form.game().state.GameOver);
+        QVERIFY(!form.parts().redrawTimer->isEnabled() && !form.parts().tickTimer->isEnabled());
+        QVERIFY(form.parts().titleView->isHidden());
+        QCOMPARE(form.game().state.TimeLeft, timeBefore); // the rest of the tick was skipped
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled());
     }
 
     // A picture the frames cannot read shows its box once, then the game
@@ -110,7 +110,7 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        const GameState before = form.game.state;
+        const GameState before = form.game().state;
         const auto breakPicture = [&] {
             QFile::remove("pl.bmp.good");
             QVERIFY(QFile::rename("pl.bmp", "pl.bmp.good"));
@@ -124,25 +124,25 @@ class PlayInTheWindowTest : public WindowTest {
         // While the box is up, nothing may tick, redraw or open another box.
         answerer.onOpen = [&](QWidget*) { QTest::qWait(200); };
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, message);
         const auto isPausedWithTheTitle = [&] {
-            return !form.game.state.GameOver && !form.redrawTimer->isEnabled() &&
-                   !form.tickTimer->isEnabled() && form.titleView->isVisible() &&
-                   form.startArrow->pictureShown();
+            return !form.game().state.GameOver && !form.parts().redrawTimer->isEnabled() &&
+                   !form.parts().tickTimer->isEnabled() && form.parts().titleView->isVisible() &&
+                   form.parts().startArrow->pictureShown();
         };
         QVERIFY(isPausedWithTheTitle());
-        QCOMPARE(form.game.state.Board, before.Board);
-        QCOMPARE(form.game.state.TimeLeft, before.TimeLeft);
-        QCOMPARE(form.game.state.StarsLeft, before.StarsLeft);
+        QCOMPARE(form.game().state.Board, before.Board);
+        QCOMPARE(form.game().state.TimeLeft, before.TimeLeft);
+        QCOMPARE(form.game().state.StarsLeft, before.StarsLeft);
         QTest::qWait(150);
         QCOMPARE(answerer.seen.size(), std::size_t{1});
 
         // Resumed with the picture still broken: one box, paused again.
         answerer.onOpen = nullptr;
         answerer.then(ModalAnswerer::ok());
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE(answerer.seen.size(), std::size_t{2});
         QCOMPARE(answerer.seen[1].text, message);
         QVERIFY(isPausedWithTheTitle());
@@ -152,12 +152,12 @@ class PlayInTheWindowTest : public WindowTest {
         // The picture put back, the arrow resumes the game for good.
         QFile::remove("pl.bmp");
         QVERIFY(QFile::rename("pl.bmp.good", "pl.bmp"));
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::qWait(150);
         QCOMPARE(answerer.seen.size(), std::size_t{2});
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
-        QVERIFY(form.titleView->isHidden());
-        QCOMPARE(form.scoreField->text(), QString("0"));
+        QVERIFY(form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled());
+        QVERIFY(form.parts().titleView->isHidden());
+        QCOMPARE(form.parts().scoreField->text(), QString("0"));
     }
 
     // The title clears the explosion: it must not stay over the title.
@@ -167,15 +167,15 @@ class PlayInTheWindowTest : public WindowTest {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         startGameWithPieceAt(form, 10, 4);
-        form.game.state.cell(10, 5) = CellEnemy;
+        form.game().state.cell(10, 5) = CellEnemy;
         answerer.then(ModalAnswerer::ok());
-        emit form.tickTimer->timeout();
+        emit form.parts().tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
-        QVERIFY(form.titleView->isVisible());
-        QVERIFY(!form.explosionLayer->isShowingExplosion());
+        QVERIFY(form.parts().titleView->isVisible());
+        QVERIFY(!form.parts().explosionLayer->isShowingExplosion());
         // On screen: the title picture where the explosion was.
         const QImage window = form.centralWidget()->grab().toImage();
-        const QImage title = form.titleView->picture();
+        const QImage title = form.parts().titleView->picture();
         const QPoint inExplosion(80 + 30 * 4 + 15, 30 * 10 + 15);
         QCOMPARE(window.pixel(inExplosion), title.pixel(inExplosion - QPoint(80, 0)));
     }
@@ -187,18 +187,18 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.Level = 55;
-        form.game.state.Score = 150;
-        emit form.redrawTimer->timeout();
-        QCOMPARE(form.levelField->text(), QString("55"));
-        form.game.state.StarsLeft = 0;
+        form.game().state.Level = 55;
+        form.game().state.Score = 150;
+        emit form.parts().redrawTimer->timeout();
+        QCOMPARE(form.parts().levelField->text(), QString("55"));
+        form.game().state.StarsLeft = 0;
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
-        QCOMPARE(form.game.state.Level, std::uint8_t{47});
-        QCOMPARE(form.game.state.Score, std::int16_t{196});
-        QCOMPARE(form.levelField->text(), QString("47"));
-        QCOMPARE(form.scoreField->text(), QString("196"));
+        QCOMPARE(form.game().state.Level, std::uint8_t{47});
+        QCOMPARE(form.game().state.Score, std::int16_t{196});
+        QCOMPARE(form.parts().levelField->text(), QString("47"));
+        QCOMPARE(form.parts().scoreField->text(), QString("196"));
         QVERIFY(fieldsShowTheGame(form));
     }
 
@@ -207,21 +207,21 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.Level = 5;
-        form.game.state.Score = 100;
-        emit form.redrawTimer->timeout();
+        form.game().state.Level = 5;
+        form.game().state.Score = 100;
+        emit form.parts().redrawTimer->timeout();
         // A tick after the last frame, then the pause.
-        emit form.tickTimer->timeout();
-        form.pauseAction->trigger();
+        emit form.parts().tickTimer->timeout();
+        form.parts().pauseAction->trigger();
         QVERIFY(fieldsShowTheGame(form));
         // Resumed, and lost on time.
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
-        emit form.redrawTimer->timeout();
-        form.game.state.TimeLeft = 0;
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        emit form.parts().redrawTimer->timeout();
+        form.game().state.TimeLeft = 0;
         answerer.then(ModalAnswerer::ok());
-        emit form.tickTimer->timeout();
+        emit form.parts().tickTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
-        QCOMPARE(form.game.state.Score, std::int16_t{70});
+        QCOMPARE(form.game().state.Score, std::int16_t{70});
         QVERIFY(fieldsShowTheGame(form));
     }
 
@@ -231,27 +231,27 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         answerer.then(ModalAnswerer::ok());
-        form.helpAction->trigger();
-        form.pauseAction->trigger();
+        form.parts().helpAction->trigger();
+        form.parts().pauseAction->trigger();
         QTest::keyClick(&form, Qt::Key_Right);
         const QStringList firstTexts = {"Edit1", "Edit2", "", ""};
         const auto texts = [&] {
-            return QStringList{form.levelField->text(), form.scoreField->text(),
-                               form.timeField->text(), form.starsField->text()};
+            return QStringList{form.parts().levelField->text(), form.parts().scoreField->text(),
+                               form.parts().timeField->text(), form.parts().starsField->text()};
         };
         QCOMPARE(texts(), firstTexts);
         // The level typed in while no game runs shows at once.
-        form.showLevelEntryAction->trigger();
-        form.levelEntry->setText("7");
-        QTest::keyClick(form.levelEntry, Qt::Key_Return);
+        form.parts().showLevelEntryAction->trigger();
+        form.parts().levelEntry->setText("7");
+        QTest::keyClick(form.parts().levelEntry, Qt::Key_Return);
         QCOMPARE(texts(), (QStringList{"7", "Edit2", "", ""}));
         // A star taken while no game runs: the stars, and the time it gives.
-        form.game.state.cell(0, 2) = CellStar;
-        form.game.state.StarsLeft = 5;
+        form.game().state.cell(0, 2) = CellStar;
+        form.game().state.StarsLeft = 5;
         QTest::keyClick(&form, Qt::Key_Right);
-        QCOMPARE(form.starsField->text(), QString::number(form.game.state.StarsLeft));
-        QCOMPARE(form.timeField->text(), QString::number(form.game.state.TimeLeft));
-        QCOMPARE(form.scoreField->text(), QString("Edit2"));
+        QCOMPARE(form.parts().starsField->text(), QString::number(form.game().state.StarsLeft));
+        QCOMPARE(form.parts().timeField->text(), QString::number(form.game().state.TimeLeft));
+        QCOMPARE(form.parts().scoreField->text(), QString("Edit2"));
     }
 
     // Esc and the close box answer an OK/Cancel box as Cancel does, with
@@ -267,17 +267,17 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.Level = 55;
-        form.game.state.Score = 150;
-        form.game.state.StarsLeft = 0;
+        form.game().state.Level = 55;
+        form.game().state.Score = 150;
+        form.game().state.StarsLeft = 0;
         answerer.then(byEsc ? pressEsc() : closeBox());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].caption, QString::fromUtf8("Вы не набрали 200 очков"));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // Cancel: no easier level, the score starts again from this level.
-        QCOMPARE(form.game.state.Level, std::uint8_t{56});
-        QCOMPARE(form.game.state.Score, std::int16_t{55});
+        QCOMPARE(form.game().state.Level, std::uint8_t{56});
+        QCOMPARE(form.game().state.Score, std::int16_t{55});
     }
 
     void escOnTheFinalVictorySavesNoLine() {
@@ -285,16 +285,16 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.Level = 60;
-        form.game.state.Score = 300;
-        form.game.state.StarsLeft = 0;
+        form.game().state.Level = 60;
+        form.game().state.Score = 300;
+        form.game().state.StarsLeft = 0;
         answerer.then(pressEsc());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Сохранить результат?"));
         QCOMPARE(folder.ratingLines().size(), std::size_t{0});
-        QCOMPARE(form.game.state.Score, std::int16_t{60});
-        QCOMPARE(form.game.state.Level, std::uint8_t{61});
+        QCOMPARE(form.game().state.Score, std::int16_t{60});
+        QCOMPARE(form.game().state.Level, std::uint8_t{61});
     }
 
     void aWinCongratulatesRaisesTheLevelAndShowsTheTitle() {
@@ -302,15 +302,15 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.StarsLeft = 0;
+        form.game().state.StarsLeft = 0;
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Вы победили!!"));
-        QCOMPARE(form.game.state.Score, std::int16_t{1});
-        QCOMPARE(form.game.state.Level, std::uint8_t{2});
-        QVERIFY(form.game.state.GameOver);
-        QVERIFY(form.titleView->isVisible());
+        QCOMPARE(form.game().state.Score, std::int16_t{1});
+        QCOMPARE(form.game().state.Level, std::uint8_t{2});
+        QVERIFY(form.game().state.GameOver);
+        QVERIFY(form.parts().titleView->isVisible());
     }
 
     void theFinalVictorySavesALineWithTheOldPassMark() {
@@ -318,11 +318,11 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.Level = 60;
-        form.game.state.Score = 300;
-        form.game.state.StarsLeft = 0;
+        form.game().state.Level = 60;
+        form.game().state.Score = 300;
+        form.game().state.StarsLeft = 0;
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].caption, QString::fromUtf8("Победа!!!"));
         QCOMPARE(answerer.seen[0].text, QString::fromUtf8("Сохранить результат?"));
@@ -332,9 +332,9 @@ class PlayInTheWindowTest : public WindowTest {
         QVERIFY2(line.startsWith(QString::fromUtf8("Имя:Ann Дата:")), qPrintable(line));
         QVERIFY2(line.endsWith(QString::fromUtf8(" не прошел, не жулил! Счет:300 Сложность:60")),
                  qPrintable(line));
-        QCOMPARE(form.game.state.PassMark, std::string("Прошел!"));
-        QCOMPARE(form.game.state.Score, std::int16_t{360});
-        QCOMPARE(form.game.state.Level, std::uint8_t{61});
+        QCOMPARE(form.game().state.PassMark, std::string("Прошел!"));
+        QCOMPARE(form.game().state.Score, std::int16_t{360});
+        QCOMPARE(form.game().state.Level, std::uint8_t{61});
     }
 
     void aFailedSaveLeavesTheGamePausedAndTheNextRedrawTriesAgain() {
@@ -342,29 +342,29 @@ class PlayInTheWindowTest : public WindowTest {
         MainWindow form;
         form.show();
         startGameWithPieceAt(form, 3, 3);
-        form.game.state.Level = 51;
-        form.game.state.Score = 200;
-        form.game.state.StarsLeft = 0;
+        form.game().state.Level = 51;
+        form.game().state.Score = 200;
+        form.game().state.StarsLeft = 0;
         QFile::remove("Rating.dat");
         QVERIFY(QDir().mkdir("Rating.dat"));
         answerer.then(ModalAnswerer::ok()).then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QVERIFY2(answerer.seen[1].text.startsWith("Cannot open file Rating.dat"),
                  qPrintable(answerer.seen[1].text));
-        QVERIFY(!form.game.state.GameOver);
-        QVERIFY(form.titleView->isHidden());
-        QCOMPARE(form.game.state.PassMark, std::string("не прошел,"));
-        QCOMPARE(form.game.state.Level, std::uint8_t{51});
+        QVERIFY(!form.game().state.GameOver);
+        QVERIFY(form.parts().titleView->isHidden());
+        QCOMPARE(form.game().state.PassMark, std::string("не прошел,"));
+        QCOMPARE(form.game().state.Level, std::uint8_t{51});
 
         QVERIFY(QDir().rmdir("Rating.dat"));
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{3});
         QCOMPARE(folder.ratingLines().size(), std::size_t{1});
-        QVERIFY(form.game.state.GameOver);
-        QCOMPARE(form.game.state.Level, std::uint8_t{52});
+        QVERIFY(form.game().state.GameOver);
+        QCOMPARE(form.game().state.Level, std::uint8_t{52});
     }
 };
 

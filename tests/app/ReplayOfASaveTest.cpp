@@ -35,11 +35,11 @@ class CaughtErrors {
 
 void playAShortGame(MainWindow& form, ModalAnswerer& answerer) {
     answerer.then(ModalAnswerer::typeName("Ann"));
-    QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(40, 15));
+    QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(40, 15));
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Space, Qt::Key_Up}) {
         QTest::keyClick(&form, key);
-        emit form.tickTimer->timeout();
-        emit form.redrawTimer->timeout();
+        emit form.parts().tickTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
     }
 }
 
@@ -57,9 +57,9 @@ class ReplayOfASaveTest : public WindowTest {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         playAShortGame(form, answerer);
-        form.saveResultAction->trigger();
-        emit form.tickTimer->timeout();
-        form.saveResultAction->trigger();
+        form.parts().saveResultAction->trigger();
+        emit form.parts().tickTimer->timeout();
+        form.parts().saveResultAction->trigger();
 
         const std::string replays = ReplayFolderPath();
         QCOMPARE(QString::fromStdString(replays), state + "/plimtok/replays");
@@ -103,7 +103,7 @@ class ReplayOfASaveTest : public WindowTest {
         qputenv("XDG_STATE_HOME", blocker.fileName().toUtf8());
         MainWindow form;
         CaughtErrors caught;
-        form.saveResultAction->trigger();
+        form.parts().saveResultAction->trigger();
         QCOMPARE(folder.ratingLines().size(), std::size_t{1});
         QVERIFY(answerer.seen.empty());
         QVERIFY2(caught.text().find("the result was saved, its replay was not") !=

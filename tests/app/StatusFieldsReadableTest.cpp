@@ -9,6 +9,20 @@
 using namespace plimtok;
 using namespace plimtok::test;
 
+namespace {
+
+const struct {
+    const char* name;
+    QLineEdit* MainWindowParts::*member;
+} StatusFields[] = {
+    {"level", &MainWindowParts::levelField},
+    {"score", &MainWindowParts::scoreField},
+    {"time", &MainWindowParts::timeField},
+    {"stars", &MainWindowParts::starsField},
+};
+
+} // namespace
+
 // The four status fields are displays the player cannot focus or edit, and
 // their values are still easy to read.
 class StatusFieldsReadableTest : public WindowTest {
@@ -16,29 +30,29 @@ class StatusFieldsReadableTest : public WindowTest {
 
   private slots:
     void eachFieldShowsItsValueWithEnoughContrast_data() {
-        QTest::addColumn<QString>("name");
-        for (const char* name : {"Edit1", "Edit2", "Edit4", "LabeledEdit1"})
-            QTest::newRow(name) << QString(name);
+        QTest::addColumn<int>("field"); // in StatusFields
+        for (int field = 0; field < int(std::size(StatusFields)); ++field)
+            QTest::newRow(StatusFields[field].name) << field;
     }
     void eachFieldShowsItsValueWithEnoughContrast() {
-        QFETCH(QString, name);
+        QFETCH(int, field);
         GameFolder folder;
         MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.game.state.Score = 1234;
-        form.game.state.Level = 48;
-        form.game.state.TimeLeft = 396;
-        form.game.state.StarsLeft = 80;
-        form.display->drawFrame(form.game.state);
-        auto* field = form.findChild<QLineEdit*>(name);
-        QVERIFY(field);
-        QVERIFY(!field->isEnabled());
-        QVERIFY(!field->text().isEmpty());
+        form.game().state.Score = 1234;
+        form.game().state.Level = 48;
+        form.game().state.TimeLeft = 396;
+        form.game().state.StarsLeft = 80;
+        form.display().drawFrame(form.game().state);
+        QLineEdit* shown = form.parts().*StatusFields[field].member;
+        QVERIFY(!shown->isEnabled());
+        QVERIFY(!shown->text().isEmpty());
         // Inside the field's frame, where only the text and its background are.
-        const QImage pixels = field->grab().toImage();
-        const double contrast = TextContrastIn(pixels, pixels.rect().adjusted(3, 3, -3, -3));
-        qInfo("%s: the median pixel of the value stands out %.2f : 1", qPrintable(name), contrast);
+        const QImage pixels = shown->grab().toImage();
+        const double contrast = textContrastIn(pixels, pixels.rect().adjusted(3, 3, -3, -3));
+        qInfo("%s: the median pixel of the value stands out %.2f : 1", StatusFields[field].name,
+              contrast);
         QVERIFY2(contrast >= 4.5, qPrintable(QString("contrast %1 : 1").arg(contrast, 0, 'f', 2)));
     }
 };

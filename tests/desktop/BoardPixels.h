@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ScreenGeometry.h"
+
 #include <QImage>
 #include <QPoint>
 
@@ -10,10 +12,9 @@
 namespace plimtok::desktop {
 
 // Reads the board out of a screenshot of the main window. The board is the
-// 900 x 600 area at client (80, 0); the client area starts below the menu
-// bar, whose height depends on the font, so the board's top is found by
-// looking for a known picture. On a scaled screen every logical pixel is a
-// scale x scale square.
+// BoardWidth x BoardHeight area at client (BoardLeft, BoardTop); the client area starts below the
+// menu bar, whose height depends on the font, so the board's top is found by looking for a known
+// picture. On a scaled screen every logical pixel is a scale x scale square.
 class BoardPixels {
   public:
     BoardPixels(const QImage& shot, int scale);
@@ -33,10 +34,6 @@ class BoardPixels {
     // The share of the board's pixels that differ from the other shot's.
     double shareDifferingFrom(const BoardPixels& other) const;
 
-    static constexpr int BoardLeft = 80;
-    static constexpr int BoardWidth = 900;
-    static constexpr int BoardHeight = 600;
-    static constexpr int CellPixels = 30;
     // The start arrow, in board coordinates: it lies on the title picture.
     static constexpr int ArrowLeft = 144 - BoardLeft, ArrowTop = 48, ArrowWidth = 80,
                          ArrowHeight = 30;

@@ -2,6 +2,7 @@
 #include "PlayerViewChecks.h"
 
 #include "ScreenCheckIo.h"
+#include "ScreenGeometry.h"
 
 #include "TextContrast.h"
 
@@ -42,7 +43,7 @@ QRgb mostCommonColour(const QImage& image) {
 
 // The part of the board the checks of a new game compare: right of the
 // status column's menus, which may still be closing when the game starts.
-constexpr int ComparedLeft = 300, BoardWidth = 900, BoardHeight = 600;
+constexpr int ComparedLeft = 300;
 
 bool sameBoardPart(const QImage& one, const QImage& other, QPoint origin, int scale) {
     for (int y = 0; y < BoardHeight * scale; ++y)
@@ -63,12 +64,12 @@ bool showsTitle(const QImage& shot, const QImage& title, QPoint origin, int scal
 
 } // namespace
 
-int CheckContrast(const QStringList& args) {
+int checkContrast(const QStringList& args) {
     const QImage shot = loadRgb(args[0]);
     if (shot.isNull())
         return 2;
     const QRect area(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
-    const double contrast = test::TextContrastIn(shot, area);
+    const double contrast = test::textContrastIn(shot, area);
     std::printf("%.2f\n", contrast);
     if (contrast < args[5].toDouble())
         return fail(
@@ -76,7 +77,7 @@ int CheckContrast(const QStringList& args) {
     return 0;
 }
 
-int WindowBounds(const QStringList& args) {
+int windowBounds(const QStringList& args) {
     const QImage shot = loadRgb(args[0]);
     if (shot.isNull())
         return 2;
@@ -92,7 +93,7 @@ int WindowBounds(const QStringList& args) {
     return 0;
 }
 
-int CheckSeparator(const QStringList& args) {
+int checkSeparator(const QStringList& args) {
     const QImage menu = loadRgb(args[0]);
     if (menu.isNull())
         return 2;
@@ -127,7 +128,7 @@ int CheckSeparator(const QStringList& args) {
                             : fail("something is drawn beside the separator line of " + args[0]);
 }
 
-int CheckNewGameFrames(int argc, char** argv, const QStringList& args) {
+int checkNewGameFrames(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const WId window = args[0].toULongLong(nullptr, 0);
@@ -191,7 +192,7 @@ int CheckNewGameFrames(int argc, char** argv, const QStringList& args) {
     return 0;
 }
 
-int GrabArea(int argc, char** argv, const QStringList& args) {
+int grabArea(int argc, char** argv, const QStringList& args) {
     QGuiApplication application(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap shot = screen ? screen->grabWindow(0, args[0].toInt(), args[1].toInt(),

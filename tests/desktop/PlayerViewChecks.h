@@ -20,10 +20,10 @@
 //                                          window on a plain desktop, frame and all)
 namespace plimtok::desktop {
 
-int CheckContrast(const QStringList& args);
-int CheckSeparator(const QStringList& args);
-int CheckNewGameFrames(int argc, char** argv, const QStringList& args);
-int GrabArea(int argc, char** argv, const QStringList& args);
-int WindowBounds(const QStringList& args);
+int checkContrast(const QStringList& args);
+int checkSeparator(const QStringList& args);
+int checkNewGameFrames(int argc, char** argv, const QStringList& args);
+int grabArea(int argc, char** argv, const QStringList& args);
+int windowBounds(const QStringList& args);
 
 } // namespace plimtok::desktop

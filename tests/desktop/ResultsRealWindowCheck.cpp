@@ -37,7 +37,7 @@ struct Played {
 };
 
 // The dates as the game writes them in the player's locale.
-std::vector<std::string> SampleLines() {
+std::vector<std::string> sampleLines() {
     const QDate day(2026, 12, 1);
     const std::vector<Played> played{
         {"Анна", 212, 51, false, QDateTime(day, QTime(18, 4, 11))},
@@ -52,16 +52,16 @@ std::vector<std::string> SampleLines() {
     };
     std::vector<std::string> lines{"Рекорды нашей семьи"};
     for (const Played& one : played)
-        lines.push_back(FormatRatingLine(
+        lines.push_back(formatRatingLine(
             {one.name, one.passed ? texts::PassMarkPassed : texts::PassMarkNotPassed,
              static_cast<std::int16_t>(one.score), static_cast<std::uint8_t>(one.level)},
-            RatingDateTimeText(one.when, QLocale::system())));
+            ratingDateTimeText(one.when, QLocale::system())));
     return lines;
 }
 
 // What a cell's text needs: its width in the cell's own font and the
 // margins the item delegate draws around it.
-int TextWidthOfColumn(const QTableView& table, int column) {
+int textWidthOfColumn(const QTableView& table, int column) {
     const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     int widest = 0;
     for (int row = 0; row < table.model()->rowCount(); ++row) {
@@ -86,7 +86,7 @@ class ResultsRealWindowCheck : public QObject {
 
 void ResultsRealWindowCheck::theWindowOpensShowingAllFiveColumnsWhole() {
     ScratchFolder folder;
-    WriteBytes("Rating.dat", WriteRatingLines(SampleLines()));
+    writeBytes("Rating.dat", writeRatingLines(sampleLines()));
     ResultsWindow window("Rating.dat");
     QSignalSpy reloaded(&window, &ResultsWindow::reloaded);
     window.show();
@@ -104,18 +104,18 @@ void ResultsRealWindowCheck::theWindowOpensShowingAllFiveColumnsWhole() {
     QHeaderView* header = table->horizontalHeader();
     int columns = 0;
     for (int column = 0; column < header->count(); ++column) {
-        const QString title = ResultColumnTitle(static_cast<ResultColumn>(column));
+        const QString title = resultColumnTitle(static_cast<ResultColumn>(column));
         const int width = header->sectionSize(column);
         QVERIFY2(width >= header->sectionSizeHint(column),
                  qPrintable(QString("the title \"%1\" is cut: %2 < %3")
                                 .arg(title)
                                 .arg(width)
                                 .arg(header->sectionSizeHint(column))));
-        QVERIFY2(width >= TextWidthOfColumn(*table, column),
+        QVERIFY2(width >= textWidthOfColumn(*table, column),
                  qPrintable(QString("the column \"%1\" cuts its texts: %2 < %3")
                                 .arg(title)
                                 .arg(width)
-                                .arg(TextWidthOfColumn(*table, column))));
+                                .arg(textWidthOfColumn(*table, column))));
         columns += width;
     }
     QVERIFY2(columns <= table->viewport()->width(),

@@ -137,15 +137,15 @@ int main(int argc, char** argv) {
     if (command == "differs" && args.size() == 6)
         return differs(args);
     if (command == "contrast" && args.size() == 6)
-        return plimtok::desktop::CheckContrast(args);
+        return plimtok::desktop::checkContrast(args);
     if (command == "separator" && args.size() == 1)
-        return plimtok::desktop::CheckSeparator(args);
+        return plimtok::desktop::checkSeparator(args);
     if (command == "new-game" && args.size() == 7)
-        return plimtok::desktop::CheckNewGameFrames(argc, argv, args);
+        return plimtok::desktop::checkNewGameFrames(argc, argv, args);
     if (command == "bounds" && args.size() == 1)
-        return plimtok::desktop::WindowBounds(args);
+        return plimtok::desktop::windowBounds(args);
     if (command == "grab-area" && args.size() == 5)
-        return plimtok::desktop::GrabArea(argc, argv, args);
+        return plimtok::desktop::grabArea(argc, argv, args);
     std::fprintf(stderr, "usage: see the top of ScreenCheck.cpp\n");
     return 2;
 }

@@ -93,12 +93,12 @@ int main(int argc, char* argv[]) {
         return fail("the menus close");
 
     step("the popup menu opens, and its submenu \"Жульничество\"");
-    form.popupMenu->popup(form.mapToGlobal(QPoint(500, 300)));
-    if (!QTest::qWaitFor([&] { return onScreen(form.popupMenu); }, 5000))
+    form.parts().popupMenu->popup(form.mapToGlobal(QPoint(500, 300)));
+    if (!QTest::qWaitFor([&] { return onScreen(form.parts().popupMenu); }, 5000))
         return fail("the popup menu opens");
-    if (!openSubmenu(*form.popupMenu, form, "N3"))
+    if (!openSubmenu(*form.parts().popupMenu, form, "N3"))
         return fail("\"Жульничество\" opens");
-    if (!closeMenus({submenuOf(form, "N3"), form.popupMenu}))
+    if (!closeMenus({submenuOf(form, "N3"), form.parts().popupMenu}))
         return fail("the popup menu closes");
 
     step("the start arrow asks for a name; the game starts");
@@ -122,10 +122,10 @@ int main(int argc, char* argv[]) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
-    QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(40, 15));
+    QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(40, 15));
     if (!dialogShown)
         return fail("the name dialog shows");
-    if (form.game.state.PlayerName != "Ann" || !form.redrawTimer->isEnabled())
+    if (form.game().state.PlayerName != "Ann" || !form.parts().redrawTimer->isEnabled())
         return fail("the game starts with the name given");
     QTest::qWait(300);
     step("passed");

@@ -35,7 +35,7 @@ class Documents {
         while (documents_.size() <= saves) {
             Lines lines = lines_;
             lines.insert(lines.end(), documents_.size(), NewRatingLine);
-            documents_.push_back(WriteRtfDocument(lines));
+            documents_.push_back(writeRtfDocument(lines));
         }
         return documents_[saves];
     }
@@ -54,8 +54,8 @@ class KilledSaveTest : public QObject {
     void aKilledSaveLeavesTheOldOrTheNewDocumentWhole() {
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        Documents documents(OldRatingLines(3000));
-        WriteBytes(RatingFile, documents.after(0));
+        Documents documents(oldRatingLines(3000));
+        writeBytes(RatingFile, documents.after(0));
 
         // How long one save takes here, so the kills spread over all of one.
         std::size_t saves = 0;
@@ -64,7 +64,7 @@ class KilledSaveTest : public QObject {
         for (int i = 0; i < 5; ++i, ++saves)
             SaveRating(RatingFile, NewRatingLine);
         const auto saveMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 5000, 100);
-        QCOMPARE(ReadBytes(RatingFile), documents.after(saves));
+        QCOMPARE(readBytes(RatingFile), documents.after(saves));
 
         std::mt19937 random(20240305);
         std::uniform_int_distribution<qint64> delay(0, saveMicroseconds * 3 / 2);
@@ -91,7 +91,7 @@ class KilledSaveTest : public QObject {
                 (mark == 'b' ? begun : ended) += 1;
 
             // Finished saves are in; the one cut off is all in or not at all.
-            const std::string bytes = ReadBytes(RatingFile);
+            const std::string bytes = readBytes(RatingFile);
             const bool cutOff = begun > ended;
             if (bytes == documents.after(saves + ended)) {
                 saves += ended;

@@ -35,7 +35,7 @@ struct SaveOutcome {
     double seconds = 0;
 };
 
-SaveOutcome TimedSave(const std::string& line) {
+SaveOutcome timedSave(const std::string& line) {
     SaveOutcome outcome;
     QElapsedTimer clock;
     clock.start();
@@ -49,12 +49,12 @@ SaveOutcome TimedSave(const std::string& line) {
 }
 
 // Waited for the lock (so it really was kept from it), and not much longer.
-bool GaveUpInTime(const SaveOutcome& outcome) {
+bool gaveUpInTime(const SaveOutcome& outcome) {
     return outcome.error == "Failed to Save Stream" && outcome.seconds >= 1.9 &&
            outcome.seconds < 3.0;
 }
 
-QStringList FolderEntries() {
+QStringList folderEntries() {
     return QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
@@ -67,35 +67,35 @@ class LockHeldSaveTest : public QObject {
     void aSaveGivesUpAfterTwoSecondsAndWritesNothing() {
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        const Lines old = OldRatingLines(200);
-        const std::string before = WriteRtfDocument(old);
-        WriteBytes(RatingFile, before);
+        const Lines old = oldRatingLines(200);
+        const std::string before = writeRtfDocument(old);
+        writeBytes(RatingFile, before);
         std::optional<FolderLockHolder> holder(std::in_place, folder.path().toStdString());
         QVERIFY(holder->holds());
 
-        const SaveOutcome first = TimedSave("first");
-        const SaveOutcome second = TimedSave("second");
+        const SaveOutcome first = timedSave("first");
+        const SaveOutcome second = timedSave("second");
         qInfo("lock kept by %s: the saves gave up after %.3f s and %.3f s",
               holder->anotherUser() ? "the user nobody" : "another process", first.seconds,
               second.seconds);
-        QVERIFY2(GaveUpInTime(first), qPrintable(first.error));
-        QVERIFY2(GaveUpInTime(second), qPrintable(second.error));
-        QCOMPARE(ReadBytes(RatingFile), before);
-        QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
+        QVERIFY2(gaveUpInTime(first), qPrintable(first.error));
+        QVERIFY2(gaveUpInTime(second), qPrintable(second.error));
+        QCOMPARE(readBytes(RatingFile), before);
+        QCOMPARE(folderEntries(), QStringList{"Rating.dat"});
 
         // Once it is let go, saving works again.
         holder.reset();
-        QCOMPARE(TimedSave("third").error, QString());
+        QCOMPARE(timedSave("third").error, QString());
         Lines expected = old;
         expected.emplace_back("third");
-        QCOMPARE(ReadRatingLines(ReadBytes(RatingFile)), expected);
+        QCOMPARE(readRatingLines(readBytes(RatingFile)), expected);
     }
 
     void gamesSavingAtOnceWhileTheLockIsKeptAllGiveUpInTime() {
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        const std::string before = WriteRtfDocument(OldRatingLines(2000));
-        WriteBytes(RatingFile, before);
+        const std::string before = writeRtfDocument(oldRatingLines(2000));
+        writeBytes(RatingFile, before);
         const FolderLockHolder holder(folder.path().toStdString());
         QVERIFY(holder.holds());
 
@@ -104,8 +104,8 @@ class LockHeldSaveTest : public QObject {
         for (int game = 0; game < Games; ++game) {
             const pid_t pid = ::fork();
             if (pid == 0) {
-                const bool inTime = GaveUpInTime(TimedSave("Игра " + std::to_string(game))) &&
-                                    GaveUpInTime(TimedSave("ещё раз"));
+                const bool inTime = gaveUpInTime(timedSave("Игра " + std::to_string(game))) &&
+                                    gaveUpInTime(timedSave("ещё раз"));
                 ::_exit(inTime ? 0 : 1);
             }
             games.push_back(pid);
@@ -119,8 +119,8 @@ class LockHeldSaveTest : public QObject {
                     : 0;
         }
         QCOMPARE(inTime, Games);
-        QCOMPARE(ReadBytes(RatingFile), before);
-        QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
+        QCOMPARE(readBytes(RatingFile), before);
+        QCOMPARE(folderEntries(), QStringList{"Rating.dat"});
     }
 };
 

@@ -44,7 +44,7 @@ namespace {
 constexpr int WarmUpFrames = 1000;
 constexpr long AllowedGrowthKilobytes = 4096;
 
-long ResidentKilobytes() {
+long residentKilobytes() {
     long pages = 0;
     long resident = 0;
     std::ifstream statm("/proc/self/statm");
@@ -62,9 +62,9 @@ int main(int argc, char* argv[]) {
     MainWindow form;
     form.show();
     ModalAnswerer answerer; // every box is closed as soon as it opens
-    form.game.state.PlayerName = "Ann";
-    form.game.state.Level = 30;
-    form.newGameAction->trigger();
+    form.game().state.PlayerName = "Ann";
+    form.game().state.Level = 30;
+    form.parts().newGameAction->trigger();
 
     static constexpr int Keys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, 0, 0, 0};
     std::mt19937 random(42);
@@ -72,21 +72,21 @@ int main(int argc, char* argv[]) {
     long afterWarmUp = 0;
     int games = 1;
     for (int frame = 1; frame <= frames; ++frame) {
-        emit form.redrawTimer->timeout();
+        emit form.parts().redrawTimer->timeout();
         if (frame % 5 == 0)
-            emit form.tickTimer->timeout();
+            emit form.parts().tickTimer->timeout();
         form.pressKey(Keys[random() % std::size(Keys)]);
-        if (form.game.state.GameOver) {
-            form.newGameAction->trigger();
+        if (form.game().state.GameOver) {
+            form.parts().newGameAction->trigger();
             ++games;
         }
         QApplication::processEvents();
         if (frame == 1)
-            afterFirst = ResidentKilobytes();
+            afterFirst = residentKilobytes();
         if (frame == WarmUpFrames)
-            afterWarmUp = ResidentKilobytes();
+            afterWarmUp = residentKilobytes();
     }
-    const long atEnd = ResidentKilobytes();
+    const long atEnd = residentKilobytes();
     std::printf("resident memory: %ld kB after 1 frame, %ld kB after %d, %ld kB after %d; "
                 "%d games, %zu boxes\n",
                 afterFirst, afterWarmUp, WarmUpFrames, atEnd, frames, games, answerer.seen.size());

@@ -27,33 +27,33 @@ namespace {
 const QString Sky = "nebo.bmp";
 const QRgb Magenta = qRgb(255, 0, 255);
 
-QByteArray GoodPicture() {
+QByteArray goodPicture() {
     const std::vector<std::uint8_t> bytes = solidBmp(30, 30, qRgb(10, 20, 30));
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
 }
 
-void SetLittleEndian32(QByteArray& bytes, int offset, std::uint32_t value) {
+void setLittleEndian32(QByteArray& bytes, int offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
 // A header claiming 100,000 x 100,000 pixels of 24 bits: 30 GB of pixels.
-QByteArray HugeHeader(std::int32_t height) {
-    QByteArray bytes = GoodPicture().left(54);
-    SetLittleEndian32(bytes, 18, 100'000);
-    SetLittleEndian32(bytes, 22, static_cast<std::uint32_t>(height));
-    SetLittleEndian32(bytes, 34, 0); // no image size: it must be worked out
+QByteArray hugeHeader(std::int32_t height) {
+    QByteArray bytes = goodPicture().left(54);
+    setLittleEndian32(bytes, 18, 100'000);
+    setLittleEndian32(bytes, 22, static_cast<std::uint32_t>(height));
+    setLittleEndian32(bytes, 34, 0); // no image size: it must be worked out
     return bytes + QByteArray(4096, '\x7f');
 }
 
-long PeakResidentKilobytes() {
+long peakResidentKilobytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-int OpenMessageBoxes() {
+int openMessageBoxes() {
     int open = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
         open += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
@@ -62,25 +62,25 @@ int OpenMessageBoxes() {
 
 // Whether every empty cell of the board shows `color`; false on a board
 // without empty cells, which a game never has.
-bool EmptyCellsShow(MainWindow& form, QRgb color) {
+bool emptyCellsShow(MainWindow& form, QRgb color) {
     int empty = 0;
     for (int row = 0; row < 20; ++row) {
         for (int col = 0; col < 30; ++col) {
-            if (form.game.state.cell(row, col) != CellEmpty)
+            if (form.game().state.cell(row, col) != CellEmpty)
                 continue;
             ++empty;
-            if (form.boardView->picture().pixel(30 * col + 15, 30 * row + 15) != color)
+            if (form.parts().boardView->picture().pixel(30 * col + 15, 30 * row + 15) != color)
                 return false;
         }
     }
     return empty > 0;
 }
 
-void StartGame(MainWindow& form, std::uint8_t level) {
+void startGame(MainWindow& form, std::uint8_t level) {
     form.show();
-    form.game.state.PlayerName = "Ann";
-    form.game.state.Level = level;
-    form.newGameAction->trigger();
+    form.game().state.PlayerName = "Ann";
+    form.game().state.Level = level;
+    form.parts().newGameAction->trigger();
 }
 
 } // namespace
@@ -93,16 +93,16 @@ class PictureFaultTest : public WindowTest {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("box");
         const QString invalid = "Bitmap image is not valid.";
-        const QByteArray good = GoodPicture();
+        const QByteArray good = goodPicture();
         QTest::newRow("zero-size file") << QByteArray() << invalid;
         QTest::newRow("only the signature") << good.left(2) << invalid;
         QTest::newRow("only the file header") << good.left(14) << invalid;
         QTest::newRow("cut inside the info header") << good.left(30) << invalid;
         QTest::newRow("cut inside the pixels") << good.left(54 + 100) << invalid;
-        QTest::newRow("100000 x 100000 header") << HugeHeader(100'000) << invalid;
-        QTest::newRow("100000 x 100000 header, top-down") << HugeHeader(-100'000) << invalid;
+        QTest::newRow("100000 x 100000 header") << hugeHeader(100'000) << invalid;
+        QTest::newRow("100000 x 100000 header, top-down") << hugeHeader(-100'000) << invalid;
         // Made sparse below: the header is followed by a file as large as it claims.
-        QTest::newRow("100000 x 100000 header, 30 GB file") << HugeHeader(100'000) << invalid;
+        QTest::newRow("100000 x 100000 header, 30 GB file") << hugeHeader(100'000) << invalid;
         QTest::newRow("a directory") << QByteArray() << "Cannot open file nebo.bmp.";
     }
     void aBrokenPictureShowsOneBoxAndPausesTheGame() {
@@ -110,8 +110,8 @@ class PictureFaultTest : public WindowTest {
         QFETCH(QString, box);
         GameFolder folder;
         MainWindow form;
-        StartGame(form, 1);
-        emit form.redrawTimer->timeout();
+        startGame(form, 1);
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{0});
 
         QVERIFY(QFile::remove(Sky));
@@ -125,12 +125,12 @@ class PictureFaultTest : public WindowTest {
             if (row.endsWith("30 GB file"))
                 QVERIFY(file.resize(54 + 100'000LL * 100'000 * 3));
         }
-        GameState& state = form.game.state;
+        GameState& state = form.game().state;
         state.TimeLeft = 4321;
-        const long peakBefore = PeakResidentKilobytes();
+        const long peakBefore = peakResidentKilobytes();
         answerer.then(ModalAnswerer::ok());
-        emit form.redrawTimer->timeout();
-        const long grownKilobytes = PeakResidentKilobytes() - peakBefore;
+        emit form.parts().redrawTimer->timeout();
+        const long grownKilobytes = peakResidentKilobytes() - peakBefore;
 
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(answerer.seen[0].text, box);
@@ -138,18 +138,18 @@ class PictureFaultTest : public WindowTest {
                  qPrintable(QString("%1 kB more").arg(grownKilobytes)));
         // Paused as "Прервать" leaves it; the fields show the game's values.
         const auto isPaused = [&] {
-            return !state.GameOver && !form.redrawTimer->isEnabled() &&
-                   !form.tickTimer->isEnabled() && form.titleView->isVisible();
+            return !state.GameOver && !form.parts().redrawTimer->isEnabled() &&
+                   !form.parts().tickTimer->isEnabled() && form.parts().titleView->isVisible();
         };
         QVERIFY(isPaused());
-        QCOMPARE(form.timeField->text(), QString("4321"));
+        QCOMPARE(form.parts().timeField->text(), QString("4321"));
 
         // Resumed while the file stays bad: one box more, paused again; no
         // frame draws the picture the file held before it went bad.
         answerer.then(ModalAnswerer::ok());
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(form.redrawTimer->isEnabled());
-        emit form.redrawTimer->timeout();
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(form.parts().redrawTimer->isEnabled());
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
         QCOMPARE(answerer.seen[1].text, box);
         QVERIFY(isPaused());
@@ -158,12 +158,12 @@ class PictureFaultTest : public WindowTest {
         if (row == "a directory")
             QVERIFY(QDir().rmdir(Sky));
         writeFile(Sky, solidBmp(30, 30, Magenta));
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
-        emit form.redrawTimer->timeout();
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        emit form.parts().redrawTimer->timeout();
         QCOMPARE(answerer.seen.size(), std::size_t{2});
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
-        QCOMPARE(form.timeField->text(), QString::number(state.TimeLeft));
-        QVERIFY(EmptyCellsShow(form, Magenta));
+        QVERIFY(form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled());
+        QCOMPARE(form.parts().timeField->text(), QString::number(state.TimeLeft));
+        QVERIFY(emptyCellsShow(form, Magenta));
     }
 
     // The sky picture disappears under a running game and comes back later,
@@ -173,12 +173,12 @@ class PictureFaultTest : public WindowTest {
     void aPictureRemovedDuringAGameShowsOneBoxAndTheArrowResumesWhenItIsBack() {
         GameFolder folder;
         MainWindow form;
-        StartGame(form, 50); // a tick every 500 ms
-        GameState& state = form.game.state;
+        startGame(form, 50); // a tick every 500 ms
+        GameState& state = form.game().state;
         int mostBoxesOpen = 0;
         QTimer boxCounter;
         QObject::connect(&boxCounter, &QTimer::timeout,
-                         [&] { mostBoxesOpen = std::max(mostBoxesOpen, OpenMessageBoxes()); });
+                         [&] { mostBoxesOpen = std::max(mostBoxesOpen, openMessageBoxes()); });
         boxCounter.start(2);
         int timeAtBox = 0;
         answerer.onOpen = [&](QWidget*) {
@@ -194,9 +194,9 @@ class PictureFaultTest : public WindowTest {
         QTest::qWait(600);
         QCOMPARE(answerer.seen.size(), std::size_t{1});
         QCOMPARE(state.TimeLeft, timeAtBox);
-        QVERIFY(!form.redrawTimer->isEnabled() && !form.tickTimer->isEnabled());
+        QVERIFY(!form.parts().redrawTimer->isEnabled() && !form.parts().tickTimer->isEnabled());
 
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t{2}, 20'000);
         QTest::qWait(600);
         QCOMPARE(answerer.seen.size(), std::size_t{2});
@@ -206,14 +206,14 @@ class PictureFaultTest : public WindowTest {
         QVERIFY(answerer.unexpected.isEmpty());
 
         writeFile(Sky, solidBmp(30, 30, Magenta));
-        QTest::mouseClick(form.startArrow, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(state.TimeLeft < timeAtBox);
         QVERIFY(!state.GameOver);
-        QVERIFY(form.redrawTimer->isEnabled() && form.tickTimer->isEnabled());
-        QTRY_COMPARE(form.timeField->text(), QString::number(state.TimeLeft));
-        form.tickTimer->setEnabled(false);
-        emit form.redrawTimer->timeout();
-        QVERIFY(EmptyCellsShow(form, Magenta));
+        QVERIFY(form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled());
+        QTRY_COMPARE(form.parts().timeField->text(), QString::number(state.TimeLeft));
+        form.parts().tickTimer->setEnabled(false);
+        emit form.parts().redrawTimer->timeout();
+        QVERIFY(emptyCellsShow(form, Magenta));
     }
 };
 

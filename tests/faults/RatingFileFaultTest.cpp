@@ -33,7 +33,7 @@ const QString RatingFile = "Rating.dat";
 const QString NewLineStart = QString::fromUtf8("Имя:Ann Дата:");
 const QString NewLineEnd = QString::fromUtf8(" не прошел, не жулил! Счет:0 Сложность:90");
 
-Lines SomeLines(int count) {
+Lines someLines(int count) {
     Lines lines;
     for (int i = 0; i < count; ++i)
         lines.push_back("Имя:Игрок " + std::to_string(i) +
@@ -43,28 +43,28 @@ Lines SomeLines(int count) {
     return lines;
 }
 
-QByteArray FileBytes(const QString& name) {
+QByteArray fileBytes(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& name, const QByteArray& bytes,
+void writeFile(const QString& name, const QByteArray& bytes,
                QIODevice::OpenMode mode = QIODevice::WriteOnly) {
     QFile file(name);
     QVERIFY(file.open(mode));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-Lines LinesOf(const QByteArray& bytes) {
-    return ReadRatingLines(
+Lines linesOf(const QByteArray& bytes) {
+    return readRatingLines(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-QByteArray Bytes(const std::string& text) {
+QByteArray bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
 
-QByteArray RandomBytes(std::size_t size, unsigned seed) {
+QByteArray randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     QByteArray bytes(static_cast<qsizetype>(size), '\0');
     for (char& byte : bytes)
@@ -72,13 +72,13 @@ QByteArray RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-QStringList FolderEntries(const QString& path = ".") {
+QStringList folderEntries(const QString& path = ".") {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                 QDir::System);
 }
 
 // Root hands the game folder to the ordinary user the window will run as.
-void HandToPlayer(const QString& folder) {
+void handToPlayer(const QString& folder) {
     if (::geteuid() != 0)
         return;
     const passwd* nobody = ::getpwnam("nobody");
@@ -91,7 +91,7 @@ void HandToPlayer(const QString& folder) {
 }
 
 // The line the save added: the player, the date and the result of the game.
-bool IsNewLine(const std::string& line) {
+bool isNewLine(const std::string& line) {
     const QString text = QString::fromStdString(line);
     return text.startsWith(NewLineStart) && text.endsWith(NewLineEnd);
 }
@@ -105,7 +105,7 @@ enum class Fault {
     SymbolicLink,
     DanglingSymbolicLink,
     LargeFile,
-    RandomBytes,
+    randomBytes,
     RichTextHeaderThenRandomBytes,
     LockKeptByAnother,
 };
@@ -165,7 +165,7 @@ class RatingFileFaultTest : public QObject {
         QTest::newRow("symbolic link") << Fault::SymbolicLink << kept;
         QTest::newRow("dangling symbolic link") << Fault::DanglingSymbolicLink << kept;
         QTest::newRow("50 MB") << Fault::LargeFile << kept;
-        QTest::newRow("random bytes") << Fault::RandomBytes << kept;
+        QTest::newRow("random bytes") << Fault::randomBytes << kept;
         QTest::newRow("rich-text header, then random bytes")
             << Fault::RichTextHeaderThenRandomBytes << kept;
         // The save gives up after two seconds, and the window answers again.
@@ -176,14 +176,14 @@ class RatingFileFaultTest : public QObject {
         QFETCH(Fault, fault);
         QFETCH(QString, box);
         GameFolder folder;
-        QByteArray before = Bytes(WriteRtfDocument(SomeLines(40)));
+        QByteArray before = bytes(writeRtfDocument(someLines(40)));
         QString savedFile = RatingFile; // where the lines end up
         QStringList options;
         switch (fault) {
         case Fault::Directory:
             QVERIFY(QFile::remove(RatingFile));
             QVERIFY(QDir().mkdir(RatingFile));
-            WriteFile("Rating.dat/keep", "lines");
+            writeFile("Rating.dat/keep", "lines");
             savedFile = "Rating.dat/keep";
             before = "lines";
             break;
@@ -194,32 +194,32 @@ class RatingFileFaultTest : public QObject {
             QVERIFY(QDir().mkdir("scores"));
             savedFile = "scores/all.dat";
             if (fault == Fault::SymbolicLink)
-                WriteFile(savedFile, before);
+                writeFile(savedFile, before);
             else
                 before.clear();
             QVERIFY(::symlink("scores/all.dat", "Rating.dat") == 0);
             break;
         case Fault::LargeFile:
-            before = Bytes(WriteRtfDocument(SomeLines(280'000)));
+            before = bytes(writeRtfDocument(someLines(280'000)));
             QVERIFY(before.size() > 50'000'000);
             break;
-        case Fault::RandomBytes:
-            before = RandomBytes(64 << 10, 1);
+        case Fault::randomBytes:
+            before = randomBytes(64 << 10, 1);
             break;
         case Fault::RichTextHeaderThenRandomBytes:
             before = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 " +
-                     RandomBytes(64 << 10, 2);
+                     randomBytes(64 << 10, 2);
             break;
         default:
             break;
         }
         if (fault != Fault::Directory && fault != Fault::SymbolicLink &&
             fault != Fault::DanglingSymbolicLink)
-            WriteFile(RatingFile, before);
-        const Lines linesBefore = LinesOf(before);
-        const QStringList entriesBefore = FolderEntries();
+            writeFile(RatingFile, before);
+        const Lines linesBefore = linesOf(before);
+        const QStringList entriesBefore = folderEntries();
 
-        HandToPlayer(folder.path());
+        handToPlayer(folder.path());
         if (fault == Fault::ReadOnlyFile)
             QVERIFY(::chmod("Rating.dat", 0444) == 0);
         if (fault == Fault::UnreadableFile)
@@ -249,28 +249,28 @@ class RatingFileFaultTest : public QObject {
         QVERIFY(::chmod(".", 0755) == 0);
 
         // Nothing left behind, nothing taken away.
-        QCOMPARE(FolderEntries(), entriesBefore);
+        QCOMPARE(folderEntries(), entriesBefore);
         if (fault == Fault::SymbolicLink || fault == Fault::DanglingSymbolicLink) {
             QCOMPARE(QFileInfo(RatingFile).symLinkTarget(),
                      QFileInfo(savedFile).absoluteFilePath());
-            QCOMPARE(FolderEntries("scores"), QStringList{"all.dat"});
+            QCOMPARE(folderEntries("scores"), QStringList{"all.dat"});
         }
-        const QByteArray after = FileBytes(savedFile);
+        const QByteArray after = fileBytes(savedFile);
         if (!box.isEmpty()) {
             QCOMPARE(after, before);
             return;
         }
-        const Lines linesAfter = LinesOf(after);
+        const Lines linesAfter = linesOf(after);
         QCOMPARE(linesAfter.size(), linesBefore.size() + 1);
         QVERIFY(std::equal(linesBefore.begin(), linesBefore.end(), linesAfter.begin()));
-        QVERIFY2(IsNewLine(linesAfter.back()), linesAfter.back().c_str());
+        QVERIFY2(isNewLine(linesAfter.back()), linesAfter.back().c_str());
     }
 
     // Another program adds lines to the file while the game runs; each save
     // keeps them, in their place.
     void linesAnotherProgramAppendsBetweenTwoSavesStay() {
         GameFolder folder;
-        HandToPlayer(folder.path());
+        handToPlayer(folder.path());
         QString skipped;
         auto window = startGame({}, skipped);
         if (!window)
@@ -283,26 +283,26 @@ class RatingFileFaultTest : public QObject {
         const QByteArray appended =
             QByteArray("\xc8\xec\xff:\xcf\xe5\xf2\xff \xd1\xf7\xe5\xf2:5\r\n") +
             "second line without a break";
-        WriteFile(RatingFile, appended, QIODevice::Append);
+        writeFile(RatingFile, appended, QIODevice::Append);
         saveAndPlayOn(*window, {});
         QVERIFY2(window->quit(), "the window process ended badly");
 
         const Lines lines = folder.ratingLines();
         QCOMPARE(lines.size(), std::size_t{4});
-        QVERIFY(IsNewLine(lines[0]));
+        QVERIFY(isNewLine(lines[0]));
         QCOMPARE(lines[1], std::string("Имя:Петя Счет:5"));
         QCOMPARE(lines[2], std::string("second line without a break"));
-        QVERIFY(IsNewLine(lines[3]));
-        QCOMPARE(FolderEntries().filter("Rating"), QStringList{"Rating.dat"});
+        QVERIFY(isNewLine(lines[3]));
+        QCOMPARE(folderEntries().filter("Rating"), QStringList{"Rating.dat"});
     }
 
     // A real full disk, where this machine lets a test mount one: the save
     // fails and keeps the old file; once there is room again it goes through.
     void aSaveOnAFullDiskFailsAndGoesThroughOnceThereIsRoom() {
         GameFolder folder;
-        const QByteArray before = Bytes(WriteRtfDocument(SomeLines(40)));
-        WriteFile(RatingFile, before);
-        HandToPlayer(folder.path());
+        const QByteArray before = bytes(writeRtfDocument(someLines(40)));
+        writeFile(RatingFile, before);
+        handToPlayer(folder.path());
         QString skipped;
         auto window = startGame({"--small-disk", "8192"}, skipped);
         if (!window)
@@ -317,14 +317,14 @@ class RatingFileFaultTest : public QObject {
         saveAndPlayOn(*window, {});
         if (QTest::currentTestFailed())
             return;
-        const Lines lines = LinesOf(window->command("rating").rating);
+        const Lines lines = linesOf(window->command("rating").rating);
         QCOMPARE(lines.size(), std::size_t{41});
-        const Lines old = SomeLines(40);
+        const Lines old = someLines(40);
         QVERIFY(std::equal(old.begin(), old.end(), lines.begin()));
-        QVERIFY(IsNewLine(lines.back()));
+        QVERIFY(isNewLine(lines.back()));
         QVERIFY2(window->quit(), "the window process ended badly");
         // The small disk lay over the folder and left it as it was.
-        QCOMPARE(FileBytes(RatingFile), before);
+        QCOMPARE(fileBytes(RatingFile), before);
     }
 };
 

@@ -68,8 +68,9 @@ bool limitFileSize(rlim_t bytes) {
 void report(MainWindow& form, ModalAnswerer& answerer, std::size_t& boxesReported) {
     for (; boxesReported < answerer.seen.size(); ++boxesReported)
         std::cout << "box\t" << answerer.seen[boxesReported].text.toStdString() << '\n';
-    const GameState& state = form.game.state;
-    std::cout << "state running=" << (form.redrawTimer->isEnabled() && form.tickTimer->isEnabled())
+    const GameState& state = form.game().state;
+    std::cout << "state running="
+              << (form.parts().redrawTimer->isEnabled() && form.parts().tickTimer->isEnabled())
               << " gameover=" << state.GameOver << " score=" << state.Score
               << " level=" << int{state.Level} << " timeleft=" << state.TimeLeft << '\n'
               << "end\n"
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--small-disk" && i + 1 < argc) {
-            const std::string why = MoveOntoSmallDisk(std::stol(argv[++i]));
+            const std::string why = moveOntoSmallDisk(std::stol(argv[++i]));
             if (!why.empty()) {
                 std::cout << "cannot use a small disk: " << why << '\n';
                 return 2;
@@ -111,15 +112,15 @@ int main(int argc, char* argv[]) {
 
     for (std::string command; std::getline(std::cin, command);) {
         if (command == "start") {
-            form.game.state.PlayerName = "Ann";
-            form.game.state.Level = 90;
-            form.newGameAction->trigger();
+            form.game().state.PlayerName = "Ann";
+            form.game().state.Level = 90;
+            form.parts().newGameAction->trigger();
         } else if (command == "save") {
-            form.saveResultAction->trigger();
+            form.parts().saveResultAction->trigger();
         } else if (command.starts_with("play ")) {
             QTest::qWait(std::stoi(command.substr(5)));
         } else if (command == "fill") {
-            if (!FillDisk())
+            if (!fillDisk())
                 std::cout << "the disk could not be filled\n";
         } else if (command == "free") {
             QFile::remove("filler");

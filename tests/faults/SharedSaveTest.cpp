@@ -27,20 +27,20 @@ using Lines = std::vector<std::string>;
 
 const std::string RatingFile = "Rating.dat";
 
-std::string GameLine(int game, int save) {
+std::string gameLine(int game, int save) {
     return "Имя:Игра " + std::to_string(game) + " Дата:05.03.2024 Счет:" + std::to_string(save);
 }
 
 // A game process that saves `saves` lines and exits; its exit status is 0
 // when every save reported success.
-pid_t StartSavingGame(int game, int saves) {
+pid_t startSavingGame(int game, int saves) {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
     int failed = 0;
     for (int save = 0; save < saves; ++save) {
         try {
-            SaveRating(RatingFile, GameLine(game, save));
+            SaveRating(RatingFile, gameLine(game, save));
         } catch (...) {
             ++failed;
         }
@@ -48,13 +48,13 @@ pid_t StartSavingGame(int game, int saves) {
     ::_exit(failed == 0 ? 0 : 1);
 }
 
-bool Succeeded(pid_t pid) {
+bool exitedCleanly(pid_t pid) {
     int status = 0;
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // How many of the wanted lines are not among the file's lines.
-std::size_t Missing(const std::vector<std::string>& wanted, const Lines& lines) {
+std::size_t missing(const std::vector<std::string>& wanted, const Lines& lines) {
     const std::multiset<std::string> present(lines.begin(), lines.end());
     return static_cast<std::size_t>(
         std::count_if(wanted.begin(), wanted.end(),
@@ -81,24 +81,24 @@ class SharedSaveTest : public QObject {
         QFETCH(int, oldLines);
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        const Lines old = OldRatingLines(oldLines);
-        WriteBytes(RatingFile, WriteRtfDocument(old));
+        const Lines old = oldRatingLines(oldLines);
+        writeBytes(RatingFile, writeRtfDocument(old));
 
         std::vector<pid_t> pids;
         pids.reserve(static_cast<std::size_t>(games));
         for (int game = 0; game < games; ++game)
-            pids.push_back(StartSavingGame(game, saves));
+            pids.push_back(startSavingGame(game, saves));
         int succeeded = 0;
         for (pid_t pid : pids)
-            succeeded += Succeeded(pid) ? 1 : 0;
+            succeeded += exitedCleanly(pid) ? 1 : 0;
         QCOMPARE(succeeded, games);
 
-        const Lines lines = ReadRatingLines(ReadBytes(RatingFile));
+        const Lines lines = readRatingLines(readBytes(RatingFile));
         std::vector<std::string> added;
         for (int game = 0; game < games; ++game)
             for (int save = 0; save < saves; ++save)
-                added.push_back(GameLine(game, save));
-        const std::size_t lost = Missing(added, lines);
+                added.push_back(gameLine(game, save));
+        const std::size_t lost = missing(added, lines);
         qInfo("%d games x %d saves on %d lines: %zu of %zu new lines lost", games, saves, oldLines,
               lost, added.size());
         QCOMPARE(lost, std::size_t{0});
@@ -108,7 +108,7 @@ class SharedSaveTest : public QObject {
         for (int game = 0; game < games; ++game) {
             auto at = lines.begin();
             for (int save = 0; save < saves; ++save) {
-                at = std::find(at, lines.end(), GameLine(game, save));
+                at = std::find(at, lines.end(), gameLine(game, save));
                 QVERIFY(at != lines.end());
             }
         }
@@ -120,9 +120,9 @@ class SharedSaveTest : public QObject {
     void linesAppendedDuringSavesSurvive() {
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        WriteBytes(RatingFile, WriteRtfDocument(OldRatingLines(2000)));
+        writeBytes(RatingFile, writeRtfDocument(oldRatingLines(2000)));
         constexpr int Saves = 60;
-        const pid_t game = StartSavingGame(0, Saves);
+        const pid_t game = startSavingGame(0, Saves);
 
         std::vector<std::string> appended;
         QElapsedTimer clock;
@@ -140,15 +140,15 @@ class SharedSaveTest : public QObject {
         }
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-        const Lines lines = ReadRatingLines(ReadBytes(RatingFile));
+        const Lines lines = readRatingLines(readBytes(RatingFile));
         std::vector<std::string> saved;
         saved.reserve(Saves);
         for (int save = 0; save < Saves; ++save)
-            saved.push_back(GameLine(0, save));
-        const std::size_t lostAppends = Missing(appended, lines);
+            saved.push_back(gameLine(0, save));
+        const std::size_t lostAppends = missing(appended, lines);
         qInfo("%zu lines appended during %d saves: %zu lost; %zu of the saves' lines lost",
-              appended.size(), Saves, lostAppends, Missing(saved, lines));
-        QCOMPARE(Missing(saved, lines), std::size_t{0});
+              appended.size(), Saves, lostAppends, missing(saved, lines));
+        QCOMPARE(missing(saved, lines), std::size_t{0});
         QVERIFY(appended.size() >= 20);
         QVERIFY2(lostAppends <= 1, "appends are lost only in the instant of a rename");
     }

@@ -17,7 +17,7 @@ namespace plimtok::test {
 
 namespace fs = std::filesystem;
 
-std::string MoveOntoSmallDisk(long kilobytes) {
+std::string moveOntoSmallDisk(long kilobytes) {
     const fs::path folder = fs::current_path();
     // The disk and the files carried over keep the folder's owner.
     struct stat owner {};
@@ -56,13 +56,13 @@ std::string MoveOntoSmallDisk(long kilobytes) {
     return {};
 }
 
-bool FillDisk() {
+bool fillDisk() {
     const int fd = ::open("filler", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    static const char block[4096] = {};
-    for (std::size_t size = sizeof block; size > 0;) {
-        if (::write(fd, block, size) < 0) {
+    static const char Block[4096] = {};
+    for (std::size_t size = sizeof Block; size > 0;) {
+        if (::write(fd, Block, size) < 0) {
             if (errno != ENOSPC) {
                 ::close(fd);
                 return false;

@@ -10,9 +10,9 @@ namespace plimtok::test {
 // outside sees it and it vanishes when the process ends. The folder's files
 // are carried over. Needs root (or CAP_SYS_ADMIN); returns why not, or an
 // empty string on success.
-std::string MoveOntoSmallDisk(long kilobytes);
+std::string moveOntoSmallDisk(long kilobytes);
 
 // Fills the disk until it refuses another byte. The filler file is "filler".
-bool FillDisk();
+bool fillDisk();
 
 } // namespace plimtok::test

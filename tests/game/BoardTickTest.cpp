@@ -2,10 +2,9 @@
 // The board tick: the scroll, the cells drawn at the right edge, contact with
 // a star and the time running down. Crashes and losses are in LossTest.
 
-#include "BoardText.h"
 #include "CraftedRandom.h"
 #include "Game.h"
-#include "RecordingHost.h"
+#include "RecordedGame.h"
 #include "TestBoard.h"
 
 #include <QTest>
@@ -14,39 +13,25 @@
 #include <cmath>
 
 using namespace plimtok;
-using plimtok::test::RecordingHost;
+using namespace plimtok::test;
 
 namespace {
 
-QString dots(int count) {
-    return QString(count, '.');
-}
-
 // The spawn table, k = random(Level + 3).
 std::uint8_t spawnFor(std::uint32_t k) {
-    static constexpr std::uint32_t empties[] = {0, 1, 10, 11, 20, 21, 30, 31, 40, 41, 50, 51};
-    static constexpr std::uint32_t stars[] = {2, 12, 22, 32, 42, 52};
-    if (std::find(std::begin(empties), std::end(empties), k) != std::end(empties))
+    static constexpr std::uint32_t Empties[] = {0, 1, 10, 11, 20, 21, 30, 31, 40, 41, 50, 51};
+    static constexpr std::uint32_t Stars[] = {2, 12, 22, 32, 42, 52};
+    if (std::find(std::begin(Empties), std::end(Empties), k) != std::end(Empties))
         return CellEmpty;
-    if (std::find(std::begin(stars), std::end(stars), k) != std::end(stars))
+    if (std::find(std::begin(Stars), std::end(Stars), k) != std::end(Stars))
         return CellStar;
     return CellEnemy;
 }
 
-struct RunningGame {
-    RecordingHost host;
-    Game game{host};
-
-    RunningGame(int level, int row, int col) {
-        game.state.Level = static_cast<std::uint8_t>(level);
-        game.state.PlayerRow = static_cast<std::int16_t>(row);
-        game.state.PlayerCol = static_cast<std::int16_t>(col);
-        game.state.TimeLeft = 50;
-        game.state.StarsLeft = 20;
-        game.state.Score = 40;
-        game.state.GameOver = false;
-    }
-};
+// A game under way at level 1 with time, stars and points to spare.
+GameSetUp runningGame() {
+    return GameSetUp().level(1).timeLeft(50).starsLeft(20).score(40).running();
+}
 
 } // namespace
 
@@ -56,92 +41,87 @@ class BoardTickTest : public QObject {
   private slots:
     void tickScrollsTheBoard_data() {
         QTest::addColumn<int>("level");
-        QTest::addColumn<QStringList>("board");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("col");
-        QTest::addColumn<QStringList>("expected"); // columns 0 to 28
+        QTest::addColumn<TextBoard>("board");
+        QTest::addColumn<TextBoard>("expected"); // columns 0 to 28
         QTest::addColumn<int>("starsTaken");
 
         // The piece sits in row 10 unless the case is about it.
-        QTest::newRow("star, empty, enemy") << 1 << QStringList{"5:*.E", "10:...P"} << 10 << 3
-                                            << QStringList{"5:.E", "10:...P"} << 0;
+        QTest::newRow("star, empty, enemy")
+            << 1 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
         QTest::newRow("row moves one cell left around a shot")
-            << 1 << QStringList{"3:*E.*..E..|" + dots(18) + "E", "10:P"} << 10 << 0
-            << QStringList{"3:E.*..E...|" + dots(17) + "E", "10:P"} << 0;
+            << 1 << TextBoard{"3:*E.*..E..|" + dots(18) + "E", "10:P"}
+            << TextBoard{"3:E.*..E...|" + dots(17) + "E", "10:P"} << 0;
         QTest::newRow("column 29 moves to column 28")
-            << 1 << QStringList{"7:" + dots(29) + "*", "10:P"} << 10 << 0
-            << QStringList{"7:" + dots(28) + "*", "10:P"} << 0;
+            << 1 << TextBoard{"7:" + dots(29) + "*", "10:P"}
+            << TextBoard{"7:" + dots(28) + "*", "10:P"} << 0;
 
         // Shots stand still and take what reaches them.
         QTest::newRow("shot stays in place")
-            << 1 << QStringList{"2:..|", "10:P"} << 10 << 0 << QStringList{"2:..|", "10:P"} << 0;
+            << 1 << TextBoard{"2:..|", "10:P"} << TextBoard{"2:..|", "10:P"} << 0;
         QTest::newRow("object arriving next to a shot waits there")
-            << 1 << QStringList{"2:..|.E", "10:P"} << 10 << 0 << QStringList{"2:..|E", "10:P"} << 0;
+            << 1 << TextBoard{"2:..|.E", "10:P"} << TextBoard{"2:..|E", "10:P"} << 0;
         QTest::newRow("shot and the object next to it vanish")
-            << 1 << QStringList{"2:..|E*", "10:P"} << 10 << 0 << QStringList{"2:...*", "10:P"} << 0;
+            << 1 << TextBoard{"2:..|E*", "10:P"} << TextBoard{"2:...*", "10:P"} << 0;
         QTest::newRow("shot in column 0 takes a star")
-            << 1 << QStringList{"2:|*", "10:P"} << 10 << 0 << QStringList{"10:P"} << 0;
+            << 1 << TextBoard{"2:|*", "10:P"} << TextBoard{"10:P"} << 0;
         QTest::newRow("second of two shots takes the object")
-            << 1 << QStringList{"2:..||E", "10:P"} << 10 << 0 << QStringList{"2:..|", "10:P"} << 0;
+            << 1 << TextBoard{"2:..||E", "10:P"} << TextBoard{"2:..|", "10:P"} << 0;
         QTest::newRow("object left of a shot stays put")
-            << 1 << QStringList{"2:*|", "10:P"} << 10 << 0 << QStringList{"2:*|", "10:P"} << 0;
+            << 1 << TextBoard{"2:*|", "10:P"} << TextBoard{"2:*|", "10:P"} << 0;
         QTest::newRow("object further left moves away from a shot")
-            << 1 << QStringList{"2:.E.|", "10:P"} << 10 << 0 << QStringList{"2:E..|", "10:P"} << 0;
+            << 1 << TextBoard{"2:.E.|", "10:P"} << TextBoard{"2:E..|", "10:P"} << 0;
         QTest::newRow("shot in column 29 is overwritten and touches no other row")
-            << 1 << QStringList{"4:" + dots(28) + "P|", "5:" + dots(29) + "E"} << 4 << 28
-            << QStringList{"4:" + dots(28) + "P", "5:" + dots(28) + "E"} << 0;
+            << 1 << TextBoard{"4:" + dots(28) + "P|", "5:" + dots(29) + "E"}
+            << TextBoard{"4:" + dots(28) + "P", "5:" + dots(28) + "E"} << 0;
         QTest::newRow("shot in column 29 without the piece")
-            << 1 << QStringList{"6:" + dots(27) + "E.|", "10:P"} << 10 << 0
-            << QStringList{"6:" + dots(26) + "E", "10:P"} << 0;
+            << 1 << TextBoard{"6:" + dots(27) + "E.|", "10:P"}
+            << TextBoard{"6:" + dots(26) + "E", "10:P"} << 0;
 
         // The piece's cell never shifts.
-        QTest::newRow("piece in column 0")
-            << 1 << QStringList{"8:P.*E"} << 8 << 0 << QStringList{"8:P*E"} << 0;
+        QTest::newRow("piece in column 0") << 1 << TextBoard{"8:P.*E"} << TextBoard{"8:P*E"} << 0;
         QTest::newRow("piece in column 0 takes the star in contact")
-            << 1 << QStringList{"8:P*E"} << 8 << 0 << QStringList{"8:PE"} << 1;
+            << 1 << TextBoard{"8:P*E"} << TextBoard{"8:PE"} << 1;
         QTest::newRow("piece in column 1 keeps column 0")
-            << 1 << QStringList{"9:*P.E"} << 9 << 1 << QStringList{"9:*PE"} << 0;
+            << 1 << TextBoard{"9:*P.E"} << TextBoard{"9:*PE"} << 0;
         QTest::newRow("piece in column 2 lets the left cells move")
-            << 1 << QStringList{"9:E*P.*"} << 9 << 2 << QStringList{"9:*.P*"} << 0;
-        QTest::newRow("piece in column 28") << 1 << QStringList{"11:" + dots(26) + "E.P"} << 11
-                                            << 28 << QStringList{"11:" + dots(25) + "E..P"} << 0;
+            << 1 << TextBoard{"9:E*P.*"} << TextBoard{"9:*.P*"} << 0;
+        QTest::newRow("piece in column 28") << 1 << TextBoard{"11:" + dots(26) + "E.P"}
+                                            << TextBoard{"11:" + dots(25) + "E..P"} << 0;
         QTest::newRow("piece in column 28 takes the star in column 29")
-            << 1 << QStringList{"11:" + dots(28) + "P*"} << 11 << 28
-            << QStringList{"11:" + dots(28) + "P"} << 1;
+            << 1 << TextBoard{"11:" + dots(28) + "P*"} << TextBoard{"11:" + dots(28) + "P"} << 1;
         QTest::newRow("star in contact is overwritten from two cells on")
-            << 1 << QStringList{"12:..P*E"} << 12 << 2 << QStringList{"12:..PE"} << 1;
+            << 1 << TextBoard{"12:..P*E"} << TextBoard{"12:..PE"} << 1;
 
         // A shot directly left of the piece clears both cells.
         QTest::newRow("shot left of the piece")
-            << 1 << QStringList{"12:.|P.E"} << 12 << 2 << QStringList{"12:...E"} << 0;
+            << 1 << TextBoard{"12:.|P.E"} << TextBoard{"12:...E"} << 0;
         QTest::newRow("shot left of the piece with a star in contact")
-            << 1 << QStringList{"12:|P*"} << 12 << 1 << QStringList{"12:.*"} << 1;
+            << 1 << TextBoard{"12:|P*"} << TextBoard{"12:.*"} << 1;
 
         // A piece whose cell was cleared blocks nothing.
         QTest::newRow("objects pass through the empty piece cell")
-            << 1 << QStringList{"14:*..E"} << 14 << 1 << QStringList{"14:..E"} << 0;
+            << 1 << TextBoard{"14:*p.E"} << TextBoard{"14:..E"} << 0;
         QTest::newRow("star in contact moves into the empty piece cell")
-            << 1 << QStringList{"15:.*E"} << 15 << 0 << QStringList{"15:*E"} << 1;
+            << 1 << TextBoard{"15:p*E"} << TextBoard{"15:*E"} << 1;
 
         // Other levels only change what is drawn at the right edge.
-        QTest::newRow("level 0") << 0 << QStringList{"5:*.E", "10:...P"} << 10 << 3
-                                 << QStringList{"5:.E", "10:...P"} << 0;
-        QTest::newRow("level 255") << 255 << QStringList{"5:*.E", "10:...P"} << 10 << 3
-                                   << QStringList{"5:.E", "10:...P"} << 0;
+        QTest::newRow("level 0") << 0 << TextBoard{"5:*.E", "10:...P"}
+                                 << TextBoard{"5:.E", "10:...P"} << 0;
+        QTest::newRow("level 255")
+            << 255 << TextBoard{"5:*.E", "10:...P"} << TextBoard{"5:.E", "10:...P"} << 0;
     }
 
     void tickScrollsTheBoard() {
         QFETCH(int, level);
-        QFETCH(QStringList, board);
-        QFETCH(int, row);
-        QFETCH(int, col);
-        QFETCH(QStringList, expected);
+        QFETCH(TextBoard, board);
+        QFETCH(TextBoard, expected);
         QFETCH(int, starsTaken);
 
-        RunningGame running(level, row, col);
-        GameState& s = running.game.state;
-        test::setBoard(s, board);
-        GameRandom draws = s.Random;
+        RecordedGame running(runningGame().level(level).board(board));
+        GameState& s = running.state;
+        const int row = s.PlayerRow;
+        const int col = s.PlayerCol;
+        GameRandom draws = s.random;
 
         running.game.BoardTick();
 
@@ -153,7 +133,7 @@ class BoardTickTest : public QObject {
             QCOMPARE(test::cellChar(s.cell(r, BoardCols - 1)), test::cellChar(drawn));
         }
         QCOMPARE(s.SpawnValue, s.cell(BoardRows - 1, BoardCols - 1));
-        QCOMPARE(s.Random.state(), draws.state());
+        QCOMPARE(s.random.state(), draws.state());
         QCOMPARE(int{s.PlayerRow}, row);
         QCOMPARE(int{s.PlayerCol}, col);
         QCOMPARE(s.TimeLeft, 49);
@@ -168,13 +148,13 @@ class BoardTickTest : public QObject {
         Game game(host);
         game.StartGame();
         game.BoardTick();
-        const QStringList expected = {"1:.....*",
-                                      "3:" + dots(11) + "*",
-                                      "4:*" + dots(17) + "*" + dots(6) + "*",
-                                      "12:" + dots(9) + "*",
-                                      "13:...P",
-                                      "14:" + dots(25) + "*",
-                                      "19:" + dots(22) + "*"};
+        const TextBoard expected = {"1:.....*",
+                                    "3:" + dots(11) + "*",
+                                    "4:*" + dots(17) + "*" + dots(6) + "*",
+                                    "12:" + dots(9) + "*",
+                                    "13:...P",
+                                    "14:" + dots(25) + "*",
+                                    "19:" + dots(22) + "*"};
         const QString differences = test::boardDifferences(game.state, expected, BoardCols - 2);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
         QCOMPARE(game.state.TimeLeft, 60);
@@ -192,10 +172,8 @@ class BoardTickTest : public QObject {
     void starInContactCountsWithoutTimeBonus() {
         QFETCH(int, starsLeft);
         QFETCH(int, expectedStarsLeft);
-        RunningGame running(1, 6, 4);
-        GameState& s = running.game.state;
-        test::setBoard(s, {"6:....P*"});
-        s.StarsLeft = static_cast<std::uint8_t>(starsLeft);
+        RecordedGame running(runningGame().board({"6:....P*"}).starsLeft(starsLeft));
+        GameState& s = running.state;
         running.game.BoardTick();
         QCOMPARE(int{s.StarsLeft}, expectedStarsLeft);
         QCOMPARE(s.TimeLeft, 49);
@@ -214,11 +192,8 @@ class BoardTickTest : public QObject {
     void timeRunsDownOncePerTick() {
         QFETCH(int, timeLeft);
         QFETCH(bool, lost);
-        RunningGame running(5, 6, 2);
-        GameState& s = running.game.state;
-        test::setBoard(s, {"6:..P"});
-        s.TimeLeft = timeLeft;
-        s.Score = 100;
+        RecordedGame running(runningGame().level(5).board({"6:..P"}).timeLeft(timeLeft).score(100));
+        GameState& s = running.state;
         running.game.BoardTick();
         QCOMPARE(s.TimeLeft, timeLeft - 1);
         QCOMPARE(s.GameOver, lost);
@@ -241,13 +216,13 @@ class BoardTickTest : public QObject {
         Game game(host);
         game.state.Level = static_cast<std::uint8_t>(level);
         for (std::uint32_t k = 0; k < std::uint32_t(level) + 3; ++k) {
-            game.state.Random = test::randomYielding(k);
-            const GameRandom before = game.state.Random;
+            game.state.random = test::randomYielding(k);
+            const GameRandom before = game.state.random;
             game.DrawSpawn();
             QVERIFY2(game.state.SpawnValue == spawnFor(k), qPrintable(QString("k = %1").arg(k)));
             GameRandom oneDraw = before;
             oneDraw.next();
-            QCOMPARE(game.state.Random.state(), oneDraw.state());
+            QCOMPARE(game.state.random.state(), oneDraw.state());
         }
     }
 
@@ -256,10 +231,10 @@ class BoardTickTest : public QObject {
         RecordingHost host;
         Game game(host);
         game.state.Level = 255;
-        game.state.Random = test::randomYielding(257);
+        game.state.random = test::randomYielding(257);
         game.DrawSpawn();
         QCOMPARE(game.state.SpawnValue, std::uint8_t{CellEnemy});
-        game.state.Random = test::randomYielding(258 + 51);
+        game.state.random = test::randomYielding(258 + 51);
         game.DrawSpawn();
         QCOMPARE(game.state.SpawnValue, std::uint8_t{CellEmpty});
     }
@@ -300,10 +275,8 @@ class BoardTickTest : public QObject {
     }
 
     void levelZeroNeverBringsAnEnemy() {
-        RunningGame running(0, 0, 0);
-        GameState& s = running.game.state;
-        s.TimeLeft = 100000;
-        test::setBoard(s, {"0:P"});
+        RecordedGame running(runningGame().level(0).board({"0:P"}).timeLeft(100000));
+        GameState& s = running.state;
         int starsSeen = 0;
         for (int tick = 0; tick < 3000; ++tick) {
             running.game.BoardTick();
@@ -317,14 +290,14 @@ class BoardTickTest : public QObject {
     }
 
     void levelTypedInDuringAGameChangesTheNextDraws() {
-        RunningGame running(0, 0, 0);
-        GameState& s = running.game.state;
+        RecordedGame running(runningGame().level(0));
+        GameState& s = running.state;
         s.Level = 255;
-        s.Random = test::randomYielding(100);
+        s.random = test::randomYielding(100);
         running.game.DrawSpawn();
         QCOMPARE(s.SpawnValue, std::uint8_t{CellEnemy});
         s.Level = 0;
-        s.Random = test::randomYielding(100);
+        s.random = test::randomYielding(100);
         running.game.DrawSpawn();
         // 100 mod 3 = 1.
         QCOMPARE(s.SpawnValue, std::uint8_t{CellEmpty});

@@ -69,7 +69,7 @@ class GameStateTest : public QObject {
     void randomSourceHoldsTheSeededStateBeforeTheFirstDraw() {
         // 1 advanced once by the 32-bit step: 1 * 22695477 + 1.
         GameState s;
-        QCOMPARE(s.Random.state(), std::uint64_t{22695478});
+        QCOMPARE(s.random.state(), std::uint64_t{22695478});
     }
 
     void firstDrawsFollowTheSixtyFourBitStep() {
@@ -139,7 +139,7 @@ class GameStateTest : public QObject {
         QCOMPARE(game.state.TimeLeft, time);
         QCOMPARE(host.tickInterval, std::optional<std::uint32_t>(interval));
         QCOMPARE(host.calls.size(), std::size_t{1});
-        QCOMPARE(game.state.Random.state(), GameRandom::StartState);
+        QCOMPARE(game.state.random.state(), GameRandom::StartState);
     }
 
     void firstLevelOneDealIsAlwaysTheSame() {
@@ -162,7 +162,7 @@ class GameStateTest : public QObject {
         QCOMPARE(game.state.TimeLeft, 61);
         QCOMPARE(host.tickInterval, std::optional<std::uint32_t>(990));
         // 8 * 2 star draws and 2 for the piece: the 19th draw comes next.
-        QCOMPARE(game.state.Random.next(), 819801706u);
+        QCOMPARE(game.state.random.next(), 819801706u);
     }
 
     void dealFollowsItsDraws_data() {
@@ -187,7 +187,7 @@ class GameStateTest : public QObject {
         for (int deal = 0; deal < 300; ++deal) {
             game.state.Board.fill(CellEnemy);
             game.state.StarsLeft = static_cast<std::uint8_t>(starsLeft);
-            GameRandom draws = game.state.Random;
+            GameRandom draws = game.state.random;
             game.DealBoard();
 
             GameState expected;
@@ -208,7 +208,7 @@ class GameStateTest : public QObject {
             QCOMPARE(int{game.state.PlayerCol}, pieceCol);
             QVERIFY(pieceCol <= 4);
             QCOMPARE(int{game.state.StarsLeft}, starsLeft);
-            QCOMPARE(game.state.Random.state(), draws.state());
+            QCOMPARE(game.state.random.state(), draws.state());
         }
         if (placements >= 12) {
             // The run met both overlaps the deal must handle.

@@ -113,11 +113,11 @@ class LevelEntryTest : public QObject {
 
         const std::string typed = text.toStdString();
         if (valid) {
-            QCOMPARE(int{LevelFromText(typed, separator)}, level);
+            QCOMPARE(int{plimtok::levelFromText(typed, separator)}, level);
             return;
         }
         try {
-            const int accepted = LevelFromText(typed, separator);
+            const int accepted = plimtok::levelFromText(typed, separator);
             QFAIL(qPrintable(QString("accepted as level %1").arg(accepted)));
         } catch (const PlatformError& error) {
             QCOMPARE(std::string(error.what()),

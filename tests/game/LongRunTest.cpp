@@ -67,7 +67,7 @@ QString differences(const GameState& s, const RuleModel& model) {
     check("PlayerRow", s.PlayerRow, model.row);
     check("PlayerCol", s.PlayerCol, model.col);
     check("GameOver", s.GameOver, model.gameOver);
-    if (s.Random.state() != model.seed)
+    if (s.random.state() != model.seed)
         found += "the random sources drifted apart; ";
     return found;
 }

@@ -3,42 +3,29 @@
 // per game, and what a failing picture leaves behind.
 
 #include "Game.h"
-#include "RecordingHost.h"
-#include "TestBoard.h"
+#include "RecordedGame.h"
 
 #include <QTest>
 
 using namespace plimtok;
-using plimtok::test::RecordingHost;
+using namespace plimtok::test;
 
 namespace {
 
 const std::string Lost = "message Вы проиграли";
 
-struct RunningGame {
-    RecordingHost host;
-    Game game{host};
-
-    // The piece at (row, col) with an enemy in contact, a star further on.
-    RunningGame(int row, int col) {
-        GameState& s = game.state;
-        s.PlayerRow = static_cast<std::int16_t>(row);
-        s.PlayerCol = static_cast<std::int16_t>(col);
-        s.cell(row, col) = CellPlayer;
-        s.cell(row, col + 1) = CellEnemy;
-        if (col + 2 < BoardCols)
-            s.cell(row, col + 2) = CellStar;
-        s.Level = 5;
-        s.Score = 100;
-        s.TimeLeft = 20;
-        s.StarsLeft = 30;
-        s.GameOver = false;
-    }
-
-    int count(const std::string& call) const {
-        return int(std::count(host.calls.begin(), host.calls.end(), call));
-    }
-};
+// A game at level 5 with the piece at (row, col), an enemy in contact and a
+// star further on.
+GameSetUp enemyInContact(int row, int col) {
+    const std::string cells = (dots(col) + "PE*").substr(0, BoardCols);
+    return GameSetUp()
+        .board({std::to_string(row) + ":" + cells})
+        .level(5)
+        .score(100)
+        .timeLeft(20)
+        .starsLeft(30)
+        .running();
+}
 
 std::vector<std::string> withoutStops(const std::vector<std::string>& calls) {
     std::vector<std::string> kept;
@@ -75,17 +62,13 @@ class LossTest : public QObject {
         QFETCH(int, score);
         QFETCH(int, level);
         QFETCH(int, expected);
-        RecordingHost host;
-        Game game(host);
-        game.state.Score = static_cast<std::int16_t>(score);
-        game.state.Level = static_cast<std::uint8_t>(level);
-        game.state.GameOver = false;
-        game.LoseGame();
-        QCOMPARE(int{game.state.Score}, expected);
-        QCOMPARE(int{game.state.Level}, level);
-        QVERIFY(game.state.GameOver);
-        QVERIFY(!host.timersRunning);
-        QCOMPARE(host.calls, (std::vector<std::string>{"stop", Lost, "title"}));
+        RecordedGame losing(GameSetUp().score(score).level(level).running());
+        losing.game.LoseGame();
+        QCOMPARE(int{losing.state.Score}, expected);
+        QCOMPARE(int{losing.state.Level}, level);
+        QVERIFY(losing.state.GameOver);
+        QVERIFY(!losing.host.timersRunning);
+        QCOMPARE(losing.host.calls, (std::vector<std::string>{"stop", Lost, "title"}));
     }
 
     void crashDrawsTheExplosionAroundThePiece_data() {
@@ -103,8 +86,8 @@ class LossTest : public QObject {
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(QString, explosion);
-        RunningGame running(row, col);
-        GameState& s = running.game.state;
+        RecordedGame running(enemyInContact(row, col));
+        GameState& s = running.state;
         running.game.BoardTick();
 
         QCOMPARE(withoutStops(running.host.calls),
@@ -122,19 +105,18 @@ class LossTest : public QObject {
     }
 
     void crashAndTimeOutInOneTickLoseOnce() {
-        RunningGame running(6, 2);
-        running.game.state.TimeLeft = 0;
+        RecordedGame running(enemyInContact(6, 2).timeLeft(0));
         running.game.BoardTick();
         QCOMPARE(running.count(Lost), 1);
         QCOMPARE(running.count("title"), 1);
-        QCOMPARE(running.game.state.Score, 70);
-        QCOMPARE(running.game.state.TimeLeft, -1);
-        QVERIFY(running.game.state.GameOver);
+        QCOMPARE(running.state.Score, 70);
+        QCOMPARE(running.state.TimeLeft, -1);
+        QVERIFY(running.state.GameOver);
     }
 
     void failingExplosionStopsTheTickAtOnce() {
-        RunningGame running(6, 2);
-        GameState& s = running.game.state;
+        RecordedGame running(enemyInContact(6, 2));
+        GameState& s = running.state;
         running.host.failExplosion = "Cannot open file boom.bmp";
         const GameState before = s;
         try {
@@ -147,7 +129,7 @@ class LossTest : public QObject {
         QCOMPARE(running.count(Lost), 0);
         QCOMPARE(running.count("title"), 0);
         QCOMPARE(s.Board, before.Board);
-        QCOMPARE(s.Random.state(), before.Random.state());
+        QCOMPARE(s.random.state(), before.random.state());
         QCOMPARE(s.TimeLeft, 20);
         QCOMPARE(s.Score, 100);
         QVERIFY(!s.GameOver);
@@ -161,20 +143,20 @@ class LossTest : public QObject {
     }
 
     void movingAwayAfterAFailedExplosionAvoidsTheCrash() {
-        RunningGame running(6, 2);
+        RecordedGame running(enemyInContact(6, 2));
         running.host.failExplosion = "Bitmap image is not valid";
         QVERIFY_THROWS_EXCEPTION(PlatformError, running.game.BoardTick());
         running.host.failExplosion.reset();
         running.game.KeyDown(38); // up
         running.game.BoardTick();
         QCOMPARE(running.count(Lost), 0);
-        QVERIFY(!running.game.state.GameOver);
-        QCOMPARE(running.game.state.TimeLeft, 19);
+        QVERIFY(!running.state.GameOver);
+        QCOMPARE(running.state.TimeLeft, 19);
     }
 
     void failingTitleAfterACrashEndsTheTick() {
-        RunningGame running(6, 2);
-        GameState& s = running.game.state;
+        RecordedGame running(enemyInContact(6, 2));
+        GameState& s = running.state;
         running.host.failTitle = "Cannot open file begin.bmp";
         const GameState before = s;
         QVERIFY_THROWS_EXCEPTION(PlatformError, running.game.BoardTick());
@@ -193,23 +175,18 @@ class LossTest : public QObject {
     }
 
     void failingTitleAfterATimeOutLosesAgainWhenResumed() {
-        RecordingHost host;
-        Game game(host);
-        GameState& s = game.state;
-        s.Level = 5;
-        s.Score = 100;
-        s.TimeLeft = 0;
-        s.GameOver = false;
-        host.failTitle = "Bitmap image is not valid";
-        QVERIFY_THROWS_EXCEPTION(PlatformError, game.BoardTick());
+        RecordedGame timingOut(GameSetUp().level(5).score(100).timeLeft(0).running());
+        GameState& s = timingOut.state;
+        timingOut.host.failTitle = "Bitmap image is not valid";
+        QVERIFY_THROWS_EXCEPTION(PlatformError, timingOut.game.BoardTick());
         QCOMPARE(s.TimeLeft, -1);
         QCOMPARE(s.Score, 70);
         QVERIFY(!s.GameOver);
 
-        host.failTitle.reset();
-        game.BoardTick();
+        timingOut.host.failTitle.reset();
+        timingOut.game.BoardTick();
         QCOMPARE(s.TimeLeft, -2);
-        QCOMPARE(int(std::count(host.calls.begin(), host.calls.end(), Lost)), 2);
+        QCOMPARE(timingOut.count(Lost), 2);
         QCOMPARE(s.Score, 48);
         QVERIFY(s.GameOver);
     }

@@ -2,13 +2,13 @@
 // The arrow keys and the space bar acting on the board.
 
 #include "Game.h"
-#include "RecordingHost.h"
+#include "RecordedGame.h"
 #include "TestBoard.h"
 
 #include <QTest>
 
 using namespace plimtok;
-using plimtok::test::RecordingHost;
+using namespace plimtok::test;
 
 namespace {
 
@@ -19,8 +19,28 @@ constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
 
-QString dots(int count) {
-    return QString(count, '.');
+// A game under way at level 3 with 12 points and 40 ticks left.
+GameSetUp gameInPlay() {
+    return GameSetUp().level(3).score(12).timeLeft(40).running();
+}
+
+// After the keys: the board and the piece as `expected` has them, the time
+// gained and the stars left as given, and nothing else changed.
+void checkKeysActed(const RecordedGame<>& playing, const TextBoard& expectedBoard, int timeGained,
+                    int expectedStarsLeft) {
+    GameState expected;
+    GameSetUp().board(expectedBoard).applyTo(expected);
+    const GameState& s = playing.state;
+    const QString differences = boardDifferences(s, expectedBoard);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QCOMPARE(int{s.PlayerRow}, int{expected.PlayerRow});
+    QCOMPARE(int{s.PlayerCol}, int{expected.PlayerCol});
+    QCOMPARE(s.TimeLeft, 40 + timeGained);
+    QCOMPARE(int{s.StarsLeft}, expectedStarsLeft);
+    QCOMPARE(s.Score, 12);
+    QCOMPARE(s.Level, 3);
+    QVERIFY(!s.GameOver);
+    QVERIFY(playing.host.calls.empty());
 }
 
 } // namespace
@@ -30,157 +50,122 @@ class PlayerControlsTest : public QObject {
 
   private slots:
     void keysActOnTheBoard_data() {
-        QTest::addColumn<QStringList>("board");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("col");
+        // The piece's row and column, before and after, are where its P stands.
+        QTest::addColumn<TextBoard>("board");
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("starsLeft");
-        QTest::addColumn<QStringList>("expectedBoard");
-        QTest::addColumn<int>("expectedRow");
-        QTest::addColumn<int>("expectedCol");
+        QTest::addColumn<TextBoard>("expectedBoard");
         QTest::addColumn<int>("timeGained");
         QTest::addColumn<int>("expectedStarsLeft");
 
-        const QString row28 = dots(28);
+        const std::string row28 = dots(28);
         // Edges of the player's area.
-        QTest::newRow("left at column 0") << QStringList{"5:P"} << 5 << 0 << QList<int>{Left} << 10
-                                          << QStringList{"5:P"} << 5 << 0 << 0 << 10;
-        QTest::newRow("up at row 0") << QStringList{"0:..P"} << 0 << 2 << QList<int>{Up} << 10
-                                     << QStringList{"0:..P"} << 0 << 2 << 0 << 10;
-        QTest::newRow("down at row 19") << QStringList{"19:..P"} << 19 << 2 << QList<int>{Down}
-                                        << 10 << QStringList{"19:..P"} << 19 << 2 << 0 << 10;
-        QTest::newRow("right at column 28")
-            << QStringList{"7:" + row28 + "P"} << 7 << 28 << QList<int>{Right} << 10
-            << QStringList{"7:" + row28 + "P"} << 7 << 28 << 0 << 10;
+        QTest::newRow("left at column 0")
+            << TextBoard{"5:P"} << QList<int>{Left} << 10 << TextBoard{"5:P"} << 0 << 10;
+        QTest::newRow("up at row 0")
+            << TextBoard{"0:..P"} << QList<int>{Up} << 10 << TextBoard{"0:..P"} << 0 << 10;
+        QTest::newRow("down at row 19")
+            << TextBoard{"19:..P"} << QList<int>{Down} << 10 << TextBoard{"19:..P"} << 0 << 10;
+        QTest::newRow("right at column 28") << TextBoard{"7:" + row28 + "P"} << QList<int>{Right}
+                                            << 10 << TextBoard{"7:" + row28 + "P"} << 0 << 10;
         QTest::newRow("right at column 28 with a star in column 29")
-            << QStringList{"7:" + row28 + "P*"} << 7 << 28 << QList<int>{Right} << 10
-            << QStringList{"7:" + row28 + "P*"} << 7 << 28 << 0 << 10;
+            << TextBoard{"7:" + row28 + "P*"} << QList<int>{Right} << 10
+            << TextBoard{"7:" + row28 + "P*"} << 0 << 10;
         QTest::newRow("left from column 1 reaches column 0")
-            << QStringList{"4:.P"} << 4 << 1 << QList<int>{Left} << 10 << QStringList{"4:P"} << 4
-            << 0 << 0 << 10;
+            << TextBoard{"4:.P"} << QList<int>{Left} << 10 << TextBoard{"4:P"} << 0 << 10;
         QTest::newRow("right from column 27 reaches column 28")
-            << QStringList{"4:" + dots(27) + "P"} << 4 << 27 << QList<int>{Right} << 10
-            << QStringList{"4:" + row28 + "P"} << 4 << 28 << 0 << 10;
+            << TextBoard{"4:" + dots(27) + "P"} << QList<int>{Right} << 10
+            << TextBoard{"4:" + row28 + "P"} << 0 << 10;
         QTest::newRow("up from row 1 reaches row 0")
-            << QStringList{"1:...P"} << 1 << 3 << QList<int>{Up} << 10 << QStringList{"0:...P"} << 0
-            << 3 << 0 << 10;
+            << TextBoard{"1:...P"} << QList<int>{Up} << 10 << TextBoard{"0:...P"} << 0 << 10;
         QTest::newRow("down from row 18 reaches row 19")
-            << QStringList{"18:...P"} << 18 << 3 << QList<int>{Down} << 10 << QStringList{"19:...P"}
-            << 19 << 3 << 0 << 10;
+            << TextBoard{"18:...P"} << QList<int>{Down} << 10 << TextBoard{"19:...P"} << 0 << 10;
 
         // Plain moves and enemies in the way.
-        QTest::newRow("right onto empty") << QStringList{"6:..P"} << 6 << 2 << QList<int>{Right}
-                                          << 10 << QStringList{"6:...P"} << 6 << 3 << 0 << 10;
-        QTest::newRow("left onto empty") << QStringList{"6:..P"} << 6 << 2 << QList<int>{Left} << 10
-                                         << QStringList{"6:.P"} << 6 << 1 << 0 << 10;
-        QTest::newRow("up onto empty") << QStringList{"6:..P"} << 6 << 2 << QList<int>{Up} << 10
-                                       << QStringList{"5:..P"} << 5 << 2 << 0 << 10;
-        QTest::newRow("down onto empty") << QStringList{"6:..P"} << 6 << 2 << QList<int>{Down} << 10
-                                         << QStringList{"7:..P"} << 7 << 2 << 0 << 10;
-        QTest::newRow("right into an enemy") << QStringList{"6:..PE"} << 6 << 2 << QList<int>{Right}
-                                             << 10 << QStringList{"6:..PE"} << 6 << 2 << 0 << 10;
-        QTest::newRow("left into an enemy") << QStringList{"6:.EP"} << 6 << 2 << QList<int>{Left}
-                                            << 10 << QStringList{"6:.EP"} << 6 << 2 << 0 << 10;
-        QTest::newRow("up into an enemy")
-            << QStringList{"5:..E", "6:..P"} << 6 << 2 << QList<int>{Up} << 10
-            << QStringList{"5:..E", "6:..P"} << 6 << 2 << 0 << 10;
-        QTest::newRow("down into an enemy")
-            << QStringList{"6:..P", "7:..E"} << 6 << 2 << QList<int>{Down} << 10
-            << QStringList{"6:..P", "7:..E"} << 6 << 2 << 0 << 10;
+        QTest::newRow("right onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Right} << 10 << TextBoard{"6:...P"} << 0 << 10;
+        QTest::newRow("left onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Left} << 10 << TextBoard{"6:.P"} << 0 << 10;
+        QTest::newRow("up onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Up} << 10 << TextBoard{"5:..P"} << 0 << 10;
+        QTest::newRow("down onto empty")
+            << TextBoard{"6:..P"} << QList<int>{Down} << 10 << TextBoard{"7:..P"} << 0 << 10;
+        QTest::newRow("right into an enemy")
+            << TextBoard{"6:..PE"} << QList<int>{Right} << 10 << TextBoard{"6:..PE"} << 0 << 10;
+        QTest::newRow("left into an enemy")
+            << TextBoard{"6:.EP"} << QList<int>{Left} << 10 << TextBoard{"6:.EP"} << 0 << 10;
+        QTest::newRow("up into an enemy") << TextBoard{"5:..E", "6:..P"} << QList<int>{Up} << 10
+                                          << TextBoard{"5:..E", "6:..P"} << 0 << 10;
+        QTest::newRow("down into an enemy") << TextBoard{"6:..P", "7:..E"} << QList<int>{Down} << 10
+                                            << TextBoard{"6:..P", "7:..E"} << 0 << 10;
 
         // Stars: one tick of time each; the count stops at 0.
-        QTest::newRow("right onto a star") << QStringList{"6:..P*"} << 6 << 2 << QList<int>{Right}
-                                           << 10 << QStringList{"6:...P"} << 6 << 3 << 1 << 9;
-        QTest::newRow("up onto a star") << QStringList{"5:..*", "6:..P"} << 6 << 2 << QList<int>{Up}
-                                        << 10 << QStringList{"5:..P"} << 5 << 2 << 1 << 9;
-        QTest::newRow("onto the last star") << QStringList{"6:..P*"} << 6 << 2 << QList<int>{Right}
-                                            << 1 << QStringList{"6:...P"} << 6 << 3 << 1 << 0;
+        QTest::newRow("right onto a star")
+            << TextBoard{"6:..P*"} << QList<int>{Right} << 10 << TextBoard{"6:...P"} << 1 << 9;
+        QTest::newRow("up onto a star")
+            << TextBoard{"5:..*", "6:..P"} << QList<int>{Up} << 10 << TextBoard{"5:..P"} << 1 << 9;
+        QTest::newRow("onto the last star")
+            << TextBoard{"6:..P*"} << QList<int>{Right} << 1 << TextBoard{"6:...P"} << 1 << 0;
         QTest::newRow("onto a star with none left to collect")
-            << QStringList{"6:..P*"} << 6 << 2 << QList<int>{Right} << 0 << QStringList{"6:...P"}
-            << 6 << 3 << 1 << 0;
+            << TextBoard{"6:..P*"} << QList<int>{Right} << 0 << TextBoard{"6:...P"} << 1 << 0;
         QTest::newRow("two stars with one left to collect")
-            << QStringList{"6:..P**"} << 6 << 2 << QList<int>{Right, Right} << 1
-            << QStringList{"6:....P"} << 6 << 4 << 2 << 0;
+            << TextBoard{"6:..P**"} << QList<int>{Right, Right} << 1 << TextBoard{"6:....P"} << 2
+            << 0;
 
         // Shots under the piece.
         QTest::newRow("onto a shot overwrites it")
-            << QStringList{"6:..P|"} << 6 << 2 << QList<int>{Right} << 10 << QStringList{"6:...P"}
-            << 6 << 3 << 0 << 10;
+            << TextBoard{"6:..P|"} << QList<int>{Right} << 10 << TextBoard{"6:...P"} << 0 << 10;
         QTest::newRow("off a shot leaves the cell empty")
-            << QStringList{"6:..P|"} << 6 << 2 << QList<int>{Right, Down} << 10
-            << QStringList{"7:...P"} << 7 << 3 << 0 << 10;
+            << TextBoard{"6:..P|"} << QList<int>{Right, Down} << 10 << TextBoard{"7:...P"} << 0
+            << 10;
 
         // The space bar toggles the cell in front of the piece.
-        QTest::newRow("space places a shot") << QStringList{"6:..P"} << 6 << 2 << QList<int>{Space}
-                                             << 10 << QStringList{"6:..P|"} << 6 << 2 << 0 << 10;
+        QTest::newRow("space places a shot")
+            << TextBoard{"6:..P"} << QList<int>{Space} << 10 << TextBoard{"6:..P|"} << 0 << 10;
         QTest::newRow("space twice removes the shot again")
-            << QStringList{"6:..P"} << 6 << 2 << QList<int>{Space, Space} << 10
-            << QStringList{"6:..P"} << 6 << 2 << 0 << 10;
+            << TextBoard{"6:..P"} << QList<int>{Space, Space} << 10 << TextBoard{"6:..P"} << 0
+            << 10;
         QTest::newRow("space removes a star without counting it")
-            << QStringList{"6:..P*"} << 6 << 2 << QList<int>{Space} << 10 << QStringList{"6:..P"}
-            << 6 << 2 << 0 << 10;
+            << TextBoard{"6:..P*"} << QList<int>{Space} << 10 << TextBoard{"6:..P"} << 0 << 10;
         QTest::newRow("space removes an enemy")
-            << QStringList{"6:..PE"} << 6 << 2 << QList<int>{Space} << 10 << QStringList{"6:..P"}
-            << 6 << 2 << 0 << 10;
+            << TextBoard{"6:..PE"} << QList<int>{Space} << 10 << TextBoard{"6:..P"} << 0 << 10;
         QTest::newRow("space at column 28 shoots into column 29")
-            << QStringList{"6:" + row28 + "P"} << 6 << 28 << QList<int>{Space} << 10
-            << QStringList{"6:" + row28 + "P|"} << 6 << 28 << 0 << 10;
+            << TextBoard{"6:" + row28 + "P"} << QList<int>{Space} << 10
+            << TextBoard{"6:" + row28 + "P|"} << 0 << 10;
         QTest::newRow("space at column 28 clears a star in column 29")
-            << QStringList{"6:" + row28 + "P*"} << 6 << 28 << QList<int>{Space} << 10
-            << QStringList{"6:" + row28 + "P"} << 6 << 28 << 0 << 10;
+            << TextBoard{"6:" + row28 + "P*"} << QList<int>{Space} << 10
+            << TextBoard{"6:" + row28 + "P"} << 0 << 10;
         QTest::newRow("a shot placed and walked onto")
-            << QStringList{"6:..P"} << 6 << 2 << QList<int>{Space, Right, Left} << 10
-            << QStringList{"6:..P"} << 6 << 2 << 0 << 10;
+            << TextBoard{"6:..P"} << QList<int>{Space, Right, Left} << 10 << TextBoard{"6:..P"} << 0
+            << 10;
 
         // Keys other than the arrows and space, modifiers and the numeric pad included.
         QTest::newRow("ignored keys")
-            << QStringList{"6:..P|E*"} << 6 << 2
+            << TextBoard{"6:..P|E*"}
             << QList<int>{0, 8, 9, 13, 16, 17, 18, 27, 33, 34, 35, 36, 41, 65, 98, 100, 102, 104}
-            << 10 << QStringList{"6:..P|E*"} << 6 << 2 << 0 << 10;
-
-        // A piece whose cell was cleared by the tick, here taken by an enemy.
-        QTest::newRow("moving off the board clears the piece's cell")
-            << QStringList{"6:..E"} << 6 << 2 << QList<int>{Down} << 10 << QStringList{"7:..P"} << 7
-            << 2 << 0 << 10;
+            << 10 << TextBoard{"6:..P|E*"} << 0 << 10;
     }
 
     void keysActOnTheBoard() {
-        QFETCH(QStringList, board);
-        QFETCH(int, row);
-        QFETCH(int, col);
+        QFETCH(TextBoard, board);
         QFETCH(QList<int>, keys);
         QFETCH(int, starsLeft);
-        QFETCH(QStringList, expectedBoard);
-        QFETCH(int, expectedRow);
-        QFETCH(int, expectedCol);
+        QFETCH(TextBoard, expectedBoard);
         QFETCH(int, timeGained);
         QFETCH(int, expectedStarsLeft);
 
-        RecordingHost host;
-        Game game(host);
-        GameState& s = game.state;
-        test::setBoard(s, board);
-        s.PlayerRow = static_cast<std::int16_t>(row);
-        s.PlayerCol = static_cast<std::int16_t>(col);
-        s.StarsLeft = static_cast<std::uint8_t>(starsLeft);
-        s.TimeLeft = 40;
-        s.GameOver = false;
-        s.Score = 12;
-        s.Level = 3;
-
+        RecordedGame playing(gameInPlay().board(board).starsLeft(starsLeft));
         for (int key : keys)
-            game.KeyDown(key);
+            playing.game.KeyDown(key);
 
-        const QString differences = test::boardDifferences(s, expectedBoard);
-        QVERIFY2(differences.isEmpty(), qPrintable(differences));
-        QCOMPARE(int{s.PlayerRow}, expectedRow);
-        QCOMPARE(int{s.PlayerCol}, expectedCol);
-        QCOMPARE(s.TimeLeft, 40 + timeGained);
-        QCOMPARE(int{s.StarsLeft}, expectedStarsLeft);
-        QCOMPARE(s.Score, 12);
-        QCOMPARE(s.Level, 3);
-        QVERIFY(!s.GameOver);
-        QVERIFY(host.calls.empty());
+        checkKeysActed(playing, expectedBoard, timeGained, expectedStarsLeft);
+    }
+
+    // A piece whose cell was cleared by the tick, here taken by an enemy.
+    void movingOffTheBoardClearsThePiecesCell() {
+        RecordedGame playing(gameInPlay().board({"6:..E"}).pieceAt(6, 2).starsLeft(10));
+        playing.game.KeyDown(Down);
+        checkKeysActed(playing, {"7:..P"}, 0, 10);
     }
 
     void pieceMovesOnTheEmptyBoardBeforeTheFirstGame() {
@@ -195,18 +180,12 @@ class PlayerControlsTest : public QObject {
     }
 
     void twoStarsTakenWithinOneFrameStillWin() {
-        RecordingHost host;
-        Game game(host);
-        test::setBoard(game.state, {"6:..P**"});
-        game.state.PlayerRow = 6;
-        game.state.PlayerCol = 2;
-        game.state.StarsLeft = 1;
-        game.state.GameOver = false;
-        game.KeyDown(Right);
-        game.KeyDown(Right);
-        game.CheckVictory();
-        QVERIFY(game.state.GameOver);
-        QCOMPARE(host.calls.at(1), std::string("message Вы победили!!"));
+        RecordedGame playing(GameSetUp().board({"6:..P**"}).starsLeft(1).running());
+        playing.game.KeyDown(Right);
+        playing.game.KeyDown(Right);
+        playing.game.CheckVictory();
+        QVERIFY(playing.state.GameOver);
+        QCOMPARE(playing.host.calls.at(1), std::string("message Вы победили!!"));
     }
 };
 

@@ -32,7 +32,7 @@ class StartPauseResumeTest : public QObject {
         RecordingHost host;
         Game game(host);
         host.onAskName = [&] { game.state.PlayerName = "Ann"; };
-        game.StartOrResume();
+        game.startOrResume();
         QCOMPARE(host.calls, join({"ask name"}, StartAtLevelOne));
         QVERIFY(host.timersRunning);
         QVERIFY(!game.state.GameOver);
@@ -48,30 +48,30 @@ class StartPauseResumeTest : public QObject {
         RecordingHost host;
         Game game(host);
         game.state.PlayerName = "Bo";
-        game.NewGame();
+        game.newGame();
         game.BoardTick();
         const GameState before = game.state;
         host.calls.clear();
 
-        game.PauseGame();
+        game.pauseGame();
         QCOMPARE(host.calls, (std::vector<std::string>{"stop", "title"}));
         QVERIFY(!host.timersRunning);
         QVERIFY(!game.state.GameOver);
 
         host.calls.clear();
-        game.StartOrResume();
+        game.startOrResume();
         QCOMPARE(host.calls, (std::vector<std::string>{"start", "hide title"}));
         QCOMPARE(game.state.Board, before.Board);
         QCOMPARE(game.state.TimeLeft, before.TimeLeft);
         QCOMPARE(game.state.StarsLeft, before.StarsLeft);
-        QCOMPARE(game.state.Random.state(), before.Random.state());
+        QCOMPARE(game.state.random.state(), before.random.state());
     }
 
     void pausingWhenIdleStaysIdle() {
         RecordingHost host;
         Game game(host);
-        game.PauseGame();
-        game.PauseGame();
+        game.pauseGame();
+        game.pauseGame();
         QVERIFY(game.state.GameOver);
         QCOMPARE(host.calls, (std::vector<std::string>{"stop", "title", "stop", "title"}));
     }
@@ -92,7 +92,7 @@ class StartPauseResumeTest : public QObject {
         game.state.Level = 7;
         game.state.Score = 90;
         game.state.GameOver = false; // a game running at the time is replaced
-        game.NewGame();
+        game.newGame();
         QCOMPARE(host.calls.front() == "ask name", asks);
         QCOMPARE(host.calls.back(), std::string("hide title"));
         QCOMPARE(game.state.Level, std::uint8_t{7});
@@ -113,7 +113,7 @@ class StartPauseResumeTest : public QObject {
             nameWhileAsked = game.state.PlayerName;
             levelWhileAsked = game.state.Level;
         };
-        game.NewCampaign();
+        game.newCampaign();
         QCOMPARE(nameWhileAsked, std::string(" "));
         QCOMPARE(levelWhileAsked, std::uint8_t{0});
         QCOMPARE(host.calls,
@@ -131,7 +131,7 @@ class StartPauseResumeTest : public QObject {
         RecordingHost host;
         Game game(host);
         host.onAskName = [&] { game.state.Level = 1; };
-        game.NewCampaign();
+        game.newCampaign();
         QCOMPARE(game.state.TimeLeft, 61);
         QCOMPARE(host.tickInterval.value_or(0), 990u); // 0: never set
     }
@@ -155,10 +155,10 @@ class StartPauseResumeTest : public QObject {
         Game game(host);
         if (level < 0) {
             QVERIFY_THROWS_EXCEPTION(PlatformError,
-                                     game.SetLevelFromEntry(typed.toStdString(), separator));
+                                     game.setLevelFromEntry(typed.toStdString(), separator));
             QCOMPARE(game.state.Level, std::uint8_t{1});
         } else {
-            game.SetLevelFromEntry(typed.toStdString(), separator);
+            game.setLevelFromEntry(typed.toStdString(), separator);
             QCOMPARE(int{game.state.Level}, level);
         }
         QVERIFY(host.calls.empty());
@@ -168,10 +168,10 @@ class StartPauseResumeTest : public QObject {
         RecordingHost host;
         Game game(host);
         game.state.PlayerName = "Ann";
-        game.NewGame();
+        game.newGame();
         host.calls.clear();
-        game.ShowHelp();
-        game.SaveResult();
+        game.showHelp();
+        game.saveResult();
         QCOMPARE(host.calls.size(), std::size_t{2});
         QVERIFY(host.calls[0].rfind("message Чтобы начать игру", 0) == 0);
         QCOMPARE(host.calls[1], std::string("save"));

@@ -3,12 +3,12 @@
 // and the pass mark, and what a failing save or title leaves behind.
 
 #include "Game.h"
-#include "RecordingHost.h"
+#include "RecordedGame.h"
 
 #include <QTest>
 
 using namespace plimtok;
-using plimtok::test::RecordingHost;
+using namespace plimtok::test;
 
 namespace {
 
@@ -37,16 +37,12 @@ class SavingHost : public RecordingHost {
     }
 };
 
-struct WinningGame {
-    SavingHost host;
-    Game game{host};
-
-    WinningGame(int level, int score) {
-        host.state = &game.state;
-        game.state.Level = static_cast<std::uint8_t>(level);
-        game.state.Score = static_cast<std::int16_t>(score);
-        game.state.StarsLeft = 0;
-        game.state.GameOver = false;
+// A game at `level` with `score` points whose last star has just been
+// collected: the next redraw wins it.
+struct WinningGame : RecordedGame<SavingHost> {
+    WinningGame(int level, int score)
+        : RecordedGame(GameSetUp().level(level).score(score).starsLeft(0).running()) {
+        host.state = &state;
     }
 };
 
@@ -133,10 +129,10 @@ class VictoryTest : public QObject {
         expectedCalls.push_back("title");
         QCOMPARE(winning.host.calls, expectedCalls);
         QVERIFY(winning.host.okCancelAnswers.empty());
-        QCOMPARE(int{winning.game.state.Score}, expectedScore);
-        QCOMPARE(int{winning.game.state.Level}, expectedLevel);
-        QCOMPARE(winning.game.state.PassMark, passMark.toStdString());
-        QVERIFY(winning.game.state.GameOver);
+        QCOMPARE(int{winning.state.Score}, expectedScore);
+        QCOMPARE(int{winning.state.Level}, expectedLevel);
+        QCOMPARE(winning.state.PassMark, passMark.toStdString());
+        QVERIFY(winning.state.GameOver);
     }
 
     void noVictoryWhileStarsAreLeft_data() {
@@ -148,11 +144,11 @@ class VictoryTest : public QObject {
     void noVictoryWhileStarsAreLeft() {
         QFETCH(int, starsLeft);
         WinningGame winning(1, 0);
-        winning.game.state.StarsLeft = static_cast<std::uint8_t>(starsLeft);
+        winning.state.StarsLeft = static_cast<std::uint8_t>(starsLeft);
         winning.game.CheckVictory();
         QVERIFY(winning.host.calls.empty());
-        QVERIFY(!winning.game.state.GameOver);
-        QCOMPARE(winning.game.state.Level, 1);
+        QVERIFY(!winning.state.GameOver);
+        QCOMPARE(winning.state.Level, 1);
     }
 
     void firstFinalVictorySavesTheOldPassMark() {
@@ -160,11 +156,11 @@ class VictoryTest : public QObject {
         winning.host.okCancelAnswers = {true, true};
         winning.game.CheckVictory();
         // The next game is won as well, still with more than 200 points.
-        winning.game.state.GameOver = false;
+        winning.state.GameOver = false;
         winning.game.CheckVictory();
         QCOMPARE(winning.host.savedPassMarks, (std::vector<std::string>{NotPassed, Passed}));
-        QCOMPARE(winning.game.state.Score, 300 + 60 + 61);
-        QCOMPARE(winning.game.state.Level, 62);
+        QCOMPARE(winning.state.Score, 300 + 60 + 61);
+        QCOMPARE(winning.state.Level, 62);
     }
 
     void failingSaveSkipsTheRestOfTheVictory() {
@@ -177,7 +173,7 @@ class VictoryTest : public QObject {
         } catch (const PlatformError& error) {
             QCOMPARE(std::string(error.what()), std::string("Cannot open file Rating.dat"));
         }
-        GameState& s = winning.game.state;
+        GameState& s = winning.state;
         QVERIFY(!winning.host.timersRunning);
         QCOMPARE(winning.host.calls.back(), finalBox(true));
         QCOMPARE(s.PassMark, NotPassed);
@@ -199,7 +195,7 @@ class VictoryTest : public QObject {
         WinningGame winning(3, 10);
         winning.host.failTitle = "Cannot open file begin.bmp";
         QVERIFY_THROWS_EXCEPTION(PlatformError, winning.game.CheckVictory());
-        GameState& s = winning.game.state;
+        GameState& s = winning.state;
         QCOMPARE(s.Score, 13);
         QCOMPARE(s.Level, 4);
         QVERIFY(!s.GameOver);
@@ -209,7 +205,7 @@ class VictoryTest : public QObject {
         QCOMPARE(s.Score, 17);
         QCOMPARE(s.Level, 5);
         QVERIFY(s.GameOver);
-        QCOMPARE(int(std::count(winning.host.calls.begin(), winning.host.calls.end(), Won)), 2);
+        QCOMPARE(winning.count(Won), 2);
     }
 };
 

@@ -34,7 +34,7 @@ QString differences(const GameState& replayed, const GameState& saved) {
     check("PlayerCol", replayed.PlayerCol, saved.PlayerCol);
     check("GameOver", replayed.GameOver, saved.GameOver);
     check("SpawnValue", replayed.SpawnValue, saved.SpawnValue);
-    if (replayed.Random.state() != saved.Random.state())
+    if (replayed.random.state() != saved.random.state())
         found += "the random sources drifted apart; ";
     if (replayed.PlayerName != saved.PlayerName)
         found += "PlayerName differs; ";

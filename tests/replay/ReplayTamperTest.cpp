@@ -137,7 +137,7 @@ class ReplayTamperTest : public QObject {
         // A short game: the name, moves between ticks, a shot, and a save from the menu.
         SavingHost host;
         Game& game = host.game;
-        game.StartOrResume();
+        game.startOrResume();
         const int keys[] = {40, 39, 40, 32, 39, 38, 39, 40};
         for (int round = 0; round < 3; ++round) {
             for (const int key : keys) {
@@ -147,7 +147,7 @@ class ReplayTamperTest : public QObject {
                 game.CheckVictory();
             }
         }
-        game.SaveResult();
+        game.saveResult();
         QVERIFY(!host.line.empty());
 
         ReplayFile replay = host.replay;

@@ -68,13 +68,13 @@ void ScriptedSession::oneEvent() {
     } else if (kind < 850) {
         guarded([&] { game.CheckVictory(); });
     } else if (kind < 900) {
-        guarded([&] { game.StartOrResume(); });
+        guarded([&] { game.startOrResume(); });
     } else if (kind < 905) {
-        guarded([&] { game.PauseGame(); });
+        guarded([&] { game.pauseGame(); });
     } else if (kind < 908) {
-        guarded([&] { game.NewGame(); });
+        guarded([&] { game.newGame(); });
     } else if (kind < 910) {
-        guarded([&] { game.NewCampaign(); });
+        guarded([&] { game.newCampaign(); });
     } else if (kind < 975) {
         // Near the end of a game the player types in a high level, to win
         // above level 50; during a game level 0, where games are won; between
@@ -85,11 +85,11 @@ void ScriptedSession::oneEvent() {
                                  : !state.GameOver ? LevelTexts[0]
                                                    : LevelTexts[roll(LevelTexts.size())];
         ++levelEntries;
-        guarded([&] { game.SetLevelFromEntry(entry.text, entry.separator); });
+        guarded([&] { game.setLevelFromEntry(entry.text, entry.separator); });
     } else if (kind < 995) {
-        guarded([&] { game.ShowHelp(); });
+        guarded([&] { game.showHelp(); });
     } else {
-        guarded([&] { game.SaveResult(); });
+        guarded([&] { game.saveResult(); });
     }
 }
 

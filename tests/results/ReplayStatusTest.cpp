@@ -43,7 +43,7 @@ class SavingHost : public GameHost {
                " не жулил! Счет:" + std::to_string(state.Score) +
                " Сложность:" + std::to_string(state.Level);
         SaveRating("Rating.dat", line);
-        KeepReplayOfSave(game, line);
+        keepReplayOfSave(game, line);
     }
 };
 
@@ -57,11 +57,11 @@ class ReplayStatusTest : public WindowTest {
         ScratchFolder folder;
         qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
         SavingHost host;
-        host.game.StartOrResume();
+        host.game.startOrResume();
         for (const int key : {40, 39, 32, 38, 39})
             host.game.KeyDown(key);
         host.game.BoardTick();
-        host.game.SaveResult();
+        host.game.saveResult();
         QVERIFY(!host.line.empty());
         std::string edited = host.line;
         const std::string score = "Счет:0 ";

@@ -66,10 +66,10 @@ void ResultLineTest::aLineTheGameWroteReadsBackToItsFields() {
                                passed ? texts::PassMarkPassed : texts::PassMarkNotPassed,
                                static_cast<std::int16_t>(score), static_cast<std::uint8_t>(level)};
     const std::string date =
-        RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(19, 8, 9)), QLocale(locale));
-    const std::string line = FormatRatingLine(written, date);
+        ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(19, 8, 9)), QLocale(locale));
+    const std::string line = formatRatingLine(written, date);
 
-    const auto parsed = ParseResultLine(line);
+    const auto parsed = parseResultLine(line);
     if (!parsed)
         QFAIL(line.c_str());
     const ResultLine& read = parsed.value();
@@ -110,15 +110,15 @@ void ResultLineTest::aLineOfAnyOtherShapeIsNoResult_data() {
 
 void ResultLineTest::aLineOfAnyOtherShapeIsNoResult() {
     QFETCH(QString, line);
-    QVERIFY(!ParseResultLine(line.toStdString()));
+    QVERIFY(!parseResultLine(line.toStdString()));
 }
 
 // The rule: the date follows the last " Дата:" of the line, so a name may
 // hold the mark any number of times.
 void ResultLineTest::aNameHoldingTheDateMarkKeepsIt() {
-    const std::string line = FormatRatingLine(
+    const std::string line = formatRatingLine(
         {"Вася Дата:01.01.2020 Дата:", texts::PassMarkPassed, 400, 60}, "05.03.2024 07:08:09");
-    const auto read = ParseResultLine(line);
+    const auto read = parseResultLine(line);
     if (!read)
         QFAIL("the line is no result");
     QCOMPARE(read.value().name, std::string_view("Вася Дата:01.01.2020 Дата:"));
@@ -142,7 +142,7 @@ void ResultLineTest::datesReadInTheLocaleTheyWereWrittenIn() {
     QFETCH(QString, locale);
     QFETCH(QDateTime, when);
     DateSortKeys keys{QLocale(locale)};
-    const std::string text = RatingDateTimeText(when, QLocale(locale));
+    const std::string text = ratingDateTimeText(when, QLocale(locale));
     const auto key = keys.keyOf(text);
     if (!key)
         QFAIL(text.c_str());
@@ -154,13 +154,13 @@ void ResultLineTest::datesReadInTheLocaleTheyWereWrittenIn() {
 void ResultLineTest::aDateOfTheCLocaleReadsInAnyLocale() {
     const QDateTime when(QDate(2024, 3, 5), QTime(19, 8, 9));
     DateSortKeys keys{QLocale(QLocale::Russian, QLocale::Russia)};
-    const auto key = keys.keyOf(RatingDateTimeText(when, QLocale::c()));
+    const auto key = keys.keyOf(ratingDateTimeText(when, QLocale::c()));
     if (!key)
         QFAIL("the C locale's date has no key");
     QCOMPARE(key.value(),
              when.date().toJulianDay() * 86400 + qint64{19} * 3600 + qint64{8} * 60 + 9);
     // And a later time of the same day sorts later.
-    const auto later = keys.keyOf(RatingDateTimeText(when.addSecs(1), QLocale::c()));
+    const auto later = keys.keyOf(ratingDateTimeText(when.addSecs(1), QLocale::c()));
     if (!later)
         QFAIL("a second later has no key");
     QVERIFY(later.value() > key.value());

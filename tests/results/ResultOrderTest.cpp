@@ -13,31 +13,31 @@ using namespace plimtok;
 namespace {
 
 // Name, date, pass mark, score and level of a line as the game writes it.
-std::string Line(const std::string& name, const std::string& date, bool passed, int score,
+std::string line(const std::string& name, const std::string& date, bool passed, int score,
                  int level) {
     return "Имя:" + name + " Дата:" + date + (passed ? " Прошел!" : " не прошел,") +
            " не жулил! Счет:" + std::to_string(score) + " Сложность:" + std::to_string(level);
 }
 
-ResultTable SampleTable() {
+ResultTable sampleTable() {
     std::vector<std::string> lines{
-        Line("Вася", "05.03.2024 07:08:09", true, 9, 60),   // 0
+        line("Вася", "05.03.2024 07:08:09", true, 9, 60),   // 0
         "Рекорды нашего класса",                            // a heading
-        Line("петя", "12.01.2023 23:00:00", false, 10, 51), // 1
-        Line("Аня", "05.03.2024 07:08:10", true, -5, 52),   // 2
-        Line("Вася", "когда-то", true, 100, 58),            // 3: no date
-        Line("Яна", "29.02.2024", false, 10, 53),           // 4
-        Line("Петя", "01.01.2025 00:00:01", true, 10, 70),  // 5
-        Line("Вася", "апрель", false, 100, 61),             // 6: no date
+        line("петя", "12.01.2023 23:00:00", false, 10, 51), // 1
+        line("Аня", "05.03.2024 07:08:10", true, -5, 52),   // 2
+        line("Вася", "когда-то", true, 100, 58),            // 3: no date
+        line("Яна", "29.02.2024", false, 10, 53),           // 4
+        line("Петя", "01.01.2025 00:00:01", true, 10, 70),  // 5
+        line("Вася", "апрель", false, 100, 61),             // 6: no date
     };
     return ResultTable::fromLines(std::move(lines), QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 using Rows = std::vector<std::uint32_t>;
 
-Rows Ordered(ResultColumn column, Qt::SortOrder order, const QString& filter = {},
+Rows ordered(ResultColumn column, Qt::SortOrder order, const QString& filter = {},
              bool bestOnly = false) {
-    const ResultTable table = SampleTable();
+    const ResultTable table = sampleTable();
     return OrderResults(table, {column, order, filter, bestOnly});
 }
 
@@ -55,7 +55,7 @@ class ResultOrderTest : public QObject {
 };
 
 void ResultOrderTest::theTableKeepsResultsAndOtherLinesInFileOrder() {
-    const ResultTable table = SampleTable();
+    const ResultTable table = sampleTable();
     QCOMPARE(table.results().size(), 7u);
     QCOMPARE(table.otherLines().size(), 1u);
     QCOMPARE(table.text(table.otherLines()[0]), QString("Рекорды нашего класса"));
@@ -97,13 +97,13 @@ void ResultOrderTest::eachColumnSortsByItsKind() {
     QFETCH(int, column);
     QFETCH(int, order);
     QFETCH(Rows, expected);
-    const Rows rows = Ordered(static_cast<ResultColumn>(column), static_cast<Qt::SortOrder>(order));
+    const Rows rows = ordered(static_cast<ResultColumn>(column), static_cast<Qt::SortOrder>(order));
     if (column != int(ResultColumn::Name)) {
         QCOMPARE(rows, expected);
         return;
     }
     // Whether "петя" or "Петя" comes first is the collation's choice.
-    const ResultTable table = SampleTable();
+    const ResultTable table = sampleTable();
     const auto names = [&](const Rows& which) {
         QStringList list;
         for (const std::uint32_t row : which)
@@ -114,16 +114,16 @@ void ResultOrderTest::eachColumnSortsByItsKind() {
 }
 
 void ResultOrderTest::theSearchFindsPartsOfNamesInAnyCase() {
-    QCOMPARE(Ordered(ResultColumn::Score, Qt::DescendingOrder, "ПЕТ"), (Rows{5, 1}));
-    QCOMPARE(Ordered(ResultColumn::Score, Qt::DescendingOrder, "с"), (Rows{6, 3, 0}));
-    QCOMPARE(Ordered(ResultColumn::Score, Qt::DescendingOrder, "Коля"), Rows{});
+    QCOMPARE(ordered(ResultColumn::Score, Qt::DescendingOrder, "ПЕТ"), (Rows{5, 1}));
+    QCOMPARE(ordered(ResultColumn::Score, Qt::DescendingOrder, "с"), (Rows{6, 3, 0}));
+    QCOMPARE(ordered(ResultColumn::Score, Qt::DescendingOrder, "Коля"), Rows{});
 }
 
 void ResultOrderTest::bestOnlyKeepsEachPlayersHighestScore() {
     // Вася's two 100s: the higher level wins. "петя" and "Петя" are two
     // names, as the game wrote them.
-    QCOMPARE(Ordered(ResultColumn::Score, Qt::DescendingOrder, {}, true), (Rows{6, 5, 4, 1, 2}));
-    QCOMPARE(Ordered(ResultColumn::Score, Qt::DescendingOrder, "вася", true), Rows{6});
+    QCOMPARE(ordered(ResultColumn::Score, Qt::DescendingOrder, {}, true), (Rows{6, 5, 4, 1, 2}));
+    QCOMPARE(ordered(ResultColumn::Score, Qt::DescendingOrder, "вася", true), Rows{6});
 }
 
 QTEST_GUILESS_MAIN(ResultOrderTest)

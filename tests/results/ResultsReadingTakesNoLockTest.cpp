@@ -35,10 +35,10 @@ class ResultsReadingTakesNoLockTest : public QObject {
         QVERIFY(folder.isValid());
         const std::string line =
             "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
-        WriteBytes("Rating.dat", WriteRtfDocument({line}));
+        writeBytes("Rating.dat", writeRtfDocument({line}));
 
         flockCalls = 0;
-        const LoadedResults loaded = LoadResultsFile("Rating.dat");
+        const LoadedResults loaded = loadResultsFile("Rating.dat");
         QVERIFY(loaded.table);
         QCOMPARE(loaded.table->results().size(), 1u);
         QCOMPARE(flockCalls, 0);

@@ -25,7 +25,7 @@ struct Run {
     QString err;
 };
 
-Run Tsv(const QStringList& arguments) {
+Run tsv(const QStringList& arguments) {
     QProcess process;
     process.start(PLIMTOK_RESULTS_BINARY, QStringList{"--tsv"} << arguments);
     Run run;
@@ -53,12 +53,12 @@ class ResultsTsvTest : public QObject {
 void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
     ScratchFolder folder;
     // A heading typed into the file, then two saves by the game.
-    WriteBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
-    SaveRating("Rating.dat", FormatRatingLine({"Вася Пупкин", texts::PassMarkNotPassed, 250, 51},
+    writeBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
+    SaveRating("Rating.dat", formatRatingLine({"Вася Пупкин", texts::PassMarkNotPassed, 250, 51},
                                               "05.03.2024 07:08:09"));
     SaveRating("Rating.dat",
-               FormatRatingLine({" ", texts::PassMarkPassed, -32768, 255}, "3/5/24 7:08:09 PM"));
-    WriteBytes("Rating.rtf", ReadBytes("Rating.dat"));
+               formatRatingLine({" ", texts::PassMarkPassed, -32768, 255}, "3/5/24 7:08:09 PM"));
+    writeBytes("Rating.rtf", readBytes("Rating.dat"));
 
     const QString abiword = QStandardPaths::findExecutable("abiword");
     QVERIFY2(!abiword.isEmpty(), "AbiWord is one of the test packages: tools/install-deps.sh test");
@@ -67,11 +67,11 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
     convert.start(abiword, {"--to=rtf", "--to-name=abiword.rtf", "Rating.rtf"});
     QVERIFY(convert.waitForFinished(120'000));
     QVERIFY2(convert.exitCode() == 0, convert.readAll().constData());
-    const std::string written = ReadBytes("abiword.rtf");
+    const std::string written = readBytes("abiword.rtf");
     QVERIFY(written.starts_with("{\\rtf"));
-    QVERIFY2(written != ReadBytes("Rating.dat"), "AbiWord wrote the game's document unchanged");
+    QVERIFY2(written != readBytes("Rating.dat"), "AbiWord wrote the game's document unchanged");
 
-    const Run run = Tsv({"abiword.rtf"});
+    const Run run = tsv({"abiword.rtf"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     // AbiWord may add an empty paragraph; it is a line too, and not a result.
@@ -84,11 +84,11 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
 
 void ResultsTsvTest::tabsLineBreaksAndBackslashesStayInTheirFields() {
     ScratchFolder folder;
-    WriteBytes(
+    writeBytes(
         "Rating.dat",
-        WriteRatingLines({FormatRatingLine({"a\tb\\c", texts::PassMarkPassed, 1, 2}, "05.03.2024"),
+        writeRatingLines({formatRatingLine({"a\tb\\c", texts::PassMarkPassed, 1, 2}, "05.03.2024"),
                           "заметка\tс табуляцией\nи переносом"}));
-    const Run run = Tsv({"Rating.dat"});
+    const Run run = tsv({"Rating.dat"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, Header + "результат\ta\\tb\\\\c\t05.03.2024\tПрошел!\t1\t2\n"
                                "другая строка\tзаметка\\tс табуляцией\\nи переносом\n");
@@ -96,14 +96,14 @@ void ResultsTsvTest::tabsLineBreaksAndBackslashesStayInTheirFields() {
 
 void ResultsTsvTest::aFileTheReaderRefusesIsAnErrorOnStandardError() {
     ScratchFolder folder;
-    Run run = Tsv({"nothing-here.dat"});
+    Run run = tsv({"nothing-here.dat"});
     QVERIFY(run.exitCode > 0);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QString("plimtok-results: Cannot open file nothing-here.dat\n"));
 
     // One byte over the reader's limit.
-    WriteBytes("huge.dat", std::string(128 * 1024 * 1024 + 1, 'x'));
-    run = Tsv({"huge.dat"});
+    writeBytes("huge.dat", std::string(128 * 1024 * 1024 + 1, 'x'));
+    run = tsv({"huge.dat"});
     QVERIFY(run.exitCode > 0);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QString("plimtok-results: Failed to Load Stream\n"));

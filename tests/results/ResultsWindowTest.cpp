@@ -41,9 +41,9 @@ namespace {
 
 const QString RatingFile = QStringLiteral("Rating.dat");
 
-std::string Line(const std::string& name, int score, int level = 55,
+std::string line(const std::string& name, int score, int level = 55,
                  const std::string& date = "05.03.2024 07:08:09", bool passed = true) {
-    return FormatRatingLine({name, passed ? texts::PassMarkPassed : texts::PassMarkNotPassed,
+    return formatRatingLine({name, passed ? texts::PassMarkPassed : texts::PassMarkNotPassed,
                              static_cast<std::int16_t>(score), static_cast<std::uint8_t>(level)},
                             date);
 }
@@ -51,25 +51,25 @@ std::string Line(const std::string& name, int score, int level = 55,
 // A file of `count` results of three players with scores 1..count, a
 // heading first, and the newest result last with the lowest score of all,
 // so it sorts to the very end of the table.
-void WriteManyResults(int count) {
+void writeManyResults(int count) {
     std::vector<std::string> lines{"Рекорды нашего класса"};
     const char* players[] = {"Вася", "Петя", "Аня"};
     for (int i = 1; i <= count; ++i)
-        lines.push_back(Line(players[i % 3], i, i % 200));
-    lines.push_back(Line("Новичок", -7, 51, "06.03.2024 10:00:00", false));
-    WriteBytes(RatingFile.toStdString(), WriteRatingLines(lines));
+        lines.push_back(line(players[i % 3], i, i % 200));
+    lines.push_back(line("Новичок", -7, 51, "06.03.2024 10:00:00", false));
+    writeBytes(RatingFile.toStdString(), writeRatingLines(lines));
 }
 
-QString Cell(const ResultsWindow& window, int row, ResultColumn column) {
+QString cell(const ResultsWindow& window, int row, ResultColumn column) {
     return window.shownResults().index(row, static_cast<int>(column)).data().toString();
 }
 
-bool Loaded(ResultsWindow& window) {
+bool loaded(ResultsWindow& window) {
     QSignalSpy reloaded(&window, &ResultsWindow::reloaded);
     return reloaded.wait(10'000);
 }
 
-void ClickHeader(ResultsWindow& window, ResultColumn column) {
+void clickHeader(ResultsWindow& window, ResultColumn column) {
     QHeaderView* header = window.table()->horizontalHeader();
     const int section = static_cast<int>(column);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -77,7 +77,7 @@ void ClickHeader(ResultsWindow& window, ResultColumn column) {
 }
 
 // Typing as a keyboard of any layout does: QTest::keyClicks takes Latin-1 only.
-void Type(QWidget* widget, const QString& text) {
+void type(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &press);
@@ -86,12 +86,12 @@ void Type(QWidget* widget, const QString& text) {
     }
 }
 
-bool RowVisible(const ResultsWindow& window, int row) {
+bool rowVisible(const ResultsWindow& window, int row) {
     const QRect cell = window.table()->visualRect(window.shownResults().index(row, 0));
     return cell.isValid() && window.table()->viewport()->rect().contains(cell);
 }
 
-int CurrentRow(const ResultsWindow& window) {
+int currentRow(const ResultsWindow& window) {
     const QModelIndex current = window.table()->selectionModel()->currentIndex();
     return current.isValid() && window.table()->selectionModel()->isRowSelected(current.row())
                ? current.row()
@@ -116,16 +116,16 @@ class ResultsWindowTest : public WindowTest {
 
 void ResultsWindowTest::theBestScoreIsFirstAndTheNewestStandsOutInView() {
     ScratchFolder folder;
-    WriteManyResults(300);
+    writeManyResults(300);
     ResultsWindow window(RatingFile);
     window.show();
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 301);
-    QCOMPARE(Cell(window, 0, ResultColumn::Score), QString("300"));
-    QCOMPARE(Cell(window, 1, ResultColumn::Score), QString("299"));
-    QCOMPARE(Cell(window, 300, ResultColumn::Name), QString("Новичок"));
-    QCOMPARE(Cell(window, 300, ResultColumn::PassMark), QString("не прошел,"));
-    QCOMPARE(Cell(window, 300, ResultColumn::Date), QString("06.03.2024 10:00:00"));
+    QCOMPARE(cell(window, 0, ResultColumn::Score), QString("300"));
+    QCOMPARE(cell(window, 1, ResultColumn::Score), QString("299"));
+    QCOMPARE(cell(window, 300, ResultColumn::Name), QString("Новичок"));
+    QCOMPARE(cell(window, 300, ResultColumn::PassMark), QString("не прошел,"));
+    QCOMPARE(cell(window, 300, ResultColumn::Date), QString("06.03.2024 10:00:00"));
 
     const auto background = [&](int row) {
         return window.shownResults().index(row, 0).data(Qt::BackgroundRole);
@@ -133,8 +133,8 @@ void ResultsWindowTest::theBestScoreIsFirstAndTheNewestStandsOutInView() {
     QVERIFY(background(300).isValid());
     QVERIFY(!background(0).isValid());
     QVERIFY(!background(299).isValid());
-    QVERIFY2(RowVisible(window, 300), "the newest result is out of view");
-    QVERIFY(!RowVisible(window, 0));
+    QVERIFY2(rowVisible(window, 300), "the newest result is out of view");
+    QVERIFY(!rowVisible(window, 0));
 
     // The heading is shown apart, not in the table.
     QVERIFY(window.otherLines()->isVisible());
@@ -147,34 +147,34 @@ void ResultsWindowTest::theBestScoreIsFirstAndTheNewestStandsOutInView() {
 void ResultsWindowTest::aHeaderClickSortsByThatColumn() {
     ScratchFolder folder;
     // As text "12.01.2023" > "05.03.2024" and "9" > "10" > "-5".
-    WriteBytes("Rating.dat", WriteRatingLines({Line("Петя", 10, 60, "12.01.2023 23:00:00"),
-                                               Line("Аня", -5, 9, "05.03.2024 07:08:10"),
-                                               Line("Вася", 9, 100, "05.03.2024 07:08:09")}));
+    writeBytes("Rating.dat", writeRatingLines({line("Петя", 10, 60, "12.01.2023 23:00:00"),
+                                               line("Аня", -5, 9, "05.03.2024 07:08:10"),
+                                               line("Вася", 9, 100, "05.03.2024 07:08:09")}));
     ResultsWindow window(RatingFile);
     window.show();
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
     const auto column = [&](ResultColumn which) {
         QStringList cells;
         for (int row = 0; row < window.shownResults().rowCount(); ++row)
-            cells << Cell(window, row, which);
+            cells << cell(window, row, which);
         return cells;
     };
     QCOMPARE(column(ResultColumn::Score), QStringList({"10", "9", "-5"}));
 
-    ClickHeader(window, ResultColumn::Date);
+    clickHeader(window, ResultColumn::Date);
     const QStringList datesUp{"12.01.2023 23:00:00", "05.03.2024 07:08:09", "05.03.2024 07:08:10"};
     const QStringList datesDown{"05.03.2024 07:08:10", "05.03.2024 07:08:09",
                                 "12.01.2023 23:00:00"};
     const QStringList dates = column(ResultColumn::Date);
     QVERIFY2(dates == datesUp || dates == datesDown, qPrintable(dates.join(" | ")));
-    ClickHeader(window, ResultColumn::Date);
+    clickHeader(window, ResultColumn::Date);
     QCOMPARE(column(ResultColumn::Date), dates == datesUp ? datesDown : datesUp);
 
-    ClickHeader(window, ResultColumn::Level);
+    clickHeader(window, ResultColumn::Level);
     const QStringList levels = column(ResultColumn::Level);
     QVERIFY2(levels == QStringList({"9", "60", "100"}) || levels == QStringList({"100", "60", "9"}),
              qPrintable(levels.join(" ")));
-    ClickHeader(window, ResultColumn::Name);
+    clickHeader(window, ResultColumn::Name);
     const QStringList names = column(ResultColumn::Name);
     QVERIFY2(names == QStringList({"Аня", "Вася", "Петя"}) ||
                  names == QStringList({"Петя", "Вася", "Аня"}),
@@ -183,26 +183,26 @@ void ResultsWindowTest::aHeaderClickSortsByThatColumn() {
 
 void ResultsWindowTest::theSearchAndTheBestOnlySwitchNarrowTheRows() {
     ScratchFolder folder;
-    WriteManyResults(30);
+    writeManyResults(30);
     ResultsWindow window(RatingFile);
     window.show();
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
 
-    Type(window.search(), "вАс");
+    type(window.search(), "вАс");
     QCOMPARE(window.shownResults().rowCount(), 10);
     for (int row = 0; row < 10; ++row)
-        QCOMPARE(Cell(window, row, ResultColumn::Name), QString("Вася"));
-    QCOMPARE(Cell(window, 0, ResultColumn::Score), QString("30"));
+        QCOMPARE(cell(window, row, ResultColumn::Name), QString("Вася"));
+    QCOMPARE(cell(window, 0, ResultColumn::Score), QString("30"));
 
     QTest::mouseClick(window.bestOnly(), Qt::LeftButton);
     QCOMPARE(window.shownResults().rowCount(), 1);
-    QCOMPARE(Cell(window, 0, ResultColumn::Score), QString("30"));
+    QCOMPARE(cell(window, 0, ResultColumn::Score), QString("30"));
 
     window.search()->clear();
     QStringList best;
     for (int row = 0; row < window.shownResults().rowCount(); ++row)
-        best << Cell(window, row, ResultColumn::Name) + " " +
-                    Cell(window, row, ResultColumn::Score);
+        best << cell(window, row, ResultColumn::Name) + " " +
+                    cell(window, row, ResultColumn::Score);
     QCOMPARE(best, QStringList({"Вася 30", "Аня 29", "Петя 28", "Новичок -7"}));
 
     QTest::mouseClick(window.bestOnly(), Qt::LeftButton);
@@ -211,10 +211,10 @@ void ResultsWindowTest::theSearchAndTheBestOnlySwitchNarrowTheRows() {
 
 void ResultsWindowTest::ctrlCCopiesTheSelectedRows() {
     ScratchFolder folder;
-    WriteBytes("Rating.dat", WriteRatingLines({Line("Аня\tМария", 5, 51), Line("Вася", 7, 52)}));
+    writeBytes("Rating.dat", writeRatingLines({line("Аня\tМария", 5, 51), line("Вася", 7, 52)}));
     ResultsWindow window(RatingFile);
     window.show();
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
     window.table()->selectAll();
     window.table()->setFocus();
     QTest::keyClick(window.table(), Qt::Key_C, Qt::ControlModifier);
@@ -226,26 +226,26 @@ void ResultsWindowTest::ctrlCCopiesTheSelectedRows() {
 
 void ResultsWindowTest::aSaveByTheGameShowsAndKeepsSortSearchAndSelection() {
     ScratchFolder folder;
-    WriteManyResults(30);
+    writeManyResults(30);
     ResultsWindow window(RatingFile);
     window.show();
-    QVERIFY(Loaded(window));
-    ClickHeader(window, ResultColumn::Level);
+    QVERIFY(loaded(window));
+    clickHeader(window, ResultColumn::Level);
     const Qt::SortOrder order = window.table()->horizontalHeader()->sortIndicatorOrder();
-    Type(window.search(), "т"); // Петя
+    type(window.search(), "т"); // Петя
     QCOMPARE(window.shownResults().rowCount(), 10);
     window.table()->selectRow(7);
-    const QString selectedName = Cell(window, 7, ResultColumn::Name);
-    const QString selectedScore = Cell(window, 7, ResultColumn::Score);
+    const QString selectedName = cell(window, 7, ResultColumn::Name);
+    const QString selectedScore = cell(window, 7, ResultColumn::Score);
 
     // The game's own save: the file is replaced by a rename.
     struct stat before {};
     QCOMPARE(::stat("Rating.dat", &before), 0);
-    SaveRating("Rating.dat", Line("Тёма", 1000, 1, "07.03.2024 12:00:00"));
+    SaveRating("Rating.dat", line("Тёма", 1000, 1, "07.03.2024 12:00:00"));
     struct stat after {};
     QCOMPARE(::stat("Rating.dat", &after), 0);
     QVERIFY2(before.st_ino != after.st_ino, "the save did not replace the file");
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
 
     QCOMPARE(window.shownResults().rowCount(), 11);
     QCOMPARE(window.search()->text(), QString("т"));
@@ -254,42 +254,42 @@ void ResultsWindowTest::aSaveByTheGameShowsAndKeepsSortSearchAndSelection() {
     QCOMPARE(window.shownResults().view().sortColumn, ResultColumn::Level);
     QCOMPARE(window.table()->horizontalHeader()->sortIndicatorOrder(), order);
     // Level 1 sorts to one end; the row selected before is still selected.
-    const int selected = CurrentRow(window);
+    const int selected = currentRow(window);
     QVERIFY(selected >= 0);
-    QCOMPARE(Cell(window, selected, ResultColumn::Name), selectedName);
-    QCOMPARE(Cell(window, selected, ResultColumn::Score), selectedScore);
+    QCOMPARE(cell(window, selected, ResultColumn::Name), selectedName);
+    QCOMPARE(cell(window, selected, ResultColumn::Score), selectedScore);
     // The new result is the newest, highlighted and in view.
     const int newest = window.shownResults().rowOfSource(window.fileResults().newestRow());
-    QCOMPARE(Cell(window, newest, ResultColumn::Name), QString("Тёма"));
+    QCOMPARE(cell(window, newest, ResultColumn::Name), QString("Тёма"));
     QVERIFY(window.shownResults().index(newest, 0).data(Qt::BackgroundRole).isValid());
-    QVERIFY(RowVisible(window, newest));
+    QVERIFY(rowVisible(window, newest));
 
     // A second save right after the first shows as well.
-    SaveRating("Rating.dat", Line("Тёма", 1001, 1, "07.03.2024 12:00:01"));
-    QVERIFY(Loaded(window));
+    SaveRating("Rating.dat", line("Тёма", 1001, 1, "07.03.2024 12:00:01"));
+    QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 12);
 }
 
 void ResultsWindowTest::aRewriteInPlaceShows() {
     ScratchFolder folder;
-    WriteManyResults(3);
+    writeManyResults(3);
     ResultsWindow window(RatingFile);
     window.show();
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 4);
 
     struct stat before {};
     QCOMPARE(::stat("Rating.dat", &before), 0);
     QFile file(RatingFile);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray::fromStdString(Line("Редактор", 77) + "\r\n" + Line("Правка", 78)));
+    file.write(QByteArray::fromStdString(line("Редактор", 77) + "\r\n" + line("Правка", 78)));
     file.close();
     struct stat after {};
     QCOMPARE(::stat("Rating.dat", &after), 0);
     QCOMPARE(before.st_ino, after.st_ino);
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 2);
-    QCOMPARE(Cell(window, 0, ResultColumn::Name), QString("Правка"));
+    QCOMPARE(cell(window, 0, ResultColumn::Name), QString("Правка"));
     QVERIFY(!window.otherLines()->isVisible());
 }
 
@@ -321,21 +321,21 @@ void ResultsWindowTest::aFileThatCannotBeShownIsOneSentence() {
     if (problem == "unreadable") {
         if (!checks.enforced())
             QSKIP("this process reads every file whatever its permissions");
-        WriteManyResults(3);
+        writeManyResults(3);
         QCOMPARE(::chmod("Rating.dat", 0), 0);
     } else if (problem == "folder") {
         QVERIFY(QDir().mkdir(RatingFile));
     } else if (problem == "binary") {
-        WriteBytes("Rating.dat", std::string("BM\x36\0\0\0\0\0", 8));
+        writeBytes("Rating.dat", std::string("BM\x36\0\0\0\0\0", 8));
     } else if (problem == "bytes") {
-        WriteBytes("Rating.dat", std::string(4097, 'x'));
+        writeBytes("Rating.dat", std::string(4097, 'x'));
     } else if (problem == "lines") {
-        WriteBytes("Rating.dat", std::string(51, '\n'));
+        writeBytes("Rating.dat", std::string(51, '\n'));
     }
 
     ResultsWindow window(RatingFile, limits);
     window.show();
-    QVERIFY(Loaded(window));
+    QVERIFY(loaded(window));
     // Russian thousands are grouped by no-break spaces.
     QCOMPARE(window.message()->text().replace(QChar(0xA0), u' '), sentence);
     QCOMPARE(window.shownResults().rowCount(), 0);
@@ -348,12 +348,12 @@ void ResultsWindowTest::aFileThatCannotBeShownIsOneSentence() {
             QVERIFY(QDir().rmdir(RatingFile));
         else
             QVERIFY(QFile::remove(RatingFile));
-        QVERIFY(Loaded(window));
+        QVERIFY(loaded(window));
         QCOMPARE(window.message()->text(),
                  QString("Файла рейтинга Rating.dat нет: результаты ещё не сохранялись."));
     }
-    WriteBytes("Rating.dat", WriteRatingLines({Line("Вася", 5)}));
-    QVERIFY(Loaded(window));
+    writeBytes("Rating.dat", writeRatingLines({line("Вася", 5)}));
+    QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 1);
     QCOMPARE(window.message()->text(), QString("Результатов: 1."));
 }

@@ -12,10 +12,10 @@ namespace plimtok::test {
 
 // Lines as Qt strings for QCOMPARE. Qt would quietly mend malformed UTF-8;
 // such a line is marked so a comparison fails.
-inline QStringList ToQt(const std::vector<std::string>& lines) {
+inline QStringList toQt(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines)
-        list << (IsValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
+        list << (isValidUtf8(line) ? "" : "<malformed UTF-8> ") + QString::fromStdString(line);
     return list;
 }
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace plimtok;
-using plimtok::test::ToQt;
+using plimtok::test::toQt;
 
 class PlainTextReaderTest : public QObject {
     Q_OBJECT
@@ -45,7 +45,7 @@ void PlainTextReaderTest::linesSplitAtEveryKindOfBreak_data() {
 void PlainTextReaderTest::linesSplitAtEveryKindOfBreak() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    QCOMPARE(ToQt(ReadPlainTextLines(bytes.toStdString())), lines);
+    QCOMPARE(toQt(readPlainTextLines(bytes.toStdString())), lines);
 }
 
 void PlainTextReaderTest::textIsWindows1251UnlessItIsUtf8_data() {
@@ -74,8 +74,8 @@ void PlainTextReaderTest::textIsWindows1251UnlessItIsUtf8_data() {
 void PlainTextReaderTest::textIsWindows1251UnlessItIsUtf8() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    QCOMPARE(ToQt(ReadPlainTextLines(bytes.toStdString())), lines);
-    QCOMPARE(ToQt(ReadRatingLines(bytes.toStdString())), lines);
+    QCOMPARE(toQt(readPlainTextLines(bytes.toStdString())), lines);
+    QCOMPARE(toQt(readRatingLines(bytes.toStdString())), lines);
 }
 
 void PlainTextReaderTest::aFileOfMoreLinesThanAnyRatingIsRefused() {
@@ -85,12 +85,12 @@ void PlainTextReaderTest::aFileOfMoreLinesThanAnyRatingIsRefused() {
     const std::string breaks(limits.lines + 1, '\n');
     QString error;
     try {
-        ReadRatingLines(breaks, limits);
+        readRatingLines(breaks, limits);
     } catch (const PlatformError& raised) {
         error = raised.what();
     }
     QCOMPARE(error, "Failed to Load Stream");
-    QCOMPARE(ReadRatingLines(std::string(limits.lines, '\n'), limits).size(), limits.lines);
+    QCOMPARE(readRatingLines(std::string(limits.lines, '\n'), limits).size(), limits.lines);
 }
 
 QTEST_GUILESS_MAIN(PlainTextReaderTest)

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 using namespace plimtok;
-using plimtok::test::ToQt;
+using plimtok::test::toQt;
 
 namespace {
 
@@ -21,21 +21,21 @@ namespace {
 // characters, so every kind of escape goes in.
 const std::string NewLine = "Имя:Вася 🙂 {}\\ Счет:400";
 
-std::string Cp1251Escapes(const std::string& utf8) {
-    const std::string written = WriteRtfParagraph(utf8);
+std::string cp1251Escapes(const std::string& utf8) {
+    const std::string written = writeRtfParagraph(utf8);
     return written.substr(0, written.size() - std::string_view("\\par\r\n").size());
 }
 
 // A document as word processors save them: every run in a group of its own.
-std::string WordProcessorDocument() {
+std::string wordProcessorDocument() {
     return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New "
            "Roman;}}\r\n\\pard\\plain {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\f0\\insrsid7091286 " +
-           Cp1251Escapes("Имя:Петя") + "\\par }\r\n}\r\n";
+           cp1251Escapes("Имя:Петя") + "\\par }\r\n}\r\n";
 }
 
 // Whether the document is the old bytes, less any byte-order mark, with one
 // paragraph put in somewhere and everything else kept as it was.
-bool IsOldWithParagraphInserted(const std::string& document, std::string old) {
+bool isOldWithParagraphInserted(const std::string& document, std::string old) {
     if (old.starts_with("\xEF\xBB\xBF"))
         old.erase(0, 3);
     if (document.size() <= old.size())
@@ -67,11 +67,11 @@ void RatingAppendTest::theResultReadsBackAsTheOldLinesAndTheNewOne_data() {
     const auto bytes = [](const std::string& text) {
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     };
-    const std::string ours = WriteRtfDocument({"Имя:Игрок 1", "Имя:Игрок 2 🙂"});
+    const std::string ours = writeRtfDocument({"Имя:Игрок 1", "Имя:Игрок 2 🙂"});
 
     QTest::newRow("our own document") << bytes(ours) << true;
-    QTest::newRow("our own empty document") << bytes(WriteRtfDocument({})) << true;
-    QTest::newRow("a word processor's document") << bytes(WordProcessorDocument()) << true;
+    QTest::newRow("our own empty document") << bytes(writeRtfDocument({})) << true;
+    QTest::newRow("a word processor's document") << bytes(wordProcessorDocument()) << true;
     QTest::newRow("a skipped group at the end")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\\par{\\*\\unknown x}}") << true;
     QTest::newRow("blank lines after the brace") << bytes(ours + "\r\n\r\n  ") << true;
@@ -123,25 +123,25 @@ void RatingAppendTest::theResultReadsBackAsTheOldLinesAndTheNewOne() {
     QFETCH(bool, extendedInPlace);
     const std::string oldBytes(old.constData(), static_cast<std::size_t>(old.size()));
 
-    std::vector<std::string> expected = ReadRatingLines(oldBytes);
+    std::vector<std::string> expected = readRatingLines(oldBytes);
     expected.push_back(NewLine);
-    const AppendedRating appended = AppendRatingLine(oldBytes, NewLine);
+    const AppendedRating appended = appendRatingLine(oldBytes, NewLine);
 
-    QCOMPARE(ToQt(appended.lines), ToQt(expected));
-    QCOMPARE(ToQt(ReadRatingLines(appended.document())), ToQt(expected));
-    QCOMPARE(IsOldWithParagraphInserted(appended.document(), oldBytes), extendedInPlace);
+    QCOMPARE(toQt(appended.lines), toQt(expected));
+    QCOMPARE(toQt(readRatingLines(appended.document())), toQt(expected));
+    QCOMPARE(isOldWithParagraphInserted(appended.document(), oldBytes), extendedInPlace);
     QVERIFY(appended.document().starts_with("{\\rtf"));
     QCOMPARE(appended.size(), appended.document().size());
 }
 
 void RatingAppendTest::ourOwnDocumentGrowsExactlyAsAFullRewriteWouldWriteIt() {
     std::vector<std::string> lines;
-    std::string document = WriteRtfDocument(lines);
+    std::string document = writeRtfDocument(lines);
     for (const std::string line : {"Имя:Вася", "", "}\\par{\\rtf1 x", "王小明 🙂", "Café"}) {
         lines.push_back(line);
-        document = AppendRatingLine(document, line).document();
+        document = appendRatingLine(document, line).document();
         QCOMPARE(QByteArray::fromStdString(document),
-                 QByteArray::fromStdString(WriteRtfDocument(lines)));
+                 QByteArray::fromStdString(writeRtfDocument(lines)));
     }
 }
 

@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 const std::string RatingFile = "Rating.dat";
 
 // The message of the PlatformError a save raises, or "" when it succeeds.
-QString SaveError(const std::string& fileName = RatingFile, const RatingLimits& limits = {}) {
+QString saveError(const std::string& fileName = RatingFile, const RatingLimits& limits = {}) {
     try {
         SaveRating(fileName, NewRatingLine, limits);
     } catch (const PlatformError& error) {
@@ -41,7 +41,7 @@ QString SaveError(const std::string& fileName = RatingFile, const RatingLimits& 
     return {};
 }
 
-QStringList FolderEntries(const QString& folder = ".") {
+QStringList folderEntries(const QString& folder = ".") {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                   QDir::System);
 }
@@ -49,7 +49,7 @@ QStringList FolderEntries(const QString& folder = ".") {
 // Limits small enough for a test to reach them at once.
 constexpr RatingLimits SmallLimits{.bytes = 64LL * 1024, .lines = 1000};
 
-std::string Repeated(const std::string& text, std::size_t times) {
+std::string repeated(const std::string& text, std::size_t times) {
     std::string repeated;
     for (std::size_t i = 0; i < times; ++i)
         repeated += text;
@@ -58,7 +58,7 @@ std::string Repeated(const std::string& text, std::size_t times) {
 
 // Plain Windows-1251 text of Cyrillic letters: each byte becomes "\'hh" in
 // the rich text written for it, four times its size.
-std::string CyrillicPlainText(std::size_t bytes) {
+std::string cyrillicPlainText(std::size_t bytes) {
     std::string text;
     while (text.size() < bytes)
         text += text.size() % 100 == 98 ? '\r' : text.size() % 100 == 99 ? '\n' : '\xC8';
@@ -66,7 +66,7 @@ std::string CyrillicPlainText(std::size_t bytes) {
 }
 
 // Runs a save in a child process set up by `prepare`, and returns its error.
-template <typename Prepare> QString SaveErrorInChild(Prepare prepare) {
+template <typename Prepare> QString saveErrorInChild(Prepare prepare) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return "no pipe";
@@ -74,7 +74,7 @@ template <typename Prepare> QString SaveErrorInChild(Prepare prepare) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         prepare();
-        const std::string error = SaveError().toStdString();
+        const std::string error = saveError().toStdString();
         (void)!::write(pipeEnds[1], error.data(), error.size());
         ::_exit(0);
     }
@@ -98,9 +98,8 @@ class RatingFileFailureTest : public QObject {
     void init();
     void cleanup();
 
-    void anUnreadableFileIsNeitherReadNorOverwritten();
-    void aReadOnlyFileKeepsItsLines();
-    void aReadOnlyFolderKeepsTheFile();
+    void withoutPermissionTheSaveFailsAndTheFileStays_data();
+    void withoutPermissionTheSaveFailsAndTheFileStays();
     void aDirectoryNamedRatingDatIsNoFile();
     void theErrorNamesTheFileAsItWasGiven();
     void aFileTooLargeToReadIsLeftAlone();
@@ -112,8 +111,6 @@ class RatingFileFailureTest : public QObject {
     void aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt();
 
   private:
-    void expectRefusal(const QString& message);
-
     std::unique_ptr<ScratchFolder> folder_;
     std::string before_;
 };
@@ -121,53 +118,53 @@ class RatingFileFailureTest : public QObject {
 void RatingFileFailureTest::init() {
     folder_ = std::make_unique<ScratchFolder>();
     QVERIFY(folder_->isValid());
-    before_ = WriteRtfDocument(OldRatingLines(3));
-    WriteBytes(RatingFile, before_);
+    before_ = writeRtfDocument(oldRatingLines(3));
+    writeBytes(RatingFile, before_);
 }
 
 void RatingFileFailureTest::cleanup() {
     folder_.reset();
 }
 
+void RatingFileFailureTest::withoutPermissionTheSaveFailsAndTheFileStays_data() {
+    QTest::addColumn<QString>("path"); // the file or its folder
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modeAfter"); // what the check of the file needs
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("unenforced"); // why a process may pass anyway
+    QTest::newRow("an unreadable file is neither read nor overwritten")
+        << "Rating.dat" << 0200 << 0644 << "Cannot open file Rating.dat"
+        << "this process reads any file whatever its permissions";
+    QTest::newRow("a read-only file keeps its lines")
+        << "Rating.dat" << 0444 << 0644 << "Cannot create file Rating.dat"
+        << "this process writes any file whatever its permissions";
+    QTest::newRow("a read-only folder keeps the file")
+        << "." << 0555 << 0755 << "Cannot create file Rating.dat"
+        << "this process writes into any folder whatever its permissions";
+}
+
 // The save fails with the message, and the file does not change.
-void RatingFileFailureTest::expectRefusal(const QString& message) {
-    QCOMPARE(SaveError(), message);
-    ::chmod(RatingFile.c_str(), 0644);
-    QCOMPARE(ReadBytes(RatingFile), before_);
-    QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
-}
-
-void RatingFileFailureTest::anUnreadableFileIsNeitherReadNorOverwritten() {
+void RatingFileFailureTest::withoutPermissionTheSaveFailsAndTheFileStays() {
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(int, modeAfter);
+    QFETCH(QString, message);
+    QFETCH(QString, unenforced);
     FileAccessChecks checks;
     if (!checks.enforced())
-        QSKIP("this process reads any file whatever its permissions");
-    QVERIFY(::chmod(RatingFile.c_str(), 0200) == 0);
-    expectRefusal("Cannot open file Rating.dat");
-}
-
-void RatingFileFailureTest::aReadOnlyFileKeepsItsLines() {
-    FileAccessChecks checks;
-    if (!checks.enforced())
-        QSKIP("this process writes any file whatever its permissions");
-    QVERIFY(::chmod(RatingFile.c_str(), 0444) == 0);
-    expectRefusal("Cannot create file Rating.dat");
-}
-
-void RatingFileFailureTest::aReadOnlyFolderKeepsTheFile() {
-    FileAccessChecks checks;
-    if (!checks.enforced())
-        QSKIP("this process writes into any folder whatever its permissions");
-    QVERIFY(::chmod(".", 0555) == 0);
-    QCOMPARE(SaveError(), "Cannot create file Rating.dat");
-    QVERIFY(::chmod(".", 0755) == 0);
-    QCOMPARE(ReadBytes(RatingFile), before_);
-    QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
+        QSKIP(qPrintable(unenforced));
+    const QByteArray name = path.toLocal8Bit();
+    QVERIFY(::chmod(name.constData(), static_cast<mode_t>(mode)) == 0);
+    QCOMPARE(saveError(), message);
+    QVERIFY(::chmod(name.constData(), static_cast<mode_t>(modeAfter)) == 0);
+    QCOMPARE(readBytes(RatingFile), before_);
+    QCOMPARE(folderEntries(), QStringList{"Rating.dat"});
 }
 
 void RatingFileFailureTest::aDirectoryNamedRatingDatIsNoFile() {
     QVERIFY(QFile::remove(QString::fromStdString(RatingFile)));
     QVERIFY(QDir().mkdir("Rating.dat"));
-    QCOMPARE(SaveError(), "Cannot open file Rating.dat");
+    QCOMPARE(saveError(), "Cannot open file Rating.dat");
     QVERIFY(QFileInfo("Rating.dat").isDir());
     QVERIFY(QDir("Rating.dat").isEmpty());
 }
@@ -189,7 +186,7 @@ void RatingFileFailureTest::aFileTooLargeToReadIsLeftAlone() {
     QVERIFY(fd >= 0);
     QVERIFY(::ftruncate(fd, RatingLimits{}.bytes + 1) == 0);
     ::close(fd);
-    QCOMPARE(SaveError(), "Failed to Load Stream");
+    QCOMPARE(saveError(), "Failed to Load Stream");
     QCOMPARE(QFileInfo("Rating.dat").size(), RatingLimits{}.bytes + 1);
 }
 
@@ -197,14 +194,14 @@ void RatingFileFailureTest::aSaveRunningOutOfDiskKeepsTheOldFile() {
     // A file-size limit makes writes fail the way a full disk does.
     // Room for the old document, not for the new one.
     const auto room = static_cast<rlim_t>(before_.size());
-    const QString error = SaveErrorInChild([room] {
+    const QString error = saveErrorInChild([room] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{room, room};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     QCOMPARE(error, "Failed to Save Stream");
-    QCOMPARE(ReadBytes(RatingFile), before_);
-    QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
+    QCOMPARE(readBytes(RatingFile), before_);
+    QCOMPARE(folderEntries(), QStringList{"Rating.dat"});
 }
 
 // The files that used to be saved into a document every later save refused,
@@ -217,22 +214,22 @@ void RatingFileFailureTest::aSaveWhoseDocumentWouldBeRefusedWritesNothing_data()
     const auto size = static_cast<std::size_t>(SmallLimits.bytes);
 
     QTest::newRow("short plain lines, as many as the limit")
-        << bytes(Repeated("a\r\n", lines)) << "Failed to Save Stream";
+        << bytes(repeated("a\r\n", lines)) << "Failed to Save Stream";
     QTest::newRow("short plain lines, one under the limit")
-        << bytes(Repeated("a\r\n", lines - 1)) << QString();
+        << bytes(repeated("a\r\n", lines - 1)) << QString();
     QTest::newRow("our own document, as many lines as the limit")
-        << bytes(WriteRtfDocument(Lines(lines, "a"))) << "Failed to Save Stream";
+        << bytes(writeRtfDocument(Lines(lines, "a"))) << "Failed to Save Stream";
     QTest::newRow("Cyrillic plain text a third of the size limit")
-        << bytes(CyrillicPlainText(size / 3)) << "Failed to Save Stream";
+        << bytes(cyrillicPlainText(size / 3)) << "Failed to Save Stream";
     QTest::newRow("Cyrillic plain text a fifth of the size limit")
-        << bytes(CyrillicPlainText(size / 5)) << QString();
+        << bytes(cyrillicPlainText(size / 5)) << QString();
     QTest::newRow("control bytes a third of the size limit")
         << bytes(std::string(size / 3, '\x01')) << "Failed to Save Stream";
     QTest::newRow("control bytes a tenth of the size limit")
         << bytes(std::string(size / 10, '\x01')) << QString();
-    const std::string ours = WriteRtfDocument({"a"});
+    const std::string ours = writeRtfDocument({"a"});
     QTest::newRow("our own document just under the size limit")
-        << bytes(ours.substr(0, ours.size() - 3) + Repeated("\r\n", (size - ours.size()) / 2) +
+        << bytes(ours.substr(0, ours.size() - 3) + repeated("\r\n", (size - ours.size()) / 2) +
                  "}\r\n")
         << "Failed to Save Stream";
     QTest::newRow("one byte over the size limit")
@@ -243,19 +240,19 @@ void RatingFileFailureTest::aSaveWhoseDocumentWouldBeRefusedWritesNothing() {
     QFETCH(QByteArray, old);
     QFETCH(QString, error);
     const std::string before = old.toStdString();
-    WriteBytes(RatingFile, before);
+    writeBytes(RatingFile, before);
 
-    QCOMPARE(SaveError(RatingFile, SmallLimits), error);
-    QCOMPARE(FolderEntries(), QStringList{"Rating.dat"});
+    QCOMPARE(saveError(RatingFile, SmallLimits), error);
+    QCOMPARE(folderEntries(), QStringList{"Rating.dat"});
     if (!error.isEmpty()) {
-        QCOMPARE(ReadBytes(RatingFile), before);
+        QCOMPARE(readBytes(RatingFile), before);
         return;
     }
     // What a save writes, the next one reads.
-    const std::string after = ReadBytes(RatingFile);
+    const std::string after = readBytes(RatingFile);
     QVERIFY(after.size() <= static_cast<std::size_t>(SmallLimits.bytes));
-    const Lines lines = ReadRatingLines(after, SmallLimits);
-    QCOMPARE(lines.size(), ReadRatingLines(before).size() + 1);
+    const Lines lines = readRatingLines(after, SmallLimits);
+    QCOMPARE(lines.size(), readRatingLines(before).size() + 1);
     QCOMPARE(lines.back(), NewRatingLine);
 }
 
@@ -265,25 +262,25 @@ void RatingFileFailureTest::aSaveNeverWritesAFileTheNextSaveRefuses() {
     int saved = 0;
     int refused = 0;
     const auto check = [&](const std::string& before) {
-        WriteBytes(RatingFile, before);
-        const QString error = SaveError(RatingFile, SmallLimits);
+        writeBytes(RatingFile, before);
+        const QString error = saveError(RatingFile, SmallLimits);
         if (!error.isEmpty()) {
             QCOMPARE(error, "Failed to Save Stream");
-            QCOMPARE(ReadBytes(RatingFile), before);
+            QCOMPARE(readBytes(RatingFile), before);
             ++refused;
             return;
         }
-        const std::string after = ReadBytes(RatingFile);
+        const std::string after = readBytes(RatingFile);
         QVERIFY(after.size() <= static_cast<std::size_t>(SmallLimits.bytes));
-        QCOMPARE(ReadRatingLines(after, SmallLimits).back(), NewRatingLine);
+        QCOMPARE(readRatingLines(after, SmallLimits).back(), NewRatingLine);
         ++saved;
     };
     // The rewritten document crosses the size limit between these.
     for (std::size_t size = 15'000; size < 17'000 && !QTest::currentTestFailed(); size += 37)
-        check(CyrillicPlainText(size));
+        check(cyrillicPlainText(size));
     for (std::size_t lines = SmallLimits.lines - 3;
          lines <= SmallLimits.lines && !QTest::currentTestFailed(); ++lines)
-        check(Repeated("x\n", lines));
+        check(repeated("x\n", lines));
     QVERIFY(saved > 0 && refused > 0);
     qInfo("%d saves went through, %d were refused", saved, refused);
 }
@@ -324,26 +321,26 @@ void RatingFileFailureTest::aLinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt(
     QVERIFY(::chmod("game", static_cast<mode_t>(folderMode)) == 0);
     QVERIFY(QFile::remove("Rating.dat"));
     if (!dangling)
-        WriteBytes("scores.dat", before_);
+        writeBytes("scores.dat", before_);
     QVERIFY(::symlink("../scores.dat", "game/Rating.dat") == 0);
     if (!playersLink)
         QVERIFY(::lchown("game/Rating.dat", nobody->pw_uid, nobody->pw_gid) == 0);
-    const QStringList entriesBefore = FolderEntries();
+    const QStringList entriesBefore = folderEntries();
 
-    const QString error = SaveError("game/Rating.dat");
+    const QString error = saveError("game/Rating.dat");
     QVERIFY(QFileInfo("game/Rating.dat").isSymLink());
-    QCOMPARE(FolderEntries("game"), QStringList{"Rating.dat"});
+    QCOMPARE(folderEntries("game"), QStringList{"Rating.dat"});
     if (!followed) {
         QCOMPARE(error, "Cannot open file game/Rating.dat");
-        QCOMPARE(FolderEntries(), entriesBefore);
+        QCOMPARE(folderEntries(), entriesBefore);
         if (!dangling)
-            QCOMPARE(ReadBytes("scores.dat"), before_);
+            QCOMPARE(readBytes("scores.dat"), before_);
         return;
     }
     QCOMPARE(error, QString());
-    Lines expected = dangling ? Lines{} : ReadRatingLines(before_);
+    Lines expected = dangling ? Lines{} : readRatingLines(before_);
     expected.push_back(NewRatingLine);
-    QCOMPARE(ReadRatingLines(ReadBytes("scores.dat")), expected);
+    QCOMPARE(readRatingLines(readBytes("scores.dat")), expected);
 }
 
 QTEST_GUILESS_MAIN(RatingFileFailureTest)

@@ -57,7 +57,7 @@ void RatingLineTest::theLineJoinsItsFieldsInOrder() {
 
     const RatingResult result{name.toStdString(), passMark.toStdString(),
                               static_cast<std::int16_t>(score), static_cast<std::uint8_t>(level)};
-    QCOMPARE(QString::fromStdString(FormatRatingLine(result, "DT")), expected);
+    QCOMPARE(QString::fromStdString(formatRatingLine(result, "DT")), expected);
 }
 
 void RatingLineTest::dateAndTimeFollowTheLocale_data() {
@@ -95,7 +95,7 @@ void RatingLineTest::dateAndTimeFollowTheLocale() {
     QFETCH(QLocale, locale);
     QFETCH(QDateTime, when);
     QFETCH(QString, expected);
-    QCOMPARE(QString::fromStdString(RatingDateTimeText(when, locale)), expected);
+    QCOMPARE(QString::fromStdString(ratingDateTimeText(when, locale)), expected);
 }
 
 QTEST_GUILESS_MAIN(RatingLineTest)

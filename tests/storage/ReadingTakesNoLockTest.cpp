@@ -21,9 +21,9 @@ int flockCalls = 0;
 } // namespace
 
 extern "C" int flock(int fd, int operation) noexcept {
-    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    static const auto Real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
     ++flockCalls;
-    return real(fd, operation);
+    return Real(fd, operation);
 }
 
 class ReadingTakesNoLockTest : public QObject {
@@ -33,15 +33,15 @@ class ReadingTakesNoLockTest : public QObject {
     void readingTheFileTakesNoLockWhereASaveTakesOne() {
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        WriteBytes("Rating.dat", WriteRtfDocument({"Имя:Вася", "Имя:Петя"}));
+        writeBytes("Rating.dat", writeRtfDocument({"Имя:Вася", "Имя:Петя"}));
 
         flockCalls = 0;
-        QCOMPARE(LoadRatingLines("Rating.dat"), (std::vector<std::string>{"Имя:Вася", "Имя:Петя"}));
+        QCOMPARE(loadRatingLines("Rating.dat"), (std::vector<std::string>{"Имя:Вася", "Имя:Петя"}));
         QCOMPARE(flockCalls, 0);
 
         SaveRating("Rating.dat", "Имя:Оля");
         QVERIFY(flockCalls > 0);
-        QCOMPARE(LoadRatingLines("Rating.dat"),
+        QCOMPARE(loadRatingLines("Rating.dat"),
                  (std::vector<std::string>{"Имя:Вася", "Имя:Петя", "Имя:Оля"}));
     }
 
@@ -50,15 +50,15 @@ class ReadingTakesNoLockTest : public QObject {
         QVERIFY(folder.isValid());
         QString missing;
         try {
-            LoadRatingLines("Rating.dat");
+            loadRatingLines("Rating.dat");
         } catch (const std::exception& error) {
             missing = error.what();
         }
         QCOMPARE(missing, "Cannot open file Rating.dat");
-        WriteBytes("Rating.dat", std::string(100, 'a'));
+        writeBytes("Rating.dat", std::string(100, 'a'));
         QString tooLarge;
         try {
-            LoadRatingLines("Rating.dat", RatingLimits{.bytes = 99, .lines = 10});
+            loadRatingLines("Rating.dat", RatingLimits{.bytes = 99, .lines = 10});
         } catch (const std::exception& error) {
             tooLarge = error.what();
         }

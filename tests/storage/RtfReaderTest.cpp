@@ -12,20 +12,20 @@
 #include <random>
 
 using namespace plimtok;
-using plimtok::test::ToQt;
+using plimtok::test::toQt;
 
 namespace {
 
-std::string Fixture(const char* name) {
+std::string fixtureBytes(const char* name) {
     QFile file(QStringLiteral(PLIMTOK_RTF_FIXTURES "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
 }
 
-QString LoadError(const std::string& bytes, const RatingLimits& limits = {}) {
+QString loadError(const std::string& bytes, const RatingLimits& limits = {}) {
     try {
-        ReadRatingLines(bytes, limits);
+        readRatingLines(bytes, limits);
     } catch (const PlatformError& error) {
         return error.what();
     }
@@ -76,9 +76,9 @@ void RtfReaderTest::documentsOfOtherWritersGiveTheirParagraphs_data() {
 void RtfReaderTest::documentsOfOtherWritersGiveTheirParagraphs() {
     QFETCH(QString, fixture);
     QFETCH(QStringList, paragraphs);
-    const std::string bytes = Fixture(qPrintable(fixture));
+    const std::string bytes = fixtureBytes(qPrintable(fixture));
     QVERIFY2(!bytes.empty(), qPrintable(fixture));
-    QCOMPARE(ToQt(ReadRatingLines(bytes)), paragraphs);
+    QCOMPARE(toQt(readRatingLines(bytes)), paragraphs);
 }
 
 void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
@@ -173,12 +173,12 @@ void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold_data() {
 void RtfReaderTest::damagedAndOddDocumentsAreReadForWhatTheyHold() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, paragraphs);
-    QCOMPARE(ToQt(ReadRatingLines(bytes.toStdString())), paragraphs);
+    QCOMPARE(toQt(readRatingLines(bytes.toStdString())), paragraphs);
 }
 
 void RtfReaderTest::groupsNestedThousandsDeepAreRead() {
     // Never closed.
-    QCOMPARE(ToQt(ReadRatingLines("{\\rtf1 " + std::string(100'000, '{') + "deep")),
+    QCOMPARE(toQt(readRatingLines("{\\rtf1 " + std::string(100'000, '{') + "deep")),
              QStringList{"deep"});
 
     // Closed again, with a hidden group and a font change past the depth
@@ -189,7 +189,7 @@ void RtfReaderTest::groupsNestedThousandsDeepAreRead() {
                                  "{\\*\\foo hidden}x{\\f1\\'c8}" + close + "\\'c8\\par}";
     // The font set 1,500 levels down holds until the reader is back at the
     // depth where groups keep their own formatting.
-    QCOMPARE(ToQt(ReadRatingLines(document)), QStringList{"xИÈ"});
+    QCOMPARE(toQt(readRatingLines(document)), QStringList{"xИÈ"});
 }
 
 void RtfReaderTest::garbageAfterTheHeaderGivesValidText() {
@@ -203,8 +203,8 @@ void RtfReaderTest::garbageAfterTheHeaderGivesValidText() {
             bytes += pick < 40 ? "\\{}'u0123456789-abcfinprt\r\n "[pick % 28]
                                : static_cast<char>(byte(random));
         }
-        for (const std::string& line : ReadRatingLines(bytes))
-            QVERIFY2(IsValidUtf8(line), qPrintable(QString("round %1").arg(round)));
+        for (const std::string& line : readRatingLines(bytes))
+            QVERIFY2(isValidUtf8(line), qPrintable(QString("round %1").arg(round)));
     }
 }
 
@@ -214,11 +214,11 @@ void RtfReaderTest::aDocumentOfMoreParagraphsThanAnyRatingIsRefused() {
     std::string document = "{\\rtf1 ";
     for (std::size_t i = 0; i < limits.lines; ++i)
         document += "\\par ";
-    QCOMPARE(LoadError(document + "}", limits), QString());
-    QCOMPARE(LoadError(document + "\\par }", limits), "Failed to Load Stream");
+    QCOMPARE(loadError(document + "}", limits), QString());
+    QCOMPARE(loadError(document + "\\par }", limits), "Failed to Load Stream");
     // Lines after the document count as well.
-    QCOMPARE(LoadError(document + "}\r\none more\r\n", limits), "Failed to Load Stream");
-    QCOMPARE(LoadError(document + "}\r\n{\\b one more}\r\n", limits), "Failed to Load Stream");
+    QCOMPARE(loadError(document + "}\r\none more\r\n", limits), "Failed to Load Stream");
+    QCOMPARE(loadError(document + "}\r\n{\\b one more}\r\n", limits), "Failed to Load Stream");
 }
 
 QTEST_GUILESS_MAIN(RtfReaderTest)

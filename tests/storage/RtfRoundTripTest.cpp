@@ -12,11 +12,11 @@
 #include <algorithm>
 
 using namespace plimtok;
-using plimtok::test::ToQt;
+using plimtok::test::toQt;
 
 namespace {
 
-std::vector<std::string> ToLines(const QStringList& list) {
+std::vector<std::string> toLines(const QStringList& list) {
     std::vector<std::string> lines;
     for (const QString& line : list)
         lines.push_back(line.toStdString());
@@ -63,7 +63,7 @@ void RtfRoundTripTest::everyNameReadsBackAsItWasWritten() {
     QFETCH(QByteArray, name);
     const std::string line = "Имя:" + name.toStdString() + " Дата:01.01.2024 Прошел! не жулил!";
     const std::vector<std::string> lines{name.toStdString(), line};
-    QCOMPARE(ReadRatingLines(WriteRtfDocument(lines)), lines);
+    QCOMPARE(readRatingLines(writeRtfDocument(lines)), lines);
 }
 
 void RtfRoundTripTest::everyDocumentReadsBackLineForLine_data() {
@@ -83,11 +83,11 @@ void RtfRoundTripTest::everyDocumentReadsBackLineForLine_data() {
 
 void RtfRoundTripTest::everyDocumentReadsBackLineForLine() {
     QFETCH(QStringList, lines);
-    QCOMPARE(ToQt(ReadRatingLines(WriteRtfDocument(ToLines(lines)))), lines);
+    QCOMPARE(toQt(readRatingLines(writeRtfDocument(toLines(lines)))), lines);
 }
 
 void RtfRoundTripTest::theDocumentIsWindows1251RichTextInPlainAscii() {
-    const std::string document = WriteRtfDocument({"Имя:Вася 🙂", "}\\par{\\rtf1 x"});
+    const std::string document = writeRtfDocument({"Имя:Вася 🙂", "}\\par{\\rtf1 x"});
     QVERIFY(document.starts_with("{\\rtf1\\ansi\\ansicpg1251"));
     QVERIFY(document.find("\\fcharset204") != std::string::npos);
     QVERIFY(std::all_of(document.begin(), document.end(),

@@ -29,7 +29,7 @@ using Lines = std::vector<std::string>;
 const std::string RatingFile = "Rating.dat";
 const Lines OldLines{"Имя:Вася Счет:100", "Имя:Петя Счет:200"};
 
-Lines Sorted(Lines lines) {
+Lines sorted(Lines lines) {
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -37,7 +37,7 @@ Lines Sorted(Lines lines) {
 // How another program changes the rating file.
 enum class Change { Append, RewriteInPlace, ReplaceByAnotherFile };
 
-void MakeChange(Change change) {
+void makeChange(Change change) {
     Lines theirs = OldLines;
     theirs.emplace_back("Имя:Оля Счет:300");
     switch (change) {
@@ -50,10 +50,10 @@ void MakeChange(Change change) {
         break;
     }
     case Change::RewriteInPlace: // as an editor that truncates and writes does
-        WriteBytes(RatingFile, WriteRtfDocument(theirs));
+        writeBytes(RatingFile, writeRtfDocument(theirs));
         break;
     case Change::ReplaceByAnotherFile: // as an editor that saves beside and renames does
-        WriteBytes("Rating.dat.theirs", WriteRtfDocument(theirs));
+        writeBytes("Rating.dat.theirs", writeRtfDocument(theirs));
         if (std::rename("Rating.dat.theirs", RatingFile.c_str()) != 0)
             QFAIL("cannot rename");
         break;
@@ -61,7 +61,7 @@ void MakeChange(Change change) {
 }
 
 // Runs `act` the first time the save reaches `moment`.
-SaveMomentWatcher Once(SaveMoment moment, std::function<void()> act) {
+SaveMomentWatcher once(SaveMoment moment, std::function<void()> act) {
     return SaveMomentWatcher([moment, act = std::move(act), done = false](SaveMoment now) mutable {
         if (now == moment && !done) {
             done = true;
@@ -93,10 +93,10 @@ class SaveMomentTest : public QObject {
         QFETCH(Lines, theirs);
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        WriteBytes(RatingFile, WriteRtfDocument(OldLines));
+        writeBytes(RatingFile, writeRtfDocument(OldLines));
         int changes = 0;
-        const SaveMomentWatcher watcher = Once(SaveMoment::BeforeReplace, [&] {
-            MakeChange(change);
+        const SaveMomentWatcher watcher = once(SaveMoment::BeforeReplace, [&] {
+            makeChange(change);
             ++changes;
         });
 
@@ -107,7 +107,7 @@ class SaveMomentTest : public QObject {
         expected.insert(expected.end(), theirs.begin(), theirs.end());
         expected.emplace_back("ours");
         // Lines appended during the save may come after the save's own.
-        QCOMPARE(Sorted(ReadRatingLines(ReadBytes(RatingFile))), Sorted(expected));
+        QCOMPARE(sorted(readRatingLines(readBytes(RatingFile))), sorted(expected));
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"Rating.dat"});
     }
 
@@ -117,10 +117,10 @@ class SaveMomentTest : public QObject {
         ScratchFolder folder;
         QVERIFY(folder.isValid());
         QVERIFY(QDir().mkdir("old") && QDir().mkdir("new"));
-        WriteBytes("old/Rating.dat", WriteRtfDocument({"in the old file"}));
-        WriteBytes("new/Rating.dat", WriteRtfDocument({"in the new file"}));
+        writeBytes("old/Rating.dat", writeRtfDocument({"in the old file"}));
+        writeBytes("new/Rating.dat", writeRtfDocument({"in the new file"}));
         QVERIFY(::symlink("old/Rating.dat", RatingFile.c_str()) == 0);
-        const SaveMomentWatcher watcher = Once(SaveMoment::LockTaken, [] {
+        const SaveMomentWatcher watcher = once(SaveMoment::LockTaken, [] {
             // Swapped in one step, as `ln -sfT` does.
             QVERIFY(::symlink("new/Rating.dat", "Rating.dat.link") == 0);
             QVERIFY(std::rename("Rating.dat.link", RatingFile.c_str()) == 0);
@@ -128,8 +128,8 @@ class SaveMomentTest : public QObject {
 
         SaveRating(RatingFile, "ours");
 
-        QCOMPARE(ReadRatingLines(ReadBytes("new/Rating.dat")), (Lines{"in the new file", "ours"}));
-        QCOMPARE(ReadRatingLines(ReadBytes("old/Rating.dat")), Lines{"in the old file"});
+        QCOMPARE(readRatingLines(readBytes("new/Rating.dat")), (Lines{"in the new file", "ours"}));
+        QCOMPARE(readRatingLines(readBytes("old/Rating.dat")), Lines{"in the old file"});
     }
 };
 

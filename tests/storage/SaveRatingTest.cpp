@@ -25,11 +25,11 @@ using Lines = std::vector<std::string>;
 
 const std::string RatingFile = "Rating.dat";
 
-Lines FileLines() {
-    return ReadRatingLines(ReadBytes(RatingFile));
+Lines fileLines() {
+    return readRatingLines(readBytes(RatingFile));
 }
 
-bool IsRichText(const std::string& bytes) {
+bool isRichText(const std::string& bytes) {
     return bytes.starts_with("{\\rtf1");
 }
 
@@ -43,7 +43,7 @@ class SavingHost : public RecordingHost {
         const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
         const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
         SaveRating(RatingFile,
-                   FormatRatingLine(result, RatingDateTimeText(when, QLocale("ru_RU"))));
+                   formatRatingLine(result, ratingDateTimeText(when, QLocale("ru_RU"))));
     }
 };
 
@@ -79,53 +79,53 @@ void SaveRatingTest::cleanup() {
 }
 
 void SaveRatingTest::anEmptyFileBecomesADocumentOfOneParagraph() {
-    WriteBytes(RatingFile, "");
+    writeBytes(RatingFile, "");
     SaveRating(RatingFile, "Имя:Вася Дата:05.03.2024");
 
-    QVERIFY(IsRichText(ReadBytes(RatingFile)));
-    QCOMPARE(FileLines(), Lines{"Имя:Вася Дата:05.03.2024"});
+    QVERIFY(isRichText(readBytes(RatingFile)));
+    QCOMPARE(fileLines(), Lines{"Имя:Вася Дата:05.03.2024"});
 }
 
 void SaveRatingTest::aPlainTextFileOfTwoLinesGainsAThirdAsRichText() {
     // "Имя:Петя" and "Имя:Оля" in Windows-1251.
-    WriteBytes(RatingFile, "\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\n\xC8\xEC\xFF:\xCE\xEB\xFF\r\n");
+    writeBytes(RatingFile, "\xC8\xEC\xFF:\xCF\xE5\xF2\xFF\r\n\xC8\xEC\xFF:\xCE\xEB\xFF\r\n");
     SaveRating(RatingFile, "Имя:Вася");
 
-    QVERIFY(IsRichText(ReadBytes(RatingFile)));
-    QCOMPARE(FileLines(), (Lines{"Имя:Петя", "Имя:Оля", "Имя:Вася"}));
+    QVERIFY(isRichText(readBytes(RatingFile)));
+    QCOMPARE(fileLines(), (Lines{"Имя:Петя", "Имя:Оля", "Имя:Вася"}));
 }
 
 void SaveRatingTest::savingTwiceAppendsTwoLines() {
-    WriteBytes(RatingFile, WriteRtfDocument({"old"}));
+    writeBytes(RatingFile, writeRtfDocument({"old"}));
     const RatingResult result{"Вася", texts::PassMarkPassed, 400, 60};
     const QLocale russian("ru_RU");
-    const std::string first = FormatRatingLine(
-        result, RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), russian));
-    const std::string second = FormatRatingLine(
-        result, RatingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 10)), russian));
+    const std::string first = formatRatingLine(
+        result, ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), russian));
+    const std::string second = formatRatingLine(
+        result, ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 10)), russian));
 
     SaveRating(RatingFile, first);
     SaveRating(RatingFile, second);
 
-    QCOMPARE(FileLines(), (Lines{"old", first, second}));
+    QCOMPARE(fileLines(), (Lines{"old", first, second}));
     QCOMPARE(QString::fromStdString(second),
              "Имя:Вася Дата:05.03.2024 07:08:10 Прошел! не жулил! Счет:400 Сложность:60");
 }
 
 void SaveRatingTest::aMissingFileIsCreatedByTheFirstSave() {
     SaveRating(RatingFile, "first");
-    QCOMPARE(FileLines(), Lines{"first"});
+    QCOMPARE(fileLines(), Lines{"first"});
 }
 
 void SaveRatingTest::linesAnotherProgramWroteBetweenSavesSurvive() {
     SaveRating(RatingFile, "ours 1");
-    WriteBytes(RatingFile, WriteRtfDocument({"ours 1", "theirs"}));
+    writeBytes(RatingFile, writeRtfDocument({"ours 1", "theirs"}));
     SaveRating(RatingFile, "ours 2");
-    QCOMPARE(FileLines(), (Lines{"ours 1", "theirs", "ours 2"}));
+    QCOMPARE(fileLines(), (Lines{"ours 1", "theirs", "ours 2"}));
 }
 
 void SaveRatingTest::aSaveKeepsTheFilesPermissions() {
-    WriteBytes(RatingFile, "");
+    writeBytes(RatingFile, "");
     QVERIFY(::chmod(RatingFile.c_str(), 0640) == 0);
     SaveRating(RatingFile, "line");
     struct stat info {};
@@ -135,17 +135,17 @@ void SaveRatingTest::aSaveKeepsTheFilesPermissions() {
 
 void SaveRatingTest::aSaveThroughASymbolicLinkReplacesItsTarget() {
     QVERIFY(QDir().mkdir("shared"));
-    WriteBytes("shared/Rating.dat", WriteRtfDocument({"kept"}));
+    writeBytes("shared/Rating.dat", writeRtfDocument({"kept"}));
     QVERIFY(::symlink("shared/Rating.dat", RatingFile.c_str()) == 0);
 
     SaveRating(RatingFile, "new");
 
     QVERIFY(QFileInfo(QString::fromStdString(RatingFile)).isSymLink());
-    QCOMPARE(ReadRatingLines(ReadBytes("shared/Rating.dat")), (Lines{"kept", "new"}));
+    QCOMPARE(readRatingLines(readBytes("shared/Rating.dat")), (Lines{"kept", "new"}));
 }
 
 void SaveRatingTest::theFirstFinalVictoryIsSavedAsNotPassedAndLaterOnesAsPassed() {
-    WriteBytes(RatingFile, "");
+    writeBytes(RatingFile, "");
     SavingHost host;
     Game game(host);
     host.game = &game;
@@ -161,7 +161,7 @@ void SaveRatingTest::theFirstFinalVictoryIsSavedAsNotPassedAndLaterOnesAsPassed(
     host.okCancelAnswers = {true};
     game.CheckVictory();
 
-    QCOMPARE(FileLines(),
+    QCOMPARE(fileLines(),
              (Lines{"Имя:Вася Дата:05.03.2024 07:08:09 не прошел, не жулил! Счет:300 Сложность:60",
                     "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:360 Сложность:61"}));
 }

@@ -33,23 +33,23 @@ struct Call {
 std::vector<Call>* recording = nullptr;
 bool refuseFolderSync = false;
 
-QString PathOf(int fd) {
+QString pathOf(int fd) {
     return QFileInfo(QString("/proc/self/fd/%1").arg(fd)).symLinkTarget();
 }
 
-template <typename Function> Function Real(const char* name) {
+template <typename Function> Function nextSymbol(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
 } // namespace
 
 extern "C" int fsync(int fd) {
-    static const auto real = Real<int (*)(int)>("fsync");
+    static const auto Real = nextSymbol<int (*)(int)>("fsync");
     struct stat info {};
     if (recording && ::fstat(fd, &info) == 0) {
         const bool folder = S_ISDIR(info.st_mode);
         recording->push_back({folder ? "fsync folder" : "fsync file",
-                              PathOf(fd),
+                              pathOf(fd),
                               {},
                               static_cast<qint64>(info.st_size)});
         if (folder && refuseFolderSync) {
@@ -57,15 +57,15 @@ extern "C" int fsync(int fd) {
             return -1;
         }
     }
-    return real(fd);
+    return Real(fd);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-    static const auto real = Real<int (*)(const char*, const char*)>("rename");
+    static const auto Real = nextSymbol<int (*)(const char*, const char*)>("rename");
     if (recording)
         recording->push_back(
             {"rename", QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath(), 0});
-    return real(from, to);
+    return Real(from, to);
 }
 
 class SaveSyncOrderTest : public QObject {
@@ -86,7 +86,7 @@ class SaveSyncOrderTest : public QObject {
         QFETCH(bool, folderRefusesSync);
         ScratchFolder folder;
         QVERIFY(folder.isValid());
-        WriteBytes("Rating.dat", WriteRatingLines({"old"}));
+        writeBytes("Rating.dat", writeRatingLines({"old"}));
         const QString file = QFileInfo("Rating.dat").canonicalFilePath();
         const QString folderPath = QFileInfo(".").canonicalFilePath();
 
@@ -96,8 +96,8 @@ class SaveSyncOrderTest : public QObject {
         SaveRating("Rating.dat", "new"); // no error, even where the folder refuses
         recording = nullptr;
 
-        const std::string saved = ReadBytes("Rating.dat");
-        QCOMPARE(ReadRatingLines(saved), (std::vector<std::string>{"old", "new"}));
+        const std::string saved = readBytes("Rating.dat");
+        QCOMPARE(readRatingLines(saved), (std::vector<std::string>{"old", "new"}));
         QCOMPARE(calls.size(), std::size_t{3});
         // The copy beside the file, whole...
         QCOMPARE(calls[0].what, "fsync file");

@@ -29,7 +29,7 @@ const std::string TrickyLine =
 
 // The converted text's lines, blanks trimmed and empty lines dropped:
 // word processors differ in how they show table cells and gaps.
-QStringList TextLines(const QString& text) {
+QStringList textLines(const QString& text) {
     QStringList lines;
     for (const QString& line : text.split('\n')) {
         if (!line.trimmed().isEmpty())
@@ -39,7 +39,7 @@ QStringList TextLines(const QString& text) {
 }
 
 // Whether every line the game reads is among the converted lines, in order.
-QString FirstMissing(const Lines& game, const QStringList& converted) {
+QString firstMissing(const Lines& game, const QStringList& converted) {
     qsizetype at = 0;
     for (const std::string& line : game) {
         QString wanted = QString::fromStdString(line).trimmed();
@@ -61,13 +61,13 @@ struct Converter {
     QString output;        // the converted file
 };
 
-QString Convert(const Converter& converter) {
+QString convert(const Converter& converter) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(converter.program, QStringList(converter.arguments) << "Rating.rtf");
     if (!process.waitForFinished(120'000) || process.exitCode() != 0)
         return "conversion failed: " + QString::fromLocal8Bit(process.readAll());
-    return QString::fromStdString(ReadBytes(converter.output.toStdString()));
+    return QString::fromStdString(readBytes(converter.output.toStdString()));
 }
 
 } // namespace
@@ -107,14 +107,14 @@ void WordProcessorTest::everyLineTheGameReadsIsThereInOrder() {
     QFETCH(int, saves);
     ScratchFolder folder;
     QVERIFY(folder.isValid());
-    WriteBytes(RatingFile, old.toStdString());
+    writeBytes(RatingFile, old.toStdString());
     for (int i = 0; i < saves; ++i)
         SaveRating(RatingFile, TrickyLine);
-    const std::string saved = ReadBytes(RatingFile);
+    const std::string saved = readBytes(RatingFile);
     QVERIFY(saved.starts_with("{\\rtf"));
-    const Lines game = ReadRatingLines(saved);
+    const Lines game = readRatingLines(saved);
     QCOMPARE(game.back(), TrickyLine);
-    WriteBytes("Rating.rtf", saved);
+    writeBytes("Rating.rtf", saved);
 
     std::vector<Converter> converters;
     const QString abiword = QStandardPaths::findExecutable("abiword");
@@ -131,8 +131,8 @@ void WordProcessorTest::everyLineTheGameReadsIsThereInOrder() {
         qInfo("LibreOffice is not installed: AbiWord alone reads the documents");
 
     for (const Converter& converter : converters) {
-        const QString text = Convert(converter);
-        const QString missing = FirstMissing(game, TextLines(text));
+        const QString text = convert(converter);
+        const QString missing = firstMissing(game, textLines(text));
         QVERIFY2(missing.isEmpty(),
                  qPrintable(converter.name + " lacks \"" + missing + "\" in:\n" + text));
     }

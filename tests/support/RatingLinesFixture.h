@@ -11,7 +11,7 @@ inline const std::string NewRatingLine =
     "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
 
 // `count` distinct lines of earlier results.
-inline std::vector<std::string> OldRatingLines(int count) {
+inline std::vector<std::string> oldRatingLines(int count) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)

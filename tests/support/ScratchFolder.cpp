@@ -28,14 +28,14 @@ ScratchFolder::~ScratchFolder() {
     }
 }
 
-void WriteBytes(const std::string& fileName, const std::string& bytes) {
+void writeBytes(const std::string& fileName, const std::string& bytes) {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out)
         throw std::runtime_error("cannot write " + fileName);
 }
 
-std::string ReadBytes(const std::string& fileName) {
+std::string readBytes(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + fileName);

@@ -27,7 +27,7 @@ class ScratchFolder {
     QString previous_;
 };
 
-void WriteBytes(const std::string& fileName, const std::string& bytes);
-std::string ReadBytes(const std::string& fileName);
+void writeBytes(const std::string& fileName, const std::string& bytes);
+std::string readBytes(const std::string& fileName);
 
 } // namespace plimtok::test

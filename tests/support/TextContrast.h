@@ -17,7 +17,7 @@ namespace plimtok::test {
 // pixels all the others. Small text is anti-aliased, its edges lighter than
 // its colour, so the text is measured by its median pixel: half its pixels
 // stand out at least that far. An area without text gives 1.
-inline double TextContrastIn(const QImage& picture, QRect area) {
+inline double textContrastIn(const QImage& picture, QRect area) {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     area = area.intersected(pixels.rect());
     QHash<QRgb, int> counts;
@@ -33,7 +33,7 @@ inline double TextContrastIn(const QImage& picture, QRect area) {
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.key() != background)
             glyph.insert(glyph.end(), static_cast<std::size_t>(it.value()),
-                         ContrastRatio(background, it.key()));
+                         contrastRatio(background, it.key()));
     if (glyph.empty())
         return 1.0;
     const auto middle = glyph.begin() + static_cast<std::ptrdiff_t>(glyph.size() / 2);

@@ -115,7 +115,7 @@ void checkMenuBar(const QMenuBar& bar, QStringList& found) {
 
 } // namespace
 
-QStringList TextsDrawnOver(QWidget& window) {
+QStringList textsDrawnOver(QWidget& window) {
     QStringList found;
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -142,17 +142,17 @@ QStringList TextsDrawnOver(QWidget& window) {
     return found;
 }
 
-int TitleBarWidthFor(const QString& caption, const QWidget& window) {
+int titleBarWidthFor(const QString& caption, const QWidget& window) {
     QFont font = window.font();
     font.setBold(true);
     const int iconAndButtons = 4 * QFontMetrics(font).height() * 3 / 2;
     return QFontMetrics(font).horizontalAdvance(caption) + iconAndButtons;
 }
 
-QStringList TextsCutOff(const QWidget& window) {
+QStringList textsCutOff(const QWidget& window) {
     QStringList found;
     if (window.isWindow() && !window.windowTitle().isEmpty()) {
-        const int needs = TitleBarWidthFor(window.windowTitle(), window);
+        const int needs = titleBarWidthFor(window.windowTitle(), window);
         if (needs > window.width())
             found << cut(window, window.windowTitle() + "\" in the title bar", needs,
                          window.width());

@@ -13,16 +13,16 @@ namespace plimtok::test {
 // own also its caption, which the title bar needs room for. Each finding
 // reads "object name: what is cut". Hidden widgets count too: they show
 // later with the same text.
-QStringList TextsCutOff(const QWidget& window);
+QStringList textsCutOff(const QWidget& window);
 
 // Every shown label of a window whose pixels in the window differ from the
 // label drawn alone on the window's colour: something (the board, a
 // picture, another widget) shows under or over part of its text. The window
 // is grabbed as it stands, so it must be shown.
-QStringList TextsDrawnOver(QWidget& window);
+QStringList textsDrawnOver(QWidget& window);
 
 // The width a title bar needs for `caption`: the caption in a bold title
 // font, plus room for the window icon and three buttons beside it.
-int TitleBarWidthFor(const QString& caption, const QWidget& window);
+int titleBarWidthFor(const QString& caption, const QWidget& window);
 
 } // namespace plimtok::test

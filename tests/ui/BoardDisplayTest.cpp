@@ -30,29 +30,29 @@ const QRgb Grey = qRgb(100, 100, 100);
 class BoardDisplayTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    QString previousFolder;
-    QWidget window;
-    PictureView* board = nullptr;
-    PictureView* title = nullptr;
-    PictureView* arrow = nullptr;
-    ExplosionLayer* explosion = nullptr;
-    QLineEdit *level = nullptr, *score = nullptr, *time = nullptr, *stars = nullptr;
-    std::unique_ptr<BoardDisplay> display;
-    GameState state;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previousFolder_;
+    QWidget window_;
+    PictureView* board_ = nullptr;
+    PictureView* title_ = nullptr;
+    PictureView* arrow_ = nullptr;
+    ExplosionLayer* explosion_ = nullptr;
+    QLineEdit *level_ = nullptr, *score_ = nullptr, *time_ = nullptr, *stars_ = nullptr;
+    std::unique_ptr<BoardDisplay> display_;
+    GameState state_;
 
     void writePicture(const char* name, QRgb color, int size = 30) {
         writeFile(name, solidBmp(size, size, color));
     }
     QRgb cellPixel(int row, int col, int dx = 15, int dy = 15) const {
-        return board->picture().pixel(col * 30 + dx, row * 30 + dy);
+        return board_->picture().pixel(col * CellPixels + dx, row * CellPixels + dy);
     }
 
   private slots:
     void init() {
-        previousFolder = QDir::currentPath();
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(folder->path()));
+        previousFolder_ = QDir::currentPath();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(folder_->path()));
         writePicture("nebo.bmp", Sky);
         writePicture("pl.bmp", Piece);
         writePicture("vr.bmp", Enemy);
@@ -60,67 +60,68 @@ class BoardDisplayTest : public QObject {
         writePicture("bon.bmp", Star);
         for (const char* name : {"neboCB.bmp", "plCB.bmp", "vrCB.bmp", "visCB.bmp", "bonCB.bmp"})
             writePicture(name, Grey);
-        writeFile("begin.bmp", solidBmp(900, 600, Title));
-        writeFile("beginCB.bmp", solidBmp(900, 600, Grey));
+        writeFile("begin.bmp", solidBmp(BoardWidth, BoardHeight, Title));
+        writeFile("beginCB.bmp", solidBmp(BoardWidth, BoardHeight, Grey));
         writeFile("boom.bmp", solidBmp(90, 90, Boom));
 
-        board = new PictureView(&window);
-        title = new PictureView(&window);
-        arrow = new PictureView(&window);
-        explosion = new ExplosionLayer(&window);
-        level = new QLineEdit("Edit1", &window);
-        score = new QLineEdit("Edit2", &window);
-        time = new QLineEdit(&window);
-        stars = new QLineEdit(&window);
-        display = std::make_unique<BoardDisplay>(
-            *board, *title, *arrow, *explosion,
-            BoardDisplay::StatusFields{*level, *score, *time, *stars});
-        state = GameState();
+        board_ = new PictureView(&window_);
+        title_ = new PictureView(&window_);
+        arrow_ = new PictureView(&window_);
+        explosion_ = new ExplosionLayer(&window_);
+        level_ = new QLineEdit("Edit1", &window_);
+        score_ = new QLineEdit("Edit2", &window_);
+        time_ = new QLineEdit(&window_);
+        stars_ = new QLineEdit(&window_);
+        display_ = std::make_unique<BoardDisplay>(
+            *board_, *title_, *arrow_, *explosion_,
+            BoardDisplay::StatusFields{*level_, *score_, *time_, *stars_});
+        state_ = GameState();
     }
     void cleanup() {
-        display.reset();
-        qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-        QDir::setCurrent(previousFolder);
-        folder.reset();
+        display_.reset();
+        qDeleteAll(window_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        QDir::setCurrent(previousFolder_);
+        folder_.reset();
     }
 
     void aFramePaintsEveryCellFromItsPictureAndThenTheFields() {
-        state.cell(0, 0) = CellPlayer;
-        state.cell(19, 29) = CellEnemy;
-        state.cell(1, 2) = CellShot;
-        state.cell(2, 3) = CellStar;
-        state.Score = -12;
-        state.TimeLeft = 61;
-        state.Level = 200;
-        state.StarsLeft = 255;
-        display->drawFrame(state);
+        state_.cell(0, 0) = CellPlayer;
+        state_.cell(19, 29) = CellEnemy;
+        state_.cell(1, 2) = CellShot;
+        state_.cell(2, 3) = CellStar;
+        state_.Score = -12;
+        state_.TimeLeft = 61;
+        state_.Level = 200;
+        state_.StarsLeft = 255;
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(0, 0), Piece);
         QCOMPARE(cellPixel(19, 29, 29, 29), Enemy);
         QCOMPARE(cellPixel(1, 2), Shot);
         QCOMPARE(cellPixel(2, 3), Star);
         QCOMPARE(cellPixel(10, 10), Sky);
-        QCOMPARE(score->text(), QString("-12"));
-        QCOMPARE(time->text(), QString("61"));
-        QCOMPARE(level->text(), QString("200"));
-        QCOMPARE(stars->text(), QString("255"));
-        QVERIFY2(!arrow->pictureShown(), "the board covers the start arrow while frames are drawn");
+        QCOMPARE(score_->text(), QString("-12"));
+        QCOMPARE(time_->text(), QString("61"));
+        QCOMPARE(level_->text(), QString("200"));
+        QCOMPARE(stars_->text(), QString("255"));
+        QVERIFY2(!arrow_->pictureShown(),
+                 "the board covers the start arrow while frames are drawn");
     }
 
     void theBlackAndWhiteSetReadsTheCbFiles() {
-        state.cell(4, 4) = CellEnemy;
-        display->GraphicsMode = AlternateGraphics;
+        state_.cell(4, 4) = CellEnemy;
+        display_->GraphicsMode = AlternateGraphics;
         QFile::remove("vr.bmp");
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(4, 4), Grey);
         QCOMPARE(cellPixel(0, 0), Grey);
     }
 
     void aFileReplacedBetweenFramesShowsAtTheNextFrame() {
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(5, 5), Sky);
         // Same size, same second: only the bytes tell the pictures apart.
         writePicture("nebo.bmp", qRgb(1, 2, 3));
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(5, 5), qRgb(1, 2, 3));
     }
 
@@ -133,11 +134,11 @@ class BoardDisplayTest : public QObject {
     void aMissingPictureStopsTheFrameAtItsFirstCell() {
         QFETCH(QByteArray, contents);
         QFETCH(QString, message);
-        display->drawFrame(state); // everything sky, fields filled
-        state.Score = 77;
-        state.cell(10, 10) = CellStar;
-        state.cell(9, 29) = CellPlayer;
-        state.cell(10, 11) = CellPlayer;
+        display_->drawFrame(state_); // everything sky, fields filled
+        state_.Score = 77;
+        state_.cell(10, 10) = CellStar;
+        state_.cell(9, 29) = CellPlayer;
+        state_.cell(10, 11) = CellPlayer;
         QFile::remove("bon.bmp");
         if (!contents.isNull()) {
             QFile file("bon.bmp");
@@ -145,21 +146,21 @@ class BoardDisplayTest : public QObject {
             file.write(contents);
         }
         try {
-            display->drawFrame(state);
+            display_->drawFrame(state_);
             QFAIL("the frame went through without its star picture");
         } catch (const PlatformError& error) {
             QCOMPARE(QString(error.what()), message);
         }
-        QCOMPARE(cellPixel(9, 29), Piece);     // drawn before the failing cell
-        QCOMPARE(cellPixel(10, 11), Sky);      // after it: still the last frame
-        QCOMPARE(score->text(), QString("0")); // the fields were skipped
+        QCOMPARE(cellPixel(9, 29), Piece);      // drawn before the failing cell
+        QCOMPARE(cellPixel(10, 11), Sky);       // after it: still the last frame
+        QCOMPARE(score_->text(), QString("0")); // the fields were skipped
 
         // Once the file is back, the next frame goes through.
         writePicture("bon.bmp", Star);
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(10, 10), Star);
         QCOMPARE(cellPixel(10, 11), Piece);
-        QCOMPARE(score->text(), QString("77"));
+        QCOMPARE(score_->text(), QString("77"));
     }
 
     // Frames that leave unchanged cells alone must give the very board that
@@ -171,31 +172,31 @@ class BoardDisplayTest : public QObject {
     }
 
     void aSmallPictureLeavesTheRestOfItsCellAsItWas() {
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         writePicture("nebo.bmp", qRgb(9, 9, 9), 10);
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(3, 3, 5, 5), qRgb(9, 9, 9));
         QCOMPARE(cellPixel(3, 3, 20, 20), Sky);
     }
 
     void theTitleComesFromTheFileOfTheCurrentSet() {
-        title->hide();
-        display->showTitle();
-        QVERIFY(!title->isHidden());
-        QVERIFY(arrow->pictureShown());
-        QCOMPARE(title->picture().pixel(450, 300), Title);
-        display->GraphicsMode = AlternateGraphics;
-        display->showTitle();
-        QCOMPARE(title->picture().pixel(450, 300), Grey);
+        title_->hide();
+        display_->showTitle();
+        QVERIFY(!title_->isHidden());
+        QVERIFY(arrow_->pictureShown());
+        QCOMPARE(title_->picture().pixel(450, 300), Title);
+        display_->GraphicsMode = AlternateGraphics;
+        display_->showTitle();
+        QCOMPARE(title_->picture().pixel(450, 300), Grey);
     }
 
     void aTitleThatCannotBeReadLeavesTheTitleAsItWas() {
-        display->showTitle();
-        display->hideTitle();
+        display_->showTitle();
+        display_->hideTitle();
         QFile::remove("begin.bmp");
-        QVERIFY_THROWS_EXCEPTION(PlatformError, display->showTitle());
-        QVERIFY(title->isHidden());
-        QCOMPARE(title->picture().pixel(0, 0), Title);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, display_->showTitle());
+        QVERIFY(title_->isHidden());
+        QCOMPARE(title_->picture().pixel(0, 0), Title);
     }
 
     // 30 pixels left of and above the cell, so the 90 x 90 picture is
@@ -213,21 +214,21 @@ class BoardDisplayTest : public QObject {
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(QPoint, topLeft);
-        display->drawExplosion(row, col);
-        QVERIFY(explosion->isShowingExplosion());
-        QCOMPARE(explosion->explosionTopLeft(), topLeft);
+        display_->drawExplosion(row, col);
+        QVERIFY(explosion_->isShowingExplosion());
+        QCOMPARE(explosion_->explosionTopLeft(), topLeft);
     }
 
     void theExplosionIsReadFromBoomBmp() {
-        display->drawExplosion(6, 2);
-        QVERIFY(explosion->isShowingExplosion());
-        QCOMPARE(explosion->explosionTopLeft(), QPoint(110, 150));
-        display->hideTitle();
-        QVERIFY(!explosion->isShowingExplosion());
+        display_->drawExplosion(6, 2);
+        QVERIFY(explosion_->isShowingExplosion());
+        QCOMPARE(explosion_->explosionTopLeft(), QPoint(110, 150));
+        display_->hideTitle();
+        QVERIFY(!explosion_->isShowingExplosion());
 
         QFile::remove("boom.bmp");
         try {
-            display->drawExplosion(0, 0);
+            display_->drawExplosion(0, 0);
             QFAIL("an explosion without its picture");
         } catch (const PlatformError& error) {
             QCOMPARE(QString(error.what()), QString("Cannot open file boom.bmp"));
@@ -237,7 +238,7 @@ class BoardDisplayTest : public QObject {
     void aDirectoryInAPicturesPlaceCannotBeOpened() {
         QFile::remove("nebo.bmp");
         QVERIFY(QDir().mkdir("nebo.bmp"));
-        QVERIFY_THROWS_EXCEPTION(PlatformError, display->drawFrame(state));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, display_->drawFrame(state_));
     }
 
     // A never-ending device in the sky's place fails the frame at its first
@@ -246,14 +247,14 @@ class BoardDisplayTest : public QObject {
         QFile::remove("nebo.bmp");
         QVERIFY(QFile::link("/dev/zero", "nebo.bmp"));
         try {
-            display->drawFrame(state);
+            display_->drawFrame(state_);
             QFAIL("a frame drew its sky from /dev/zero");
         } catch (const PlatformError& error) {
             QCOMPARE(QString(error.what()), QString("Bitmap image is not valid"));
         }
         QFile::remove("nebo.bmp");
         writePicture("nebo.bmp", Sky);
-        display->drawFrame(state);
+        display_->drawFrame(state_);
         QCOMPARE(cellPixel(7, 7), Sky);
     }
 };

@@ -4,6 +4,7 @@
 #include "BmpFixture.h"
 #include "PlatformError.h"
 #include "ScratchFolder.h"
+#include "ScreenGeometry.h"
 
 #include <QTest>
 
@@ -57,11 +58,11 @@ ReadCount readsBy(const std::function<void()>& action) {
     return {third.calls - second.calls - ownCalls, third.bytes - second.bytes};
 }
 
-// The message ReadPictureFile refuses `fileName` with, or "" when it reads it.
+// The message readPictureFile refuses `fileName` with, or "" when it reads it.
 std::string refusalOf(const std::string& fileName, PictureKind kind) {
     std::vector<std::uint8_t> bytes;
     try {
-        ReadPictureFile(fileName, bytes, kind);
+        readPictureFile(fileName, bytes, kind);
     } catch (const PlatformError& error) {
         return error.what();
     }
@@ -85,11 +86,14 @@ class PictureFileTest : public QObject {
   private slots:
     void theLargestOfEachKindHoldsAPictureAtItsWidestFormat() {
         // 14 + 124 header bytes, 256 colours, 4 bytes a pixel.
-        QCOMPARE(LargestPictureFileBytes(30, 30), std::size_t{14 + 124 + 1024 + 3600});
-        QCOMPARE(LargestPictureFileBytes(PictureKind::Cell), LargestPictureFileBytes(900, 600));
-        QCOMPARE(LargestPictureFileBytes(PictureKind::Title), LargestPictureFileBytes(900, 600));
-        QCOMPARE(LargestPictureFileBytes(PictureKind::Explosion),
-                 LargestPictureFileBytes(990, 685));
+        QCOMPARE(largestPictureFileBytes(30, 30), std::size_t{14 + 124 + 1024 + 3600});
+        QCOMPARE(largestPictureFileBytes(PictureKind::Cell),
+                 largestPictureFileBytes(BoardWidth, BoardHeight));
+        QCOMPARE(largestPictureFileBytes(PictureKind::Title),
+                 largestPictureFileBytes(BoardWidth, BoardHeight));
+        // The explosion reaches 30 pixels above the window.
+        QCOMPARE(largestPictureFileBytes(PictureKind::Explosion),
+                 largestPictureFileBytes(WindowWidth, WindowHeight + 30));
     }
 
     void aFileOfTheLargestSizeIsStillReadWhole_data() { kinds(); }
@@ -98,12 +102,12 @@ class PictureFileTest : public QObject {
         ScratchFolder folder;
         // A real picture with bytes after its pixels, up to the very limit.
         std::vector<std::uint8_t> file = solidBmp(30, 30, Colour);
-        const std::size_t largest = LargestPictureFileBytes(kind);
+        const std::size_t largest = largestPictureFileBytes(kind);
         file.resize(largest, 0x5a);
         writeFile("picture.bmp", file);
 
         std::vector<std::uint8_t> bytes;
-        const ReadCount reads = readsBy([&] { ReadPictureFile("picture.bmp", bytes, kind); });
+        const ReadCount reads = readsBy([&] { readPictureFile("picture.bmp", bytes, kind); });
         QVERIFY(bytes == file);
         QVERIFY2(reads.bytes >= static_cast<long long>(largest),
                  "the read counter missed the read");
@@ -116,7 +120,7 @@ class PictureFileTest : public QObject {
         ScratchFolder folder;
         const std::vector<std::uint8_t> picture = solidBmp(30, 30, Colour);
         writeFile("picture.bmp", picture);
-        const auto over = static_cast<off_t>(LargestPictureFileBytes(kind) + 1);
+        const auto over = static_cast<off_t>(largestPictureFileBytes(kind) + 1);
         QCOMPARE(::truncate("picture.bmp", over), 0);
 
         std::string refusal;

@@ -71,7 +71,7 @@ class WatchReplayTest : public QObject {
         PlayingHost host;
         std::uint32_t now = 2000;
         host.game.recording().setClock([&now] { return now; });
-        host.game.StartOrResume();
+        host.game.startOrResume();
         const int keys[] = {40, 39, 32, 38, 39, 40, 37};
         for (int round = 0; round < 12; ++round) {
             now += 300;
@@ -81,7 +81,7 @@ class WatchReplayTest : public QObject {
             now += 990;
             host.tick();
             if (host.game.state.GameOver)
-                host.game.StartOrResume();
+                host.game.startOrResume();
         }
 
         ReplayWatchWindow watch(host.game.recording().records());
@@ -116,7 +116,7 @@ class WatchReplayTest : public QObject {
         PlayingHost host;
         std::uint32_t now = 1000;
         host.game.recording().setClock([&now] { return now; });
-        host.game.StartOrResume();
+        host.game.startOrResume();
         // Ticks every 990 ms at level 1; the first at 1992 ms, a time the
         // recording keeps exactly (it keeps steps of 8 ms).
         now = 1992;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ResumeArrow.h"
+#include "FrameOverArrow.h"
 
 namespace plimtok {
 
-void ShowArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow) {
+void showArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow) {
     QObject::connect(&redrawTimer, &GameTimer::stopped, &arrow,
                      [&arrow] { arrow.setPictureShown(true); });
 }

@@ -10,7 +10,7 @@ namespace plimtok {
 // running game paint the board over it; whenever no frames are drawn (the
 // game paused or stopped, a frame failing while its error box is open) it
 // shows on top of the board.
-void ShowArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow);
+void showArrowWhenFramesStop(GameTimer& redrawTimer, PictureView& arrow);
 
 // Covers the arrow for one frame, if the frame is drawn whole: a frame that
 // fails half-way leaves the arrow showing.

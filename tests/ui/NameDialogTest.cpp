@@ -9,7 +9,7 @@
 using namespace plimtok;
 using namespace plimtok::test;
 
-class PasswordDialogTest : public WindowTest {
+class NameDialogTest : public WindowTest {
     Q_OBJECT
 
   private slots:
@@ -131,5 +131,5 @@ class PasswordDialogTest : public WindowTest {
     }
 };
 
-QTEST_MAIN(PasswordDialogTest)
-#include "PasswordDialogTest.moc"
+QTEST_MAIN(NameDialogTest)
+#include "NameDialogTest.moc"
