@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds PLIMTOK and starts it in the player's game
 # folder (~/.local/share/plimtok), which holds the pictures and "Rating.dat".
 set -euo pipefail

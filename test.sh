@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds PLIMTOK and tests it.
 #
 #   ./test.sh          the full run that CI calls: every stage below, in order

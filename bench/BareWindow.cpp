@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the whole-program figures: the least a Qt Widgets game
 // window of our size can cost. A 990 x 655 main window with a menu bar whose
 // 900 x 600 picture is repainted every 51 ms, and nothing else.

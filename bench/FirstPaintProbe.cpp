@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded with LD_PRELOAD into a Qt program started by FirstPaintTimer: it
 // notes the moment the program first sends a window's painted pixels to the
 // X server (Qt's raster windows reach the screen through MIT-SHM PutImage)

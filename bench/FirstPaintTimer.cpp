@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time of a Qt program: from just before it is started to the moment
 // it first puts a painted window on the X server, as reported by
 // FirstPaintProbe loaded into it. Prints the milliseconds, and the processor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One redraw of the board and its status fields, next to the floor frame:
 // the same 600 cells done as cheaply as C can (raw reads, a plain decode, a
 // memcpy blit). Both run on the picture files the game ships, copied into a

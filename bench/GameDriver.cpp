@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own window for the memory figure: MainWindow as the program builds
 // it, a player name given, a level-0 game started with "Новая игра", then
 // N frames through the window's own redraw and tick handlers, as fast as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating file against its targets: appending one line to a file of
 // 10,000 lines under 30 ms, reading at 100 MB/s or more. The append includes
 // syncing the file to disk; BM_DiskSyncFloor shows what the disk alone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peak memory of saves into the largest rating files, against the size
 // of the file: the files that used to be turned into documents the next save
 // refused, and the largest files a save still writes. Each save runs in a

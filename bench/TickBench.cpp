@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One board tick at level 7, where 7 draws in 10 are enemies.
 #include "GameInPlay.h"
 #include "NullHost.h"

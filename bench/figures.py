@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs PLIMTOK's benchmarks and whole-program measurements several times and
 prints one table: each figure, its target, the median of the runs and PASS or
 FAIL. Called by bench/run.sh inside its own virtual X display; the whole-program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds PLIMTOK and its benchmarks in release mode (in build-bench/), then
 # measures everything several times in a virtual X display of its own and
 # prints one table: each figure, its target, the median of the runs and PASS

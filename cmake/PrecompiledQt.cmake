@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reading Qt's headers is most of what compiling one of our Qt files costs:
 # about 4 s of a test's 6. The Qt targets share two precompiled headers
 # instead, each built once by a small host target of its own:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a picture file in the game folder. The decoder must never
 // crash, hang or allocate without bound; it must refuse with exactly the
 // platform's message; and a picture it accepts must be an opaque 32-bit image

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text typed into the level entry, under either decimal separator. The
 // conversion must never crash, must accept exactly the texts of its grammar
 // (checked against a regular expression written apart from it), must refuse

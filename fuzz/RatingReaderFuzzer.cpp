@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in "Rating.dat": the reader must neither crash nor hang, must
 // give valid UTF-8 lines, and a save of what it read must read back the
 // same, so a damaged file loses nothing more on the next save. Adding a

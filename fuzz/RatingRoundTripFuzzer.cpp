@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any list of lines, and any player name in a rating line, must come back
 // from the writer through the reader exactly as it went in. The input is
 // the lines separated by 0xFF, a byte UTF-8 never uses; malformed UTF-8 in

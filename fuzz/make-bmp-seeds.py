@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed pictures of BmpDecoderFuzzer into fuzz/corpus/BmpDecoderFuzzer:
 small valid bitmaps of every header kind, bit depth and row order the
 decoder reads, run-length encoded ones, and broken ones that stop at each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long run: every target for a while (ten minutes each by default), one
 # after another, growing a working corpus under fuzz/corpus-run/ that git
 # ignores and that the next long run starts from. Crash inputs land there too.

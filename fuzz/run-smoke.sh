@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short fuzzing run of every target, for ./test.sh: each fuzzer starts from
 # its seeds and saved crash inputs and runs for the seconds given, as many
 # side by side as the machine has cores. The seeds in git are not touched;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures a build directory for Ninja, quietly:
 #   tools/configure.sh BUILD_DIR CMAKE_ARGUMENTS...
 # CMake refuses to change the generator of a configured directory, so one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages PLIMTOK needs, and only those that are missing.
 #   tools/install-deps.sh run      what building and playing need
 #   tools/install-deps.sh package  that, plus what building the Debian package needs

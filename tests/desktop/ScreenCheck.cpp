@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the game's window and checks on their pixels, for the
 // scripts that drive the real window under a virtual X display.
 //

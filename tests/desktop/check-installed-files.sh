@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-installed-files.sh ROOT: checks, file by file, an installed PLIMTOK
 # under ROOT (a DESTDIR or an unpacked package, with the prefix /usr): every
 # file the desktop needs is there, is the one shipped, and nothing else is.

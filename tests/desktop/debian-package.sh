@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package that dpkg-buildpackage made from debian/
 # (./test.sh package builds it and runs this): its control fields, that its
 # dependencies cover every shared library the game loads; unpacks it with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2154
 # Helpers for PLIMTOK's main window on the virtual display (xsession.sh).
 # Places are given in the window's client coordinates, in logical pixels:

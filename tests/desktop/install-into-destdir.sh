@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "cmake --install" into a scratch DESTDIR with the prefix /usr, then every
 # installed file is checked (check-installed-files.sh).
 #

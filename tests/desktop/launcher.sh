@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # packaging/plimtok-launcher: the folder it prepares, the game it starts and
 # where, and that a player's own files are never overwritten. The game is a
 # stand-in that records its folder, its arguments and what it finds there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays PLIMTOK in a real X window, as a player would, with xdotool on a
 # virtual display: the window's title, size and menus; the start arrow and
 # the name dialog; the arrow keys; pausing from the popup menu and resuming;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On a screen scaled by 2 (QT_SCALE_FACTOR=2) the window keeps its layout in
 # logical pixels, and the title and the board's cells are enlarged by
 # nearest-neighbour sampling: every picture pixel becomes a 2 x 2 square of

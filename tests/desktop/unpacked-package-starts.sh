@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the game from the unpacked Debian package (debian-package.sh) as
 # the desktop entry does, through its launcher, on a virtual display: the
 # launcher prepares the player's folder and the window opens there with the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Helpers for the scripts that drive PLIMTOK in a real window on a virtual X
 # display, with xdotool. Source it after setting "scratch" to an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed with SIGKILL at a random moment, hundreds of times: a child
 // process saves in a loop, the test kills it somewhere inside a save, and
 // then the file must be exactly the old document or exactly the new one.

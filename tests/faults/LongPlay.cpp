@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the game in the real window for many frames, the way a long evening
 // of play goes: a redraw every frame, a tick every fifth, keys pressed at
 // random, a new game after each loss. Prints the resident memory after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken and vanishing picture files during a running game in the real
 // window: a failing frame shows its error once and pauses the game, and the
 // arrow resumes it, drawing again as soon as the file is good.

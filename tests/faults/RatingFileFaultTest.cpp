@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Rating.dat" in every bad state we can put it in, saved from the menu of a
 // running game played by an ordinary user (not root, who ignores permission
 // bits). Each time: the right error box or none, the game runs on, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's window in a process of its own, driven line by line from its
 // standard input, so a test can run it as an ordinary player (not root), or
 // with a file-size limit that makes every write past it fail like a full

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rating file shared: several game processes saving into it at once, and
 // another program appending lines with ">>" while a game saves. Every line
 // is counted afterwards.

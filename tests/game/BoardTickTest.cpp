@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board tick: the scroll, the cells drawn at the right edge, contact with
 // a star and the time running down. Crashes and losses are in LossTest.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start values, counter widths, the random source, level setup and dealing.
 
 #include "CraftedRandom.h"

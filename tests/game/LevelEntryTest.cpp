@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text typed into the level entry turned into a level.
 
 #include "LevelEntry.h"

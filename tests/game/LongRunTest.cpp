@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long session from a fresh start, replayed on the game and on RuleModel,
 // an independent reading of the rules, and compared after every step.
 

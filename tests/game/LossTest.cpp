@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Losing a game: the penalty, the crash with its explosion, the single loss
 // per game, and what a failing picture leaves behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrow keys and the space bar acting on the board.
 
 #include "Game.h"

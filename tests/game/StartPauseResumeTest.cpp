@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, pausing and resuming games, a new campaign and the level entry,
 // as rules: no window, only the calls they make on the host.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Winning a game: the three outcomes by level and score, the order of saving
 // and the pass mark, and what a failing save or title leaves behind.
 

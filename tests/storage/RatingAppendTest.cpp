@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding a result to a rating file's bytes: a document that ends cleanly is
 // extended in place, byte for byte, anything else is written anew; either way
 // the result reads back as the old lines and the new one.

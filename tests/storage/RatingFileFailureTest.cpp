@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileAccessChecks.h"
 #include "PlatformError.h"
 #include "RatingDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save survives a power cut: the new document is written in full and
 // synced before it is renamed over the file, and the folder is synced after
 // the rename, so the rename itself is on disk. This test stands in between

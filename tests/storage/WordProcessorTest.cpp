@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating file as word processors read it: the game's own documents and
 // documents other programs wrote, each after a save added a line, converted
 // to plain text by AbiWord (and LibreOffice where it is installed). Every

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the art generator and redraws every picture in assets/ and resources/.
 #   tools/artgen/regenerate.sh [build-dir]
 # Needs cmake, ninja-build, a C++20 compiler, qt6-base-dev and fonts-dejavu-core.

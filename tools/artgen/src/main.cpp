@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // artgen: draws the game's pictures.
 //   artgen <assets-dir> <resources-dir>
 // Run it with QT_QPA_PLATFORM=offscreen where there is no display.
