@@ -4,7 +4,9 @@
 # virtual display: the window's title, size and menus; the start arrow and
 # the name dialog; the arrow keys; pausing from the popup menu and resuming;
 # the black-and-white pictures; saving a result; leaving. Screenshots are
-# checked by their pixels. Skips only where Xvfb cannot start.
+# checked by their pixels; a level that is not a number shows the error
+# box, centred on the screen by its frame under openbox. Skips only where
+# Xvfb cannot start.
 # With PLIMTOK_WINDOW_MANAGER=openbox it plays under openbox, which frames,
 # places and focuses the windows as a player's desktop does.
 #
@@ -35,6 +37,19 @@ keep_for_readme() { # NAME
     read -r x y width height < <(frame_of "$win")
     check grab-area "$x" "$y" "$width" "$height" "$PLIMTOK_SCREENSHOTS_TO/screenshot-$1.png"
 }
+
+# A message box: a shown window of the game that is neither the main window
+# nor a menu (menus place themselves, bypassing the window manager).
+message_box() {
+    local id
+    for id in $(timeout 5 xdotool search --onlyvisible --class '^plimtok$' 2>/dev/null); do
+        [ "$id" != "$win" ] || continue
+        timeout 5 xwininfo -id "$id" 2>/dev/null | grep 'Override Redirect State: no' >/dev/null &&
+            echo "$id" && return 0
+    done
+    return 1
+}
+no_message_box() { ! message_box >/dev/null; }
 
 start_display 1280x1024
 start_window_manager
@@ -193,6 +208,25 @@ if [ -n "${PLIMTOK_RESULTS_BINARY:-}" ]; then
     *) fail "plimtok-results --verify says: $verified" ;;
     esac
 fi
+
+step "a level that is not a number shows the error box, centred on the screen by its frame"
+open_game_menu
+keys Down Down Return
+wait_until 5 "the menu closes" has_no_open_menu
+click_at 30 66 # into the level entry, "Edit3"
+keys ctrl+a a b c
+# Return as a player presses it: sent to the main window as
+# \`keys\` does, the box it opens closed and opened again and again.
+timeout 5 xdotool key Return
+box=$(poll 10 "the error box opens" message_box)
+step "  the error box's frame $(frame_of "$box")"
+if under_window_manager; then
+    holds_within 5 centred_on_screen "$box" ||
+        fail "the error box's frame (x y width height) is $(frame_of "$box"), not centred"
+fi
+timeout 5 xdotool windowfocus --sync "$box"
+timeout 5 xdotool key Return
+wait_until 5 "the error box closes" no_message_box
 
 step "\"Выход\" from the popup menu ends the game"
 quit_from_popup_menu
