@@ -6,10 +6,11 @@
 #                      (rules, storage, display, headless window, picture
 #                      faults) and runs them
 #   ./test.sh STAGE... only the stages named: format, main, tidy, art,
-#                      sanitize, fuzz
+#                      sanitize, fuzz, package
 #
 # The stages of the full run:
-#   format    every C++ file of ours matches .clang-format
+#   format    every C++ file of ours matches .clang-format, and every source
+#             file names its licence (tools/licence-headers.sh --check)
 #   main      the main build (warnings are errors, benchmarks included) and
 #             every test through CTest
 #   tidy      clang-tidy (.clang-tidy) over our own sources
@@ -18,18 +19,21 @@
 #   sanitize  the suite again under AddressSanitizer and
 #             UndefinedBehaviorSanitizer, packaging checks left out
 #   fuzz      every fuzzer for 15 s, as many at once as there are cores
+#   package   the Debian package built from debian/ in a copy of the tree
+#             (build-package/), checked by lintian, by the suite's package
+#             tests and by its autopkgtest against the installed package
 set -euo pipefail
 cd "$(dirname "$0")"
 
 stages=("$@")
 if [ ${#stages[@]} -eq 0 ]; then
-    stages=(format main tidy art sanitize fuzz)
+    stages=(format main tidy art sanitize fuzz package)
 fi
 for stage in "${stages[@]}"; do
     case $stage in
-    fast | format | main | tidy | art | sanitize | fuzz) ;;
+    fast | format | main | tidy | art | sanitize | fuzz | package) ;;
     *)
-        echo "Unknown stage '$stage': fast, format, main, tidy, art, sanitize or fuzz" >&2
+        echo "Unknown stage '$stage': fast, format, main, tidy, art, sanitize, fuzz or package" >&2
         exit 2
         ;;
     esac
@@ -64,6 +68,7 @@ stage_fast() {
 stage_format() {
     # Fails until the whole tree has been formatted once.
     git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+    tools/licence-headers.sh --check
 }
 
 stage_main() {
@@ -142,6 +147,71 @@ stage_fuzz() {
     CC=clang CXX=clang++ configure build-fuzz --preset fuzz
     ninja -C build-fuzz -j"$jobs" "${fuzz_targets[@]}"
     fuzz/run-smoke.sh build-fuzz 15
+}
+
+stage_package() {
+    # Built from the files git knows, as they are in the working tree: the
+    # package never picks up a build folder or a stray file, and a change
+    # not yet committed is tested too.
+    local tree=build-package/plimtok
+    rm -rf build-package
+    mkdir -p "$tree"
+    git ls-files -z | while IFS= read -r -d '' file; do
+        [ -e "$file" ] && printf '%s\0' "$file"
+    done | tar --null -T - -cf - | tar -xf - -C "$tree"
+    # The main stage ran every test on these sources: the package build
+    # compiles none (debian/rules).
+    (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+        >build-package/build.log 2>&1 || {
+        tail -n 40 build-package/build.log >&2
+        return 1
+    }
+    local deb changes
+    deb=$(echo build-package/plimtok_*.deb)
+    changes=$(echo build-package/plimtok_*.changes)
+    [ -f "$deb" ] && [ -f "$changes" ] || {
+        echo "dpkg-buildpackage made no package: $(ls build-package)" >&2
+        return 1
+    }
+
+    # No error and no warning; the informational tags are printed too.
+    lintian --display-info "$changes" 2>/dev/null | tee build-package/lintian.log
+    if grep -E '^[EW]: ' build-package/lintian.log >/dev/null; then
+        echo "lintian found errors or warnings" >&2
+        return 1
+    fi
+
+    # The suite's checks of the package: fields, libraries, files, and the
+    # game started from the unpacked package.
+    if [ ! -f build/build.ninja ]; then
+        configure build --preset dev -DPLIMTOK_BENCH=ON
+    fi
+    ninja -C build -j"$jobs" plimtok plimtok_screen_check
+    PLIMTOK_DEB=$PWD/$deb ctest --test-dir build --output-on-failure -L '^package$'
+
+    # The autopkgtest installs the package on this machine (the null
+    # testbed) and starts the installed game; a package that was not
+    # installed before is removed again afterwards.
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    local installed_before=0
+    if dpkg-query -W -f='${Status}' plimtok 2>/dev/null | grep -q '^install ok installed$'; then
+        installed_before=1
+    fi
+    # apt waits for another apt to finish rather than fail at once.
+    local apt_config=$PWD/build-package/apt.conf
+    { [ -z "${APT_CONFIG:-}" ] || cat "$APT_CONFIG"; echo 'DPkg::Lock::Timeout "600";'; } >"$apt_config"
+    local status=0
+    "${as_root[@]}" env APT_CONFIG="$apt_config" autopkgtest "$deb" "$tree/" -- null \
+        >build-package/autopkgtest.log 2>&1 || status=$?
+    if [ "$installed_before" -eq 0 ]; then
+        "${as_root[@]}" dpkg --purge plimtok >/dev/null 2>&1 || true
+    fi
+    if [ "$status" -ne 0 ]; then
+        tail -n 60 build-package/autopkgtest.log >&2
+        return "$status"
+    fi
+    sed -n '/@@@@ summary/,$p' build-package/autopkgtest.log | sed -n '2,/^autopkgtest \[/p' | sed '$d'
 }
 
 for stage in "${stages[@]}"; do

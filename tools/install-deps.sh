@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages PLIMTOK needs, and only those that are missing.
-#   tools/install-deps.sh run    what building and playing need
-#   tools/install-deps.sh test   that, plus what the tests, benchmarks and fuzzers need
+#   tools/install-deps.sh run      what building and playing need
+#   tools/install-deps.sh package  that, plus what building the Debian package needs
+#   tools/install-deps.sh test     all that, plus what the tests, benchmarks,
+#                                  fuzzers and the package's checks need
 set -euo pipefail
 
 run_packages=(
@@ -11,6 +13,9 @@ run_packages=(
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
 )
+package_packages=(
+    dpkg-dev debhelper             # dpkg-buildpackage and debian/rules
+)
 test_packages=(
     xvfb xauth xdotool x11-utils   # the real-window test and screenshots
     openbox                        # the real-window test under a window manager
@@ -18,7 +23,8 @@ test_packages=(
     libbenchmark-dev               # Google Benchmark
     locales                        # the rating file's date in other locales
     desktop-file-utils appstream   # validating the desktop entry and metainfo
-    dpkg-dev file                  # CPack's Debian package and its dependencies
+    file                           # the installed files' checks
+    lintian autopkgtest            # test.sh package: Debian's checks of the package
     valgrind
     abiword                        # reading the rating file as a word processor does
     clang-format clang-tidy-22     # test.sh: the format and clang-tidy stages (22 skips
@@ -27,9 +33,15 @@ test_packages=(
 )
 
 wanted=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-    wanted+=("${test_packages[@]}")
-fi
+case ${1:-run} in
+run) ;;
+package) wanted+=("${package_packages[@]}") ;;
+test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -6,10 +6,17 @@
 #   PLIMTOK_SOURCE_DIR       the source tree, to compare against
 #   PLIMTOK_METAINFO_FILE    the metainfo file as configured in the build
 #   PLIMTOK_VERSION          the version the metainfo must name as released
+#   PLIMTOK_INSTALL_BINDIR, PLIMTOK_INSTALL_PICTUREDIR
+#                            where the programs and the pictures are, under
+#                            /usr (default bin and share/plimtok)
+#   PLIMTOK_DEBIAN_PACKAGE   when 1, ROOT is the Debian package: its
+#                            copyright file, changelog and README are expected too
 set -euo pipefail
 : "${PLIMTOK_SOURCE_DIR:?}" "${PLIMTOK_METAINFO_FILE:?}" "${PLIMTOK_VERSION:?}"
 root=$1
 usr=$root/usr
+bindir=${PLIMTOK_INSTALL_BINDIR:-bin}
+picturedir=${PLIMTOK_INSTALL_PICTUREDIR:-share/plimtok}
 source=$PLIMTOK_SOURCE_DIR
 app_id=org.plimtok.plimtok
 failures=0
@@ -29,21 +36,58 @@ same_as() { # INSTALLED SHIPPED
 }
 
 # The program and its launcher, both executable.
-expect bin/plimtok
-[ -x "$usr/bin/plimtok" ] || bad "bin/plimtok is missing or not executable"
-file -b "$usr/bin/plimtok" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
-    bad "bin/plimtok is not an executable program"
-expect bin/plimtok-results
-file -b "$usr/bin/plimtok-results" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
-    bad "bin/plimtok-results is not an executable program"
-same_as bin/plimtok-launcher "$source/packaging/plimtok-launcher"
-[ -x "$usr/bin/plimtok-launcher" ] || bad "bin/plimtok-launcher is not executable"
+expect "$bindir/plimtok"
+[ -x "$usr/$bindir/plimtok" ] || bad "$bindir/plimtok is missing or not executable"
+file -b "$usr/$bindir/plimtok" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
+    bad "$bindir/plimtok is not an executable program"
+expect "$bindir/plimtok-results"
+file -b "$usr/$bindir/plimtok-results" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
+    bad "$bindir/plimtok-results is not an executable program"
+launcher=$bindir/plimtok-launcher
+expect "$launcher"
+[ -x "$usr/$launcher" ] || bad "$launcher is missing or not executable"
+# The launcher as in the source tree, but for where it looks for the pictures:
+# the installed one looks where they are installed.
+pictures_line='^pictures=\${PLIMTOK_PICTURES:-"\$here/\(.*\)"}$'
+diff <(sed "\\|$pictures_line|d" "$source/packaging/plimtok-launcher") \
+    <(sed "\\|$pictures_line|d" "$usr/$launcher" 2>/dev/null) >/dev/null ||
+    bad "$launcher differs from packaging/plimtok-launcher"
+from_launcher=$(sed -n "s|$pictures_line|\1|p" "$usr/$launcher" 2>/dev/null)
+[ -n "$from_launcher" ] && [ "$(cd "$usr/$bindir/$from_launcher" 2>/dev/null && pwd -P)" = \
+    "$(cd "$usr/$picturedir" 2>/dev/null && pwd -P)" ] ||
+    bad "$launcher looks for the pictures in $bindir/$from_launcher, not in $picturedir"
 
 # The pictures the launcher copies into each player's folder.
 for name in nebo pl vr vis bon begin boom; do
-    same_as "share/plimtok/$name.bmp" "$source/assets/$name.bmp"
-    [ "$name" = boom ] || same_as "share/plimtok/${name}CB.bmp" "$source/assets/${name}CB.bmp"
+    same_as "$picturedir/$name.bmp" "$source/assets/$name.bmp"
+    [ "$name" = boom ] || same_as "$picturedir/${name}CB.bmp" "$source/assets/${name}CB.bmp"
 done
+
+# A manual page for every program, in section 6 (games); the Debian
+# package compresses them.
+while read -r program; do
+    page=share/man/man6/$program.6
+    if [ -f "$usr/$page.gz" ]; then
+        expect "$page.gz"
+        cmp -s <(gzip -dc "$usr/$page.gz") "$source/packaging/man/$program.6" ||
+            bad "$page.gz differs from packaging/man/$program.6"
+    else
+        same_as "$page" "$source/packaging/man/$program.6"
+    fi
+done < <(cd "$usr/$bindir" 2>/dev/null && ls)
+
+# The Debian package's own documents.
+if [ "${PLIMTOK_DEBIAN_PACKAGE:-0}" = 1 ]; then
+    doc=share/doc/plimtok
+    same_as "$doc/copyright" "$source/debian/copyright"
+    for compressed in changelog README.md; do
+        expect "$doc/$compressed.gz"
+        source_file=$source/$compressed
+        [ "$compressed" != changelog ] || source_file=$source/debian/changelog
+        cmp -s <(gzip -dc "$usr/$doc/$compressed.gz" 2>/dev/null) "$source_file" ||
+            bad "$doc/$compressed.gz differs from $source_file"
+    done
+fi
 
 # The icon, in every size of the hicolor theme we ship, each its size.
 for size in 16 32 48 64 128 256; do
@@ -60,7 +104,7 @@ same_as "$desktop" "$source/packaging/$app_id.desktop"
 # A key of the main group, not of the actions after it.
 entry() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$usr/$desktop" 2>/dev/null; }
 [ "$(entry Exec)" = plimtok-launcher ] || bad "$desktop does not run plimtok-launcher"
-[ -x "$usr/bin/$(entry TryExec)" ] || bad "$desktop: TryExec names no installed program"
+[ -x "$usr/$bindir/$(entry TryExec)" ] || bad "$desktop: TryExec names no installed program"
 [ "$(entry Icon)" = plimtok ] || bad "$desktop: the icon is not plimtok"
 # The action "Рейтинг" starts the results window through the launcher.
 [ "$(entry Actions)" = "results;" ] || bad "$desktop: no action for the results"

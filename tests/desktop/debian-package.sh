@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields and that
-# its dependencies cover every shared library the game loads, unpacks it
-# with dpkg-deb and checks every file (check-installed-files.sh). Leaves the
+# Checks the Debian package that dpkg-buildpackage made from debian/
+# (./test.sh package builds it and runs this): its control fields, that its
+# dependencies cover every shared library the game loads; unpacks it with
+# dpkg-deb and checks every file (check-installed-files.sh). Leaves the
 # unpacked tree in PLIMTOK_PACKAGE_DIR/root for the start-up test.
+# Skips (77) when no package was named.
 #
-#   PLIMTOK_BUILD_DIR      the build tree (its CPackConfig.cmake)
+#   PLIMTOK_DEB            the package, plimtok_<version>_<arch>.deb
 #   PLIMTOK_PACKAGE_DIR    a folder of its own, emptied first
 #   and what check-installed-files.sh needs
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-: "${PLIMTOK_BUILD_DIR:?}" "${PLIMTOK_PACKAGE_DIR:?}" "${PLIMTOK_VERSION:?}"
+: "${PLIMTOK_PACKAGE_DIR:?}" "${PLIMTOK_VERSION:?}"
 out=$PLIMTOK_PACKAGE_DIR
 rm -rf "$out"
 mkdir -p "$out"
@@ -19,12 +21,15 @@ fail() {
     exit 1
 }
 
-echo "-- cpack -G DEB"
-timeout 600 cpack -G DEB --config "$PLIMTOK_BUILD_DIR/CPackConfig.cmake" -B "$out/package" \
-    >"$out/cpack.log" 2>&1 || { tail -n 30 "$out/cpack.log"; fail "cpack"; }
+if [ -z "${PLIMTOK_DEB:-}" ]; then
+    echo "SKIPPED: no package to check; ./test.sh package builds one and checks it"
+    exit 77
+fi
+deb=$PLIMTOK_DEB
 arch=$(dpkg --print-architecture)
-deb=$out/package/plimtok_${PLIMTOK_VERSION}_$arch.deb
-[ -f "$deb" ] || fail "no $deb; made: $(ls "$out/package")"
+[ "$(basename "$deb")" = "plimtok_${PLIMTOK_VERSION}_$arch.deb" ] ||
+    fail "$deb is not named plimtok_${PLIMTOK_VERSION}_$arch.deb"
+[ -f "$deb" ] || fail "no $deb"
 
 echo "-- control fields"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -35,6 +40,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "Maintainer or Description"
 depends=$(field Depends)
 echo "Depends: $depends"
+# No library names the platform plugins: without them no window opens.
+case ", $depends," in
+*", qt6-qpa-plugins,"* | *", qt6-qpa-plugins "*) ;;
+*) fail "the package does not depend on qt6-qpa-plugins, which draws its window" ;;
+esac
 
 echo "-- unpacking with dpkg-deb"
 dpkg-deb -x "$deb" "$out/root"
@@ -42,7 +52,7 @@ owners=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "files not owned by root: $owners"
 
 echo "-- every library the game loads comes from a package it depends on"
-binary=$out/root/usr/bin/plimtok
+binary=$out/root/usr/games/plimtok
 needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the game needs no shared library?"
 # Where the dynamic loader finds each one here.
@@ -82,4 +92,5 @@ done
 grep '^libQt6Widgets' <<<"$needed" >/dev/null || fail "the game does not link Qt Widgets?"
 
 echo "-- the files"
-bash "$here/check-installed-files.sh" "$out/root"
+PLIMTOK_INSTALL_BINDIR=games PLIMTOK_INSTALL_PICTUREDIR=share/games/plimtok PLIMTOK_DEBIAN_PACKAGE=1 \
+    bash "$here/check-installed-files.sh" "$out/root"
