@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "RatingLineNow.h"
 #include "ReadableDisplayField.h"
+#include "ReplayFolder.h"
 #include "ResumeArrow.h"
 #include "SaveRating.h"
 #include "UserDecimalSeparator.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -104,6 +106,13 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       game(*this) {
+    // Replays keep each event's time for watching at the recorded pace.
+    const auto startUp = std::chrono::steady_clock::now();
+    game.recording().setClock([startUp] {
+        const auto since = std::chrono::steady_clock::now() - startUp;
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    });
     setObjectName("Form1");
     setWindowTitle("PLIMTOK");
     setWindowIcon(QIcon(":/icon-32.png"));
@@ -305,7 +314,9 @@ void MainWindow::askPlayerName() {
 }
 
 void MainWindow::saveRating() {
-    SaveRating(RatingFileName, RatingLineNow(game.state));
+    const std::string line = RatingLineNow(game.state);
+    SaveRating(RatingFileName, line);
+    KeepReplayOfSave(game, line);
 }
 
 } // namespace plimtok

@@ -30,6 +30,7 @@ void Game::DrawSpawn() {
 }
 
 void Game::BoardTick() {
+    recording_.boardTick();
     const int frontRow = state.PlayerRow;
     const int frontCol = state.PlayerCol + 1;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AnswerRecordingHost.h"
 #include "GameHost.h"
+#include "GameRecording.h"
 #include "GameState.h"
 
 #include <cstdint>
@@ -18,12 +20,23 @@ enum VirtualKey : int {
 };
 
 // The rules of the game over one GameState. The window calls these from its
-// event handlers; the rules call back only through GameHost.
+// event handlers; the rules call back only through GameHost. The entry points
+// the window calls (KeyDown, BoardTick, CheckVictory, StartOrResume, NewGame,
+// NewCampaign, PauseGame, SetLevelFromEntry, ShowHelp, SaveResult) write
+// themselves into the recording, and the window's answers are written down
+// on their way back, so the recording plays the game again exactly.
 class Game {
   public:
-    explicit Game(GameHost& host) : host_(host) {}
+    explicit Game(GameHost& host) : host_(host, recording_, state) {}
+    // The answers' recorder points into this very object.
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     GameState state;
+
+    // Every event since start-up, for replays.
+    GameRecording& recording() { return recording_; }
+    const GameRecording& recording() const { return recording_; }
 
     // Level setup (LevelSetup.cpp).
     static std::uint32_t TickIntervalForLevel(unsigned level);
@@ -73,7 +86,8 @@ class Game {
     void TakeStar();
     void askNameIfEmpty();
 
-    GameHost& host_;
+    GameRecording recording_;
+    AnswerRecordingHost host_;
 };
 
 } // namespace plimtok

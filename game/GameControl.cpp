@@ -19,6 +19,7 @@ void Game::askNameIfEmpty() {
 }
 
 void Game::StartOrResume() {
+    recording_.command(RecordedCommand::StartOrResume);
     if (!state.GameOver) {
         // Running or paused: the board and counters go on where they stood.
         host_.startTimers();
@@ -30,11 +31,13 @@ void Game::StartOrResume() {
 }
 
 void Game::NewGame() {
+    recording_.command(RecordedCommand::NewGame);
     askNameIfEmpty();
     StartGame();
 }
 
 void Game::NewCampaign() {
+    recording_.command(RecordedCommand::NewCampaign);
     state.Score = 0;
     state.Level = 0;
     state.PlayerName.assign(1, ' ');
@@ -43,20 +46,24 @@ void Game::NewCampaign() {
 }
 
 void Game::PauseGame() {
+    recording_.command(RecordedCommand::Pause);
     // GameOver stays as it is: Running becomes Paused, Idle stays Idle.
     host_.stopTimers();
     host_.showTitle();
 }
 
 void Game::SetLevelFromEntry(const std::string& text, char decimalSeparator) {
+    recording_.levelEntry(text, decimalSeparator);
     state.Level = LevelFromText(text, decimalSeparator);
 }
 
 void Game::ShowHelp() {
+    recording_.command(RecordedCommand::ShowHelp);
     host_.showMessage(texts::HelpText);
 }
 
 void Game::SaveResult() {
+    recording_.command(RecordedCommand::SaveResult);
     host_.saveRating();
 }
 

@@ -10,6 +10,7 @@ void Game::TakeStar() {
 }
 
 void Game::KeyDown(int virtualKey) {
+    recording_.keyDown(virtualKey);
     const int row = state.PlayerRow;
     const int col = state.PlayerCol;
     int targetRow = row;

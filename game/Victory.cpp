@@ -3,8 +3,11 @@
 namespace plimtok {
 
 void Game::CheckVictory() {
-    if (state.StarsLeft == 0)
+    // Only the checks that end a game are written down: the others change nothing.
+    if (state.StarsLeft == 0) {
+        recording_.command(RecordedCommand::VictoryCheck);
         WinGame();
+    }
 }
 
 void Game::WinGame() {

@@ -2,6 +2,8 @@
 #include "ResultsCommand.h"
 
 #include "DefaultRatingFile.h"
+#include "RatingFileCheck.h"
+#include "ReplayFolder.h"
 #include "ResultsFile.h"
 #include "ResultsTsv.h"
 #include "ResultsWindow.h"
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace plimtok {
@@ -18,7 +21,7 @@ namespace plimtok {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: plimtok-results [--tsv] [FILE]\n"
+    "Usage: plimtok-results [--tsv | --verify] [FILE]\n"
     "Shows every result saved in PLIMTOK's rating file FILE (by default\n"
     "$XDG_DATA_HOME/plimtok/Rating.dat, else ~/.local/share/plimtok/Rating.dat)\n"
     "in a window that follows the file as games save into it.\n"
@@ -27,6 +30,11 @@ constexpr const char* Usage =
     "          the results in file order, then the file's other lines;\n"
     "          a tab, line break or backslash in a field is written \\t, \\n,\n"
     "          \\r or \\\\\n"
+    "  --verify  check every line against the replay the game wrote when it\n"
+    "          saved it, and print one status a line, a tab and the line:\n"
+    "          \"проверен\", \"не сходится\" (then a tab and what differs),\n"
+    "          \"нет записи\", or a replay of another format or other rules;\n"
+    "          exits 1 when any line does not match, 2 when FILE cannot be read\n"
     "  --help  print this text\n";
 
 void Write(std::FILE* to, const QString& text) {
@@ -58,7 +66,8 @@ bool FileArgument(const QStringList& arguments, QString& file) {
     for (const QString& argument : arguments) {
         if (!onlyFiles && argument == QLatin1String("--")) {
             onlyFiles = true;
-        } else if (!onlyFiles && argument == QLatin1String("--tsv")) {
+        } else if (!onlyFiles &&
+                   (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify"))) {
             continue;
         } else if (!onlyFiles && argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return false;
@@ -74,6 +83,7 @@ bool FileArgument(const QStringList& arguments, QString& file) {
 
 int RunResultsCommand(int argc, char* argv[]) {
     bool tsv = false;
+    bool verify = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--")
@@ -83,6 +93,17 @@ int RunResultsCommand(int argc, char* argv[]) {
             return 0;
         }
         tsv = tsv || argument == "--tsv";
+        verify = verify || argument == "--verify";
+    }
+
+    if (verify) {
+        const QCoreApplication application(argc, argv);
+        QString fileName = DefaultRatingFile();
+        if (tsv || !FileArgument(QCoreApplication::arguments().mid(1), fileName)) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        return VerifyRatingFile(fileName.toStdString(), ReplayFolderPath(), std::cout, std::cerr);
     }
 
     if (tsv) {

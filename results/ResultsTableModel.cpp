@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace plimtok {
 
 namespace {
@@ -21,7 +23,29 @@ ResultsTableModel::ResultsTableModel(QObject* parent) : QAbstractTableModel(pare
 void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table) {
     beginResetModel();
     table_ = std::move(table);
+    checks_.assign(table_ ? table_->results().size() : 0, ReplayCheck{});
     endResetModel();
+}
+
+void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<int>& rows,
+                                    const std::vector<ReplayCheck>& checks) {
+    if (table != table_.get() || rows.empty())
+        return;
+    int first = rows.front();
+    int last = rows.front();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        checks_[static_cast<std::size_t>(rows[i])] = checks[i];
+        first = std::min(first, rows[i]);
+        last = std::max(last, rows[i]);
+    }
+    emit dataChanged(index(first, ReplayStatusColumn), index(last, ReplayStatusColumn),
+                     {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+ReplayStatus ResultsTableModel::status(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= checks_.size())
+        return ReplayStatus::None;
+    return checks_[static_cast<std::size_t>(row)].status;
 }
 
 int ResultsTableModel::newestRow() const {
@@ -35,7 +59,7 @@ int ResultsTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultsTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ResultColumnCount;
+    return parent.isValid() ? 0 : ResultColumnCount + 1;
 }
 
 QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
@@ -44,8 +68,14 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<ResultColumn>(index.column());
     const ResultTable::Result& result = table_->results()[static_cast<std::size_t>(index.row())];
     const bool newest = index.row() == newestRow();
+    const bool statusColumn = index.column() == ReplayStatusColumn;
+    const ReplayCheck& check = checks_[static_cast<std::size_t>(index.row())];
+    if (statusColumn && role == Qt::ToolTipRole && !check.reason.empty())
+        return QString::fromStdString(check.reason);
     switch (role) {
     case Qt::DisplayRole:
+        if (statusColumn)
+            return QString::fromStdString(StatusWord(check.status));
         return ResultCellText(*table_, result, column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
@@ -69,6 +99,8 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section == ReplayStatusColumn && role == Qt::DisplayRole)
+        return QStringLiteral("Проверка");
     if (orientation != Qt::Horizontal || section < 0 || section >= ResultColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)

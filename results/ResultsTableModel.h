@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ReplayCheck.h"
 #include "ResultColumn.h"
 #include "ResultTable.h"
 
@@ -30,8 +31,17 @@ class ResultsTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // The column after the result's own, "Проверка": what the replay of each
+    // line says, empty until its check is done (and for a line without one).
+    static constexpr int ReplayStatusColumn = ResultColumnCount;
+    // Statuses of some rows of `table`; ignored when another table is shown.
+    void setStatuses(const ResultTable* table, const std::vector<int>& rows,
+                     const std::vector<ReplayCheck>& checks);
+    ReplayStatus status(int row) const;
+
   private:
     std::shared_ptr<const ResultTable> table_;
+    std::vector<ReplayCheck> checks_;
 };
 
 } // namespace plimtok

@@ -7,6 +7,14 @@ ResultsViewModel::ResultsViewModel(ResultsTableModel* results, QObject* parent)
     : QAbstractProxyModel(parent), results_(results) {
     setSourceModel(results);
     connect(results, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    // Statuses come in while the rows stand in another order: the column is
+    // repainted whole.
+    connect(results, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (rowCount() > 0)
+                    emit dataChanged(index(0, topLeft.column()),
+                                     index(rowCount() - 1, bottomRight.column()));
+            });
     connect(results, &QAbstractItemModel::modelReset, this, [this] {
         reorder();
         endResetModel();
@@ -92,7 +100,7 @@ int ResultsViewModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultsViewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ResultColumnCount;
+    return parent.isValid() ? 0 : results_->columnCount();
 }
 
 } // namespace plimtok

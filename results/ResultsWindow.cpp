@@ -3,6 +3,10 @@
 
 #include "OtherLinesModel.h"
 #include "RatingLine.h"
+#include "ReplayFile.h"
+#include "ReplayFolder.h"
+#include "ReplayStatusChecker.h"
+#include "ReplayWatchWindow.h"
 #include "ResultColumn.h"
 #include "ResultsLoader.h"
 #include "ResultsTableModel.h"
@@ -14,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -70,7 +75,8 @@ QString WidestSample(ResultColumn column) {
 } // namespace
 
 ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits, QWidget* parent)
-    : QWidget(parent), fileName_(fileName), limits_(limits),
+    : QWidget(parent), checker_(new ReplayStatusChecker(ReplayFolderPath(), this)),
+      fileName_(fileName), limits_(limits),
       loader_(new ResultsLoader(fileName.toStdString(), limits, this)),
       fileResults_(new ResultsTableModel(this)),
       shownResults_(new ResultsViewModel(fileResults_, this)),
@@ -147,6 +153,14 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ResultsWindow::scheduleReload);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ResultsWindow::scheduleReload);
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
+    connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
+    connect(checker_, &ReplayStatusChecker::finished, this, [this](const ResultTable* table) {
+        if (table == fileResults_->table().get())
+            emit replaysChecked();
+    });
+    table_->setToolTip(QStringLiteral("Двойной щелчок по проверенному результату показывает игру"));
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { watchRow(index.row()); });
     watchFile();
 
     message_->setText(QStringLiteral("Чтение %1…").arg(fileName_));
@@ -184,6 +198,7 @@ void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     problem_ = loaded.problem;
     problemSentence_ = loaded.sentence(fileName_, limits_);
     fileResults_->setTable(loaded.table);
+    checker_->check(loaded.table);
     otherLinesModel_->setTable(loaded.table);
     const bool others = loaded.table && !loaded.table->otherLines().empty();
     otherLinesTitle_->setVisible(others);
@@ -288,10 +303,19 @@ void ResultsWindow::setInitialColumnWidths() {
         bold.setBold(true); // the newest row
         const int content = QFontMetrics(bold).horizontalAdvance(WidestSample(which)) + cellMargin;
         const int title = titles.horizontalAdvance(ResultColumnTitle(which)) + arrowRoom;
-        const int width = std::max(content, title);
+        const int width = std::max({content, title, header->sectionSizeHint(column)});
         table_->setColumnWidth(column, width);
         total += width;
     }
+    // The replay's status, after the result's own columns.
+    QFont bold = table_->font();
+    bold.setBold(true);
+    const int status = std::max(
+        {QFontMetrics(bold).horizontalAdvance(QString::fromUtf8("не сходится")) + cellMargin,
+         titles.horizontalAdvance(QStringLiteral("Проверка")) + arrowRoom,
+         header->sectionSizeHint(ResultsTableModel::ReplayStatusColumn)});
+    table_->setColumnWidth(ResultsTableModel::ReplayStatusColumn, status);
+    total += status;
     const int frame = 2 * table_->frameWidth();
     const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QMargins margins = contentsMargins();
@@ -314,6 +338,32 @@ void ResultsWindow::copySelectedRows() {
     if (sourceRows.empty())
         return;
     QApplication::clipboard()->setText(ResultRowsAsTsv(*table, sourceRows));
+}
+
+} // namespace plimtok
+
+namespace plimtok {
+
+ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
+    if (shownRow < 0 || shownRow >= shownResults_->rowCount())
+        return nullptr;
+    const int row = shownResults_->sourceRowAt(shownRow);
+    if (fileResults_->status(row) != ReplayStatus::Checked)
+        return nullptr;
+    const auto& table = fileResults_->table();
+    ReplayFinder replays(ReplayFolderPath());
+    const std::optional<std::string> bytes =
+        replays.find(ResultLineText(*table, table->results()[static_cast<std::size_t>(row)]));
+    ReplayFile replay;
+    if (!bytes || DecodeReplay(*bytes, replay) != ReplayReading::Read)
+        return nullptr;
+    // The game reads its pictures from its own folder, where it keeps the
+    // rating file; the watching board reads them the same way.
+    QDir::setCurrent(QFileInfo(fileName_).absolutePath());
+    auto* watch = new ReplayWatchWindow(replay.records, this);
+    watch->setAttribute(Qt::WA_DeleteOnClose);
+    watch->show();
+    return watch;
 }
 
 } // namespace plimtok

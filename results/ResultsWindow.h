@@ -21,6 +21,8 @@ class QTimer;
 namespace plimtok {
 
 class OtherLinesModel;
+class ReplayStatusChecker;
+class ReplayWatchWindow;
 class ResultsLoader;
 class ResultsTableModel;
 class ResultsViewModel;
@@ -49,9 +51,16 @@ class ResultsWindow : public QWidget {
     // Copies the selected rows as tab-separated values (also Ctrl+C).
     void copySelectedRows();
 
+    // Opens a window that plays the replay of the shown row, when its line
+    // was checked; the pictures come from the rating file's folder, the game
+    // folder. Returns the window, or nothing.
+    ReplayWatchWindow* watchRow(int shownRow);
+
   signals:
     // After each read of the file has been shown.
     void reloaded();
+    // Every shown result has the status of its replay.
+    void replaysChecked();
 
   private:
     // What identifies a result across reads of the file, whose lines may
@@ -74,6 +83,7 @@ class ResultsWindow : public QWidget {
     int sourceRowOf(const ResultIdentity& identity) const;
     void setInitialColumnWidths();
 
+    ReplayStatusChecker* checker_;
     QString fileName_;
     RatingLimits limits_;
     LoadedResults::Problem problem_ = LoadedResults::Problem::None;

@@ -10,6 +10,8 @@
 #   PLIMTOK_BINARY          the game
 #   PLIMTOK_SCREEN_CHECK    the screenshot tool (ScreenCheck.cpp)
 #   PLIMTOK_SOURCE_DIR      the source tree, for the pictures
+#   PLIMTOK_RESULTS_BINARY  if set, the results program, which must find the
+#                           saved line checked by its replay
 #   PLIMTOK_SCREENSHOTS_TO  if set, the three screenshots are copied there,
 #                           with the window's frame when a window manager runs
 set -euo pipefail
@@ -180,6 +182,16 @@ until [ "$(paragraphs_in "$game/Rating.dat")" -eq 1 ]; do
 done
 [ "$(head -c 5 "$game/Rating.dat")" = '{\rtf' ] || fail "Rating.dat is not rich text"
 [ "$(grep -ac "$player" "$game/Rating.dat")" -eq 1 ] || fail "the line lacks the name $player"
+
+if [ -n "${PLIMTOK_RESULTS_BINARY:-}" ]; then
+    step "the saved line is checked by the replay the save left"
+    verified=$("$PLIMTOK_RESULTS_BINARY" --verify "$game/Rating.dat") ||
+        fail "plimtok-results --verify: $verified"
+    case "$verified" in
+    "проверен	Имя:$player "*) step "  $verified" ;;
+    *) fail "plimtok-results --verify says: $verified" ;;
+    esac
+fi
 
 step "\"Выход\" from the popup menu ends the game"
 quit_from_popup_menu

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReplayCheck.h"
+
+#include "RatingLineFields.h"
+#include "ReplayFile.h"
+#include "ReplayFolder.h"
+#include "ReplayRun.h"
+#include "RulesVersion.h"
+
+namespace plimtok {
+
+namespace {
+ReplayCheck mismatch(std::string reason) {
+    return {ReplayStatus::Mismatch, std::move(reason)};
+}
+} // namespace
+
+ReplayCheck CheckReplay(std::string_view line, std::string_view replayFileBytes) {
+    ReplayFile replay;
+    switch (DecodeReplay(replayFileBytes, replay)) {
+    case ReplayReading::Damaged:
+        return mismatch("файл записи повреждён");
+    case ReplayReading::OtherFormat:
+        return {ReplayStatus::OtherFormat, {}};
+    case ReplayReading::Read:
+        break;
+    }
+    if (replay.rulesVersion != RulesVersion)
+        return {ReplayStatus::OtherRules, {}};
+    if (replay.line != line)
+        return mismatch("строка изменена");
+    const std::optional<RatingLineFields> fields = ParseRatingLine(line);
+    if (!fields)
+        return mismatch("строка не похожа на результат");
+
+    ReplayRun run(replay.records);
+    run.runToEnd();
+    if (!run.save())
+        return mismatch("запись не доходит до сохранения: " + run.divergence());
+    const SaveReached& save = *run.save();
+    if (save.playerName != fields->playerName)
+        return mismatch("имя");
+    if (save.passMark != fields->passMark)
+        return mismatch("отметка");
+    if (save.score != fields->score)
+        return mismatch("счёт");
+    if (save.level != fields->level)
+        return mismatch("сложность");
+    if (save.stateHash != replay.stateHash)
+        return mismatch("игра пошла иначе");
+    return {ReplayStatus::Checked, {}};
+}
+
+ReplayCheck CheckLine(ReplayFinder& replays, std::string_view line) {
+    const std::optional<std::string> bytes = replays.find(line);
+    if (!bytes)
+        return {ReplayStatus::None, {}};
+    return CheckReplay(line, *bytes);
+}
+
+std::string StatusWord(ReplayStatus status) {
+    switch (status) {
+    case ReplayStatus::Checked:
+        return "проверен";
+    case ReplayStatus::Mismatch:
+        return "не сходится";
+    case ReplayStatus::OtherFormat:
+        return "запись другого формата";
+    case ReplayStatus::OtherRules:
+        return "запись других правил";
+    case ReplayStatus::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace plimtok

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plimtok {
+
+enum class ReplayStatus {
+    // The replay plays to a save of exactly this line.
+    Checked,
+    // A replay exists and does not: the line or the replay was changed.
+    Mismatch,
+    // A replay written in a file format this program does not read.
+    OtherFormat,
+    // A replay recorded under rules that play differently from these.
+    OtherRules,
+    // No replay for this line.
+    None,
+};
+
+struct ReplayCheck {
+    ReplayStatus status = ReplayStatus::None;
+    // For a mismatch: what did not agree, in a few words.
+    std::string reason;
+};
+
+// Plays the replay file's content through the rules to its save and compares
+// what they hold there with the line.
+ReplayCheck CheckReplay(std::string_view line, std::string_view replayFileBytes);
+
+class ReplayFinder;
+
+// The status of one rating line: None when the finder has no replay for it.
+ReplayCheck CheckLine(ReplayFinder& replays, std::string_view line);
+
+// The word the results show for a status, empty for none.
+std::string StatusWord(ReplayStatus status);
+
+} // namespace plimtok

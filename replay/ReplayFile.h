@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plimtok {
+
+// One replay file: the rating line it backs and the recording of the game
+// from start-up to the save that wrote that line. On disk:
+//   "PLIMTOKR"                   8 bytes
+//   format version, rules version  2 bytes each, low byte first
+//   the line, the records        each a length (variable-length number) and its bytes
+//   hash of the rule state at the save, then hash of all that came before
+//                                8 bytes each, low byte first
+// The format version comes right after the magic word so that any later
+// format can still be told from a damaged file.
+struct ReplayFile {
+    static constexpr std::string_view Magic = "PLIMTOKR";
+    static constexpr std::uint16_t CurrentFormatVersion = 1;
+
+    std::uint16_t formatVersion = CurrentFormatVersion;
+    std::uint16_t rulesVersion = 0;
+    // The rating line as the game wrote it, UTF-8.
+    std::string line;
+    std::string records;
+    std::uint64_t stateHash = 0;
+};
+
+std::string EncodeReplay(const ReplayFile& replay);
+
+enum class ReplayReading {
+    Read,
+    // Not a replay at all, or one cut short or changed on disk.
+    Damaged,
+    // A replay of a format this program does not know; only the versions
+    // were read.
+    OtherFormat,
+};
+
+ReplayReading DecodeReplay(std::string_view bytes, ReplayFile& into);
+
+} // namespace plimtok

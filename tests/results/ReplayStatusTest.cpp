@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results window marks each result by its replay: "проверен" for a line
+// the game saved, "не сходится" for the same line edited, nothing for a typed
+// line; the statuses arrive while the window goes on, and a checked result
+// can be watched.
+
+#include "Game.h"
+#include "ReplayFolder.h"
+#include "ReplayWatchWindow.h"
+#include "ResultsTableModel.h"
+#include "ResultsViewModel.h"
+#include "ResultsWindow.h"
+#include "SaveRating.h"
+#include "ScratchFolder.h"
+#include "WindowTest.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+// A window that types a name and keeps its saved replay where the game does.
+class SavingHost : public GameHost {
+  public:
+    Game game{*this};
+    std::string line;
+
+    void setTickInterval(std::uint32_t) override {}
+    void startTimers() override {}
+    void stopTimers() override {}
+    void showMessage(const std::string&) override {}
+    bool askOkCancel(const std::string&, const std::string&) override { return false; }
+    void showTitle() override {}
+    void hideTitle() override {}
+    void drawExplosion(int, int) override {}
+    void askPlayerName() override { game.state.PlayerName = "Ann"; }
+    void saveRating() override {
+        const GameState& state = game.state;
+        line = "Имя:" + state.PlayerName + " Дата:15.12.2026 22:00:00 " + state.PassMark +
+               " не жулил! Счет:" + std::to_string(state.Score) +
+               " Сложность:" + std::to_string(state.Level);
+        SaveRating("Rating.dat", line);
+        KeepReplayOfSave(game, line);
+    }
+};
+
+} // namespace
+
+class ReplayStatusTest : public WindowTest {
+    Q_OBJECT
+
+  private slots:
+    void eachResultShowsWhatItsReplaySays() {
+        ScratchFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        SavingHost host;
+        host.game.StartOrResume();
+        for (const int key : {40, 39, 32, 38, 39})
+            host.game.KeyDown(key);
+        host.game.BoardTick();
+        host.game.SaveResult();
+        QVERIFY(!host.line.empty());
+        std::string edited = host.line;
+        const std::string score = "Счет:0 ";
+        edited.replace(edited.find(score), score.size(), "Счет:500 ");
+        SaveRating("Rating.dat", edited);
+        const std::string typed =
+            "Имя:Bob Дата:14.12.2026 10:00:00 Прошел! не жулил! Счет:900 Сложность:60";
+        SaveRating("Rating.dat", typed);
+
+        ResultsWindow window("Rating.dat");
+        QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
+        window.show();
+        QVERIFY(checked.wait(10000));
+        const ResultsTableModel& results = window.fileResults();
+        QCOMPARE(results.rowCount(), 3);
+        const auto statusText = [&](int row) {
+            return results.index(row, ResultsTableModel::ReplayStatusColumn).data().toString();
+        };
+        QCOMPARE(statusText(0), QString::fromUtf8("проверен"));
+        QCOMPARE(statusText(1), QString::fromUtf8("не сходится"));
+        QCOMPARE(statusText(2), QString());
+        QCOMPARE(
+            results.headerData(ResultsTableModel::ReplayStatusColumn, Qt::Horizontal).toString(),
+            QString::fromUtf8("Проверка"));
+
+        // Only the checked result can be watched; its game is the saved one.
+        const ResultsViewModel& shown = window.shownResults();
+        for (int row = 0; row < shown.rowCount(); ++row) {
+            const int sourceRow = shown.sourceRowAt(row);
+            ReplayWatchWindow* watch = window.watchRow(row);
+            QCOMPARE(watch != nullptr, sourceRow == 0);
+            if (watch) {
+                watch->playTicks(1);
+                QCOMPARE(watch->run().ticksPlayed(), std::uint64_t{1});
+                QCOMPARE(watch->run().state().PlayerName, std::string("Ann"));
+                watch->close();
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ReplayStatusTest)
+#include "ReplayStatusTest.moc"

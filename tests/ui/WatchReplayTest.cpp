@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Watching a replay: the board after N recorded ticks is the board the rules
+// held after N ticks, drawn from the game folder's pictures; keys pressed on
+// the watching window do not reach its rules; boxes show as captions; the
+// recorded times decide what has been played.
+
+#include "BmpFixture.h"
+#include "Game.h"
+#include "ReplayWatchWindow.h"
+#include "ScratchFolder.h"
+
+#include <QTest>
+
+#include <map>
+#include <vector>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+const std::map<std::uint8_t, QRgb> CellColours{{CellEmpty, qRgb(0, 0, 90)},
+                                               {CellPlayer, qRgb(220, 30, 30)},
+                                               {CellEnemy, qRgb(30, 200, 30)},
+                                               {CellShot, qRgb(240, 240, 0)},
+                                               {CellStar, qRgb(255, 255, 255)}};
+
+void writePictures() {
+    writeFile("nebo.bmp", solidBmp(30, 30, CellColours.at(CellEmpty)));
+    writeFile("pl.bmp", solidBmp(30, 30, CellColours.at(CellPlayer)));
+    writeFile("vr.bmp", solidBmp(30, 30, CellColours.at(CellEnemy)));
+    writeFile("vis.bmp", solidBmp(30, 30, CellColours.at(CellShot)));
+    writeFile("bon.bmp", solidBmp(30, 30, CellColours.at(CellStar)));
+    writeFile("begin.bmp", solidBmp(900, 600, qRgb(70, 0, 70)));
+    writeFile("boom.bmp", solidBmp(90, 90, qRgb(255, 128, 0)));
+}
+
+// A window that types a name, answers nothing else and remembers the rules'
+// state after every tick.
+class PlayingHost : public GameHost {
+  public:
+    Game game{*this};
+    std::vector<GameState> afterTick;
+
+    void setTickInterval(std::uint32_t) override {}
+    void startTimers() override {}
+    void stopTimers() override {}
+    void showMessage(const std::string&) override {}
+    bool askOkCancel(const std::string&, const std::string&) override { return false; }
+    void showTitle() override {}
+    void hideTitle() override {}
+    void drawExplosion(int, int) override {}
+    void askPlayerName() override { game.state.PlayerName = "Ann"; }
+    void saveRating() override {}
+
+    void tick() {
+        game.BoardTick();
+        afterTick.push_back(game.state);
+    }
+};
+
+} // namespace
+
+class WatchReplayTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theWatchedBoardAfterNTicksIsTheRulesBoard() {
+        ScratchFolder folder;
+        writePictures();
+        PlayingHost host;
+        std::uint32_t now = 2000;
+        host.game.recording().setClock([&now] { return now; });
+        host.game.StartOrResume();
+        const int keys[] = {40, 39, 32, 38, 39, 40, 37};
+        for (int round = 0; round < 12; ++round) {
+            now += 300;
+            host.game.KeyDown(keys[round % 7]);
+            now += 200;
+            host.tick();
+            now += 990;
+            host.tick();
+            if (host.game.state.GameOver)
+                host.game.StartOrResume();
+        }
+
+        ReplayWatchWindow watch(host.game.recording().records());
+        watch.setPaused(true);
+        watch.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&watch));
+        for (const std::uint64_t ticks : {1u, 2u, 7u, 15u, 24u}) {
+            watch.playTicks(ticks);
+            QVERIFY2(watch.run().ticksPlayed() == ticks, watch.run().divergence().c_str());
+            const GameState& expected = host.afterTick[ticks - 1];
+            QVERIFY2(watch.run().state().Board == expected.Board,
+                     qPrintable(QString("after %1 ticks").arg(ticks)));
+            QCOMPARE(watch.run().state().TimeLeft, expected.TimeLeft);
+            const QImage& drawn = watch.boardView->picture();
+            for (int row = 0; row < BoardRows; ++row)
+                for (int col = 0; col < BoardCols; ++col)
+                    QCOMPARE(drawn.pixel(col * 30 + 15, row * 30 + 15),
+                             CellColours.at(expected.cell(row, col)));
+        }
+
+        // Keys on the watching window leave its game alone.
+        const GameState before = watch.run().state();
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_Down})
+            QTest::keyClick(&watch, key);
+        QVERIFY(watch.run().state().Board == before.Board);
+        QCOMPARE(watch.run().state().PlayerCol, before.PlayerCol);
+    }
+
+    void theRecordedTimesDecideWhatHasBeenPlayed() {
+        ScratchFolder folder;
+        writePictures();
+        PlayingHost host;
+        std::uint32_t now = 1000;
+        host.game.recording().setClock([&now] { return now; });
+        host.game.StartOrResume();
+        // Ticks every 990 ms at level 1; the first at 1992 ms, a time the
+        // recording keeps exactly (it keeps steps of 8 ms).
+        now = 1992;
+        for (int i = 0; i < 10; ++i) {
+            host.tick();
+            now += 990;
+        }
+        ReplayWatchWindow watch(host.game.recording().records());
+        watch.setPaused(true);
+        // The start at 1000 ms opens the name dialog: its answer and the start
+        // play at once; the ticks follow at their own times.
+        watch.playUntil(1000);
+        QCOMPARE(watch.run().ticksPlayed(), std::uint64_t{0});
+        QVERIFY2(watch.caption->text().contains(QString::fromUtf8("Имя: Ann")),
+                 qPrintable(watch.caption->text()));
+        watch.playUntil(1992 + 990 * 2);
+        QCOMPARE(watch.run().ticksPlayed(), std::uint64_t{3});
+        watch.playUntil(1992 + 990 * 3 - 1);
+        QCOMPARE(watch.run().ticksPlayed(), std::uint64_t{3});
+        watch.playUntil(1992 + 990 * 9);
+        QCOMPARE(watch.run().ticksPlayed(), std::uint64_t{10});
+    }
+};
+
+QTEST_MAIN(WatchReplayTest)
+#include "WatchReplayTest.moc"
