@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <numeric>
 
@@ -53,14 +54,19 @@ Rows stablyByKey(const Rows& rows, std::size_t keys, bool descending, Key&& keyO
 }
 
 // `rows` stably sorted by `values` (one for each row, in the same order).
-// Values within 2^32 of each other, as a file's dates are, go by two passes
-// of a radix sort on 16 bits; others by comparison.
-Rows stablyByValue(const Rows& rows, const std::vector<std::int64_t>& values) {
-    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+// Values within 2^32 of each other, as a file's dates are, go by a radix
+// sort over 64-bit words holding the value's offset above the place in
+// `rows`: each pass reads its words in order, with no look-up into other
+// arrays, which on two million rows is what keeps the sort within the
+// caches' reach. Others go by comparison.
+Rows stablyByValue(const Rows& rows, std::vector<std::int64_t>&& values) {
     Rows sorted(rows.size());
     if (rows.empty())
         return sorted;
-    if (static_cast<std::uint64_t>(*highest - *lowest) > 0xFFFF'FFFFu) {
+    const auto [lowestAt, highestAt] = std::minmax_element(values.begin(), values.end());
+    const std::int64_t lowest = *lowestAt;
+    const auto range = static_cast<std::uint64_t>(*highestAt - lowest);
+    if (range > 0xFFFF'FFFFu) {
         std::vector<std::uint32_t> places(rows.size());
         std::iota(places.begin(), places.end(), 0u);
         std::stable_sort(places.begin(), places.end(),
@@ -69,23 +75,35 @@ Rows stablyByValue(const Rows& rows, const std::vector<std::int64_t>& values) {
             sorted[i] = rows[places[i]];
         return sorted;
     }
-    const auto offset = [&](std::uint32_t place) {
-        return static_cast<std::uint32_t>(values[place] - *lowest);
+    // The values' own storage becomes the words, so no more memory is asked
+    // for than one more array of them.
+    std::vector<std::int64_t>& words = values;
+    for (std::size_t place = 0; place < rows.size(); ++place)
+        words[place] = static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(values[place] - lowest) << 32) | place);
+    // Digits of at most 11 bits: the pass's 2,048 running places stay in the
+    // first-level cache, where 65,536 of them would miss on most rows.
+    const int bits = std::bit_width(range);
+    const int passes = std::max((bits + 10) / 11, 1);
+    const int digitBits = (bits + passes - 1) / passes;
+    const std::uint64_t digitMask = (std::uint64_t{1} << digitBits) - 1;
+    const auto digitOf = [&](std::int64_t word, int shift) {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(word) >> shift) & digitMask);
     };
-    std::vector<std::uint32_t> places(rows.size());
-    std::iota(places.begin(), places.end(), 0u);
-    std::vector<std::uint32_t> passed(rows.size());
-    for (const int shift : {0, 16}) {
-        std::vector<std::uint32_t> starts(65'537, 0);
-        for (const std::uint32_t place : places)
-            ++starts[((offset(place) >> shift) & 0xFFFFu) + 1];
+    std::vector<std::int64_t> passed(rows.size());
+    std::vector<std::uint32_t> starts((std::size_t{1} << digitBits) + 1);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = 32 + pass * digitBits;
+        std::fill(starts.begin(), starts.end(), 0u);
+        for (const std::int64_t word : words)
+            ++starts[digitOf(word, shift) + 1];
         std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const std::uint32_t place : places)
-            passed[starts[(offset(place) >> shift) & 0xFFFFu]++] = place;
-        places.swap(passed);
+        for (const std::int64_t word : words)
+            passed[starts[digitOf(word, shift)]++] = word;
+        words.swap(passed);
     }
-    for (std::size_t i = 0; i < places.size(); ++i)
-        sorted[i] = rows[places[i]];
+    for (std::size_t i = 0; i < words.size(); ++i)
+        sorted[i] = rows[static_cast<std::uint32_t>(words[i])];
     return sorted;
 }
 
@@ -118,30 +136,35 @@ std::vector<std::uint32_t> NameRanks(const ResultTable& table) {
 // Equal dates keep the order of `rows`.
 Rows byDate(const ResultTable& table, const Rows& rows, bool descending) {
     const auto& results = table.results();
-    constexpr std::int64_t UndatedFrom = std::int64_t{1} << 62;
-    std::vector<std::uint32_t> undated;
-    for (const std::uint32_t row : rows) {
-        if (!results[row].dated)
-            undated.push_back(row);
-    }
-    std::stable_sort(undated.begin(), undated.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return table.dateUtf8(results[a]) < table.dateUtf8(results[b]);
-    });
-    std::vector<std::int64_t> undatedRank(undated.empty() ? 0 : results.size());
-    std::int64_t rank = UndatedFrom;
-    for (std::size_t i = 0; i < undated.size(); ++i) {
-        if (i > 0 && table.dateUtf8(results[undated[i]]) != table.dateUtf8(results[undated[i - 1]]))
-            ++rank;
-        undatedRank[undated[i]] = rank;
-    }
-
+    // One pass over the rows takes the dates' keys and finds the undated
+    // rows: in `rows`' order each row's result is a read from far away.
     std::vector<std::int64_t> values(rows.size());
+    std::vector<std::uint32_t> undatedPlaces;
     for (std::size_t place = 0; place < rows.size(); ++place) {
         const ResultTable::Result& result = results[rows[place]];
-        const std::int64_t value = result.dated ? result.dateKey : undatedRank[rows[place]];
-        values[place] = descending ? -value : value;
+        if (result.dated)
+            values[place] = result.dateKey;
+        else
+            undatedPlaces.push_back(static_cast<std::uint32_t>(place));
     }
-    return stablyByValue(rows, values);
+    const auto dateOfPlace = [&](std::uint32_t place) {
+        return table.dateUtf8(results[rows[place]]);
+    };
+    std::stable_sort(
+        undatedPlaces.begin(), undatedPlaces.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return dateOfPlace(a) < dateOfPlace(b); });
+    constexpr std::int64_t UndatedFrom = std::int64_t{1} << 62;
+    std::int64_t rank = UndatedFrom;
+    for (std::size_t i = 0; i < undatedPlaces.size(); ++i) {
+        if (i > 0 && dateOfPlace(undatedPlaces[i]) != dateOfPlace(undatedPlaces[i - 1]))
+            ++rank;
+        values[undatedPlaces[i]] = rank;
+    }
+    if (descending) {
+        for (std::int64_t& value : values)
+            value = -value;
+    }
+    return stablyByValue(rows, std::move(values));
 }
 
 // The rows whose names hold the filter, and only each player's best if
