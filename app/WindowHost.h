@@ -2,8 +2,8 @@
 #pragma once
 
 #include "BoardDisplay.h"
-#include "GameHost.h"
 #include "Game.h"
+#include "GameHost.h"
 #include "GameTimer.h"
 #include "NameDialog.h"
 

@@ -21,7 +21,7 @@ class SavingHost : public NullHost {
     ReplayFile replay;
     void askPlayerName() override { game.state.PlayerName = "bench"; }
     void saveRating() override {
-        replay = ReplayOfSave(game, "Имя:" + game.state.PlayerName + " Дата:15.12.2026 23:00:00 " +
+        replay = replayOfSave(game, "Имя:" + game.state.PlayerName + " Дата:15.12.2026 23:00:00 " +
                                         game.state.PassMark +
                                         " не жулил! Счет:" + std::to_string(game.state.Score) +
                                         " Сложность:" + std::to_string(game.state.Level));
@@ -36,11 +36,11 @@ constexpr std::uint32_t FrameInterval = 51;
 
 } // namespace
 
-HourOfPlay PlayAnHour(std::uint8_t level, double keysPerSecond) {
-    return PlayFor(Hour, level, keysPerSecond);
+HourOfPlay playAnHour(std::uint8_t level, double keysPerSecond) {
+    return playFor(Hour, level, keysPerSecond);
 }
 
-HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPerSecond,
+HourOfPlay playFor(std::uint32_t milliseconds, std::uint8_t level, double keysPerSecond,
                    const std::string& dateText) {
     SavingHost host(dateText);
     Game& game = host.game;

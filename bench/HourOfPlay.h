@@ -21,9 +21,9 @@ struct HourOfPlay {
     std::size_t recordingBytes = 0;
 };
 
-HourOfPlay PlayAnHour(std::uint8_t level, double keysPerSecond);
+HourOfPlay playAnHour(std::uint8_t level, double keysPerSecond);
 // The same for a shorter or longer time, saved under the given date text.
-HourOfPlay PlayFor(std::uint32_t milliseconds, std::uint8_t level, double keysPerSecond,
+HourOfPlay playFor(std::uint32_t milliseconds, std::uint8_t level, double keysPerSecond,
                    const std::string& dateText = "15.12.2026 23:00:00");
 
 } // namespace plimtok::bench

@@ -14,13 +14,13 @@ namespace {
 void checkAnHour(benchmark::State& run) {
     const auto level = static_cast<std::uint8_t>(run.range(0));
     const plimtok::bench::HourOfPlay hour =
-        plimtok::bench::PlayAnHour(level, static_cast<double>(run.range(1)) / 10.0);
-    const std::string bytes = plimtok::EncodeReplay(hour.replay);
-    const plimtok::ReplayCheck check = plimtok::CheckReplay(hour.replay.line, bytes);
+        plimtok::bench::playAnHour(level, static_cast<double>(run.range(1)) / 10.0);
+    const std::string bytes = plimtok::encodeReplay(hour.replay);
+    const plimtok::ReplayCheck check = plimtok::checkReplay(hour.replay.line, bytes);
     if (check.status != plimtok::ReplayStatus::Checked)
         throw std::logic_error("the hour's replay does not check: " + check.reason);
     for ([[maybe_unused]] auto _ : run)
-        benchmark::DoNotOptimize(plimtok::CheckReplay(hour.replay.line, bytes));
+        benchmark::DoNotOptimize(plimtok::checkReplay(hour.replay.line, bytes));
     run.counters["fileBytes"] = static_cast<double>(bytes.size());
     run.counters["memoryBytes"] = static_cast<double>(hour.recordingBytes);
     run.counters["ticks"] = static_cast<double>(hour.ticks);

@@ -39,8 +39,8 @@ int main(int argc, char* argv[]) {
         std::snprintf(date, sizeof date, "%02d.12.2026 %02d:%02d:%02d", 1 + i / 3600 % 28,
                       i / 60 % 60, i % 60, i / 100800);
         bench::HourOfPlay session =
-            bench::PlayFor(static_cast<std::uint32_t>(seconds) * 1000, 30, 3, date);
-        WriteReplay(folder, session.replay);
+            bench::playFor(static_cast<std::uint32_t>(seconds) * 1000, 30, 3, date);
+        writeReplay(folder, session.replay);
         replayBytes += session.replay.records.size();
         lines.push_back(session.replay.line);
     }

@@ -49,7 +49,7 @@ constexpr std::size_t LineLimit = 2'000'000;
 // Room for the lines the reload measurement adds.
 constexpr long long Headroom = 64LL * 1024;
 
-std::int64_t MonotonicNs() {
+std::int64_t monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
@@ -161,7 +161,7 @@ int measure(std::int64_t started, const QString& change, const char* file, int a
     QObject::connect(&window, &ResultsWindow::reloaded, [&reloads] { ++reloads; });
     window.show();
     runUntil(window, [&] { return reloads > 0; });
-    const double firstRowsMs = static_cast<double>(MonotonicNs() - started) / 1e6;
+    const double firstRowsMs = static_cast<double>(monotonicNs() - started) / 1e6;
     const int rows = window.shownResults().rowCount();
     if (rows == 0) {
         std::fprintf(stderr, "no rows: %s\n", qPrintable(window.message()->text()));
@@ -171,14 +171,14 @@ int measure(std::int64_t started, const QString& change, const char* file, int a
 
     QHeaderView* header = window.table()->horizontalHeader();
     for (int column = 0; column < ResultColumnCount; ++column) {
-        const std::int64_t before = MonotonicNs();
+        const std::int64_t before = monotonicNs();
         header->setSortIndicator(column, Qt::AscendingOrder);
         window.table()->viewport()->repaint();
         QCoreApplication::processEvents();
-        std::printf(" sort_ms_%d=%.1f", column, static_cast<double>(MonotonicNs() - before) / 1e6);
+        std::printf(" sort_ms_%d=%.1f", column, static_cast<double>(monotonicNs() - before) / 1e6);
     }
 
-    const std::int64_t changeStarted = MonotonicNs();
+    const std::int64_t changeStarted = monotonicNs();
     QProcess changer;
     changer.start(QCoreApplication::applicationFilePath(),
                   {change == "save" ? "--save-one" : "--append-one", file});
@@ -187,7 +187,7 @@ int measure(std::int64_t started, const QString& change, const char* file, int a
                      changer.readAllStandardError().constData());
         return 1;
     }
-    const std::int64_t changed = MonotonicNs();
+    const std::int64_t changed = monotonicNs();
     const int reloadsBefore = reloads;
     runUntil(window, [&] { return reloads > reloadsBefore; });
     if (window.fileResults().rowCount() != rows + 1) {
@@ -199,7 +199,7 @@ int measure(std::int64_t started, const QString& change, const char* file, int a
     ::stat(file, &info);
     std::printf(" change_ms=%.1f reload_ms=%.1f peak_rss_kb=%ld file_bytes=%lld\n",
                 static_cast<double>(changed - changeStarted) / 1e6,
-                static_cast<double>(MonotonicNs() - changed) / 1e6, bench::peakResidentKilobytes(),
+                static_cast<double>(monotonicNs() - changed) / 1e6, bench::peakResidentKilobytes(),
                 static_cast<long long>(info.st_size));
     return 0;
 }

@@ -3,7 +3,7 @@
 
 namespace plimtok {
 
-void AppendVarint(std::string& into, std::uint64_t value) {
+void appendVarint(std::string& into, std::uint64_t value) {
     while (value >= 0x80) {
         into.push_back(static_cast<char>((value & 0x7f) | 0x80));
         value >>= 7;
@@ -11,8 +11,8 @@ void AppendVarint(std::string& into, std::uint64_t value) {
     into.push_back(static_cast<char>(value));
 }
 
-void AppendText(std::string& into, std::string_view text) {
-    AppendVarint(into, text.size());
+void appendText(std::string& into, std::string_view text) {
+    appendVarint(into, text.size());
     into.append(text);
 }
 
@@ -26,7 +26,7 @@ void GameRecording::beginAt(std::string& into, RecordKind kind, std::uint8_t sma
                             std::uint32_t at, std::uint32_t& last) const {
     into.push_back(static_cast<char>(header(kind, small)));
     // A clock that steps back (a test's clock, say) counts as no time passing.
-    AppendVarint(into, at >= last ? at - last : 0);
+    appendVarint(into, at >= last ? at - last : 0);
     last = at >= last ? at : last;
 }
 
@@ -37,7 +37,7 @@ void GameRecording::closeRun(std::string& into) const {
                 last);
     } else {
         beginAt(into, RecordKind::Ticks, LongRunSmall, runStart_, last);
-        AppendVarint(into, runLength_);
+        appendVarint(into, runLength_);
     }
 }
 
@@ -66,7 +66,7 @@ void GameRecording::keyDown(int virtualKey) {
     }
     begin(RecordKind::Key, OtherKeySmall);
     // Key codes are never negative; the number keeps all 32 bits anyway.
-    AppendVarint(bytes_, static_cast<std::uint32_t>(virtualKey));
+    appendVarint(bytes_, static_cast<std::uint32_t>(virtualKey));
 }
 
 void GameRecording::command(RecordedCommand command) {
@@ -79,7 +79,7 @@ void GameRecording::levelEntry(const std::string& text, char decimalSeparator) {
         return;
     begin(RecordKind::LevelEntry, 0);
     bytes_.push_back(decimalSeparator);
-    AppendText(bytes_, text);
+    appendText(bytes_, text);
 }
 
 void GameRecording::answer(BoxAnswer answer) {
@@ -91,14 +91,14 @@ void GameRecording::name(const std::string& playerName) {
     if (!enabled_)
         return;
     begin(RecordKind::Name, 0);
-    AppendText(bytes_, playerName);
+    appendText(bytes_, playerName);
 }
 
 void GameRecording::failure(HostCall call, const std::string& message) {
     if (!enabled_)
         return;
     begin(RecordKind::Failure, static_cast<std::uint8_t>(call));
-    AppendText(bytes_, message);
+    appendText(bytes_, message);
 }
 
 std::string GameRecording::records() const {

@@ -132,7 +132,7 @@ class GameRecording {
 };
 
 // A number in 7-bit groups, low first, the top bit marking that more follow.
-void AppendVarint(std::string& into, std::uint64_t value);
-void AppendText(std::string& into, std::string_view text);
+void appendVarint(std::string& into, std::uint64_t value);
+void appendText(std::string& into, std::string_view text);
 
 } // namespace plimtok

@@ -30,7 +30,7 @@ class Fnv1a {
     std::uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
-inline std::uint64_t HashOf(std::string_view bytes) {
+inline std::uint64_t hashOf(std::string_view bytes) {
     Fnv1a hash;
     hash.add(bytes);
     return hash.value();

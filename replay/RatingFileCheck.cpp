@@ -12,7 +12,7 @@
 
 namespace plimtok {
 
-int VerifyRatingFile(const std::string& fileName, const std::string& replayFolder,
+int verifyRatingFile(const std::string& fileName, const std::string& replayFolder,
                      std::ostream& out, std::ostream& errors) {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
@@ -31,8 +31,8 @@ int VerifyRatingFile(const std::string& fileName, const std::string& replayFolde
     ReplayFinder replays(replayFolder);
     int exit = VerifyAllMatch;
     for (const std::string& line : lines) {
-        const ReplayCheck check = CheckLine(replays, line);
-        const std::string word = StatusWord(check.status);
+        const ReplayCheck check = checkLine(replays, line);
+        const std::string word = statusWord(check.status);
         out << (word.empty() ? "нет записи" : word) << '\t' << line;
         if (check.status == ReplayStatus::Mismatch) {
             out << '\t' << check.reason;

@@ -34,7 +34,7 @@ bool takeNumberAfter(std::string_view& text, std::string_view label, int& number
 
 } // namespace
 
-std::optional<RatingLineFields> ParseRatingLine(std::string_view line) {
+std::optional<RatingLineFields> parseRatingLine(std::string_view line) {
     RatingLineFields fields;
     std::string_view rest = line;
     constexpr std::string_view NameLabel = "Имя:";

@@ -19,6 +19,6 @@ struct RatingLineFields {
 
 // The fields of a line, or nothing for a line the game would not write. The
 // name may hold anything, even " Дата:", so the line is read from its end.
-std::optional<RatingLineFields> ParseRatingLine(std::string_view line);
+std::optional<RatingLineFields> parseRatingLine(std::string_view line);
 
 } // namespace plimtok

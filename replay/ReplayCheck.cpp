@@ -15,9 +15,9 @@ ReplayCheck mismatch(std::string reason) {
 }
 } // namespace
 
-ReplayCheck CheckReplay(std::string_view line, std::string_view replayFileBytes) {
+ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes) {
     ReplayFile replay;
-    switch (DecodeReplay(replayFileBytes, replay)) {
+    switch (decodeReplay(replayFileBytes, replay)) {
     case ReplayReading::Damaged:
         return mismatch("файл записи повреждён");
     case ReplayReading::OtherFormat:
@@ -29,7 +29,7 @@ ReplayCheck CheckReplay(std::string_view line, std::string_view replayFileBytes)
         return {ReplayStatus::OtherRules, {}};
     if (replay.line != line)
         return mismatch("строка изменена");
-    const std::optional<RatingLineFields> fields = ParseRatingLine(line);
+    const std::optional<RatingLineFields> fields = parseRatingLine(line);
     if (!fields)
         return mismatch("строка не похожа на результат");
 
@@ -51,14 +51,14 @@ ReplayCheck CheckReplay(std::string_view line, std::string_view replayFileBytes)
     return {ReplayStatus::Checked, {}};
 }
 
-ReplayCheck CheckLine(ReplayFinder& replays, std::string_view line) {
+ReplayCheck checkLine(ReplayFinder& replays, std::string_view line) {
     const std::optional<std::string> bytes = replays.find(line);
     if (!bytes)
         return {ReplayStatus::None, {}};
-    return CheckReplay(line, *bytes);
+    return checkReplay(line, *bytes);
 }
 
-std::string StatusWord(ReplayStatus status) {
+std::string statusWord(ReplayStatus status) {
     switch (status) {
     case ReplayStatus::Checked:
         return "проверен";

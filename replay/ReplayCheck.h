@@ -27,14 +27,14 @@ struct ReplayCheck {
 
 // Plays the replay file's content through the rules to its save and compares
 // what they hold there with the line.
-ReplayCheck CheckReplay(std::string_view line, std::string_view replayFileBytes);
+ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes);
 
 class ReplayFinder;
 
 // The status of one rating line: None when the finder has no replay for it.
-ReplayCheck CheckLine(ReplayFinder& replays, std::string_view line);
+ReplayCheck checkLine(ReplayFinder& replays, std::string_view line);
 
 // The word the results show for a status, empty for none.
-std::string StatusWord(ReplayStatus status);
+std::string statusWord(ReplayStatus status);
 
 } // namespace plimtok

@@ -16,18 +16,18 @@ void appendFixed(std::string& into, std::uint64_t value, int bytes) {
 
 } // namespace
 
-std::string EncodeReplay(const ReplayFile& replay) {
+std::string encodeReplay(const ReplayFile& replay) {
     std::string bytes(ReplayFile::Magic);
     appendFixed(bytes, replay.formatVersion, 2);
     appendFixed(bytes, replay.rulesVersion, 2);
-    AppendText(bytes, replay.line);
-    AppendText(bytes, replay.records);
+    appendText(bytes, replay.line);
+    appendText(bytes, replay.records);
     appendFixed(bytes, replay.stateHash, 8);
-    appendFixed(bytes, HashOf(bytes), 8);
+    appendFixed(bytes, hashOf(bytes), 8);
     return bytes;
 }
 
-ReplayReading DecodeReplay(std::string_view bytes, ReplayFile& into) {
+ReplayReading decodeReplay(std::string_view bytes, ReplayFile& into) {
     VarintReader in(bytes);
     if (!in.skipLiteral(ReplayFile::Magic))
         return ReplayReading::Damaged;
@@ -47,7 +47,7 @@ ReplayReading DecodeReplay(std::string_view bytes, ReplayFile& into) {
         return ReplayReading::Damaged;
     const std::size_t checkedLength = in.position();
     std::uint64_t checksum = 0;
-    if (!in.fixed(checksum, 8) || !in.atEnd() || checksum != HashOf(bytes.substr(0, checkedLength)))
+    if (!in.fixed(checksum, 8) || !in.atEnd() || checksum != hashOf(bytes.substr(0, checkedLength)))
         return ReplayReading::Damaged;
     into.line.assign(line);
     into.records.assign(records);

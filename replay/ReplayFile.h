@@ -28,7 +28,7 @@ struct ReplayFile {
     std::uint64_t stateHash = 0;
 };
 
-std::string EncodeReplay(const ReplayFile& replay);
+std::string encodeReplay(const ReplayFile& replay);
 
 enum class ReplayReading {
     Read,
@@ -39,6 +39,6 @@ enum class ReplayReading {
     OtherFormat,
 };
 
-ReplayReading DecodeReplay(std::string_view bytes, ReplayFile& into);
+ReplayReading decodeReplay(std::string_view bytes, ReplayFile& into);
 
 } // namespace plimtok

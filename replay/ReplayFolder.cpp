@@ -71,7 +71,7 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
 
 } // namespace
 
-std::string ReplayFolderPath() {
+std::string replayFolderPath() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/')
         return std::string(state) + "/plimtok/replays";
@@ -81,32 +81,32 @@ std::string ReplayFolderPath() {
     return {};
 }
 
-std::string ReplayFileName(std::string_view line) {
+std::string replayFileName(std::string_view line) {
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashOf(line)));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hashOf(line)));
     return std::string(hex) + std::string(Extension);
 }
 
-ReplayFile ReplayOfSave(const Game& game, const std::string& line) {
+ReplayFile replayOfSave(const Game& game, const std::string& line) {
     ReplayFile replay;
     replay.rulesVersion = RulesVersion;
     replay.line = line;
     replay.records = game.recording().recordsEndingInSave();
-    replay.stateHash = StateHash(game.state);
+    replay.stateHash = stateHash(game.state);
     return replay;
 }
 
-void WriteReplay(const std::string& folder, const ReplayFile& replay) {
+void writeReplay(const std::string& folder, const ReplayFile& replay) {
     if (folder.empty())
         throw PlatformError("neither XDG_STATE_HOME nor HOME names a folder");
     makeFolders(folder);
-    const std::string path = folder + "/" + ReplayFileName(replay.line);
+    const std::string path = folder + "/" + replayFileName(replay.line);
     std::string temporary = path + ".XXXXXX";
     const FileDescriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0)
         fail("cannot create a file in " + folder);
     try {
-        writeAll(file.get(), EncodeReplay(replay), temporary);
+        writeAll(file.get(), encodeReplay(replay), temporary);
         if (::fsync(file.get()) != 0)
             fail("cannot sync " + temporary);
         if (::rename(temporary.c_str(), path.c_str()) != 0)
@@ -123,7 +123,7 @@ void WriteReplay(const std::string& folder, const ReplayFile& replay) {
 
 void keepReplayOfSave(const Game& game, const std::string& line) {
     try {
-        WriteReplay(ReplayFolderPath(), ReplayOfSave(game, line));
+        writeReplay(replayFolderPath(), replayOfSave(game, line));
     } catch (const std::exception& error) {
         std::cerr << "plimtok: the result was saved, its replay was not: " << error.what() << '\n';
     }
@@ -133,12 +133,12 @@ std::optional<std::string> ReplayFinder::find(std::string_view line) {
     listFolder();
     if (names_.empty())
         return std::nullopt;
-    const std::string name = ReplayFileName(line);
+    const std::string name = replayFileName(line);
     if (names_.count(name) != 0) {
         if (auto exact = readWhole(folder_ + "/" + name))
             return exact;
     }
-    const std::optional<RatingLineFields> fields = ParseRatingLine(line);
+    const std::optional<RatingLineFields> fields = parseRatingLine(line);
     if (!fields)
         return std::nullopt;
     readDates();
@@ -171,9 +171,9 @@ void ReplayFinder::readDates() {
         const std::string path = folder_ + "/" + name;
         const std::optional<std::string> bytes = readWhole(path);
         ReplayFile replay;
-        if (!bytes || DecodeReplay(*bytes, replay) != ReplayReading::Read)
+        if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
             continue;
-        if (const auto fields = ParseRatingLine(replay.line))
+        if (const auto fields = parseRatingLine(replay.line))
             byDateTime_.emplace(fields->dateTime, path);
     }
 }

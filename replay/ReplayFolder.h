@@ -16,18 +16,18 @@ class Game;
 // Where the replays live: $XDG_STATE_HOME/plimtok/replays, else
 // ~/.local/state/plimtok/replays; never the game folder, which may be shared
 // or read-only. Empty when neither variable gives an absolute folder.
-std::string ReplayFolderPath();
+std::string replayFolderPath();
 
 // The file name of the replay of a line: a hash of its text.
-std::string ReplayFileName(std::string_view line);
+std::string replayFileName(std::string_view line);
 
 // The replay of the save that just wrote `line`: the recording so far.
-ReplayFile ReplayOfSave(const Game& game, const std::string& line);
+ReplayFile replayOfSave(const Game& game, const std::string& line);
 
 // Writes the replay into the folder (made if missing) under its line's name,
 // atomically: a temporary file, synced, renamed over any old one. Throws
 // PlatformError with the reason.
-void WriteReplay(const std::string& folder, const ReplayFile& replay);
+void writeReplay(const std::string& folder, const ReplayFile& replay);
 
 // After a save succeeded: writes its replay, and when that fails says so on
 // standard error and nothing else: the line is what the player asked for.

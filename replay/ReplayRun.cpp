@@ -96,7 +96,7 @@ class ReplayRun::Host : public GameHost {
             return;
         const GameState& state = run_.game_->state;
         run_.save_ = SaveReached{state.PlayerName, state.PassMark, state.Score, state.Level,
-                                 StateHash(state)};
+                                 stateHash(state)};
         throw ReachedSave{};
     }
 

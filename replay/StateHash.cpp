@@ -5,7 +5,7 @@
 
 namespace plimtok {
 
-std::uint64_t StateHash(const GameState& state) {
+std::uint64_t stateHash(const GameState& state) {
     Fnv1a hash;
     hash.add(
         std::string_view(reinterpret_cast<const char*>(state.Board.data()), state.Board.size()));

@@ -14,7 +14,7 @@ namespace {
 constexpr auto BatchTime = std::chrono::milliseconds(100);
 } // namespace
 
-std::string ResultLineText(const ResultTable& table, const ResultTable::Result& result) {
+std::string resultLineText(const ResultTable& table, const ResultTable::Result& result) {
     std::string line = "Имя:";
     line += table.nameUtf8(result.nameId);
     line += " Дата:";
@@ -69,7 +69,7 @@ void ReplayStatusChecker::checkRows(std::shared_ptr<const ResultTable> table, st
         batchStart = std::chrono::steady_clock::now();
     };
     for (std::size_t row = first; row < results.size() && !stopping_; row += step) {
-        batch.push_back(CheckLine(replays, ResultLineText(*table, results[row])));
+        batch.push_back(checkLine(replays, resultLineText(*table, results[row])));
         rows.push_back(static_cast<int>(row));
         if (std::chrono::steady_clock::now() - batchStart >= BatchTime)
             send();

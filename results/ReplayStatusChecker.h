@@ -15,7 +15,7 @@
 namespace plimtok {
 
 // The rating line a result stands for, as the game wrote it.
-std::string ResultLineText(const ResultTable& table, const ResultTable::Result& result);
+std::string resultLineText(const ResultTable& table, const ResultTable::Result& result);
 
 // Checks every result of a table against its replay on threads of its own,
 // so the window never waits for it, and hands the statuses over in batches

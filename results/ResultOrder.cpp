@@ -109,7 +109,7 @@ Rows stablyByValue(const Rows& rows, std::vector<std::int64_t>&& values) {
 
 // Each distinct name's place in the user's alphabetical order; names the
 // collation holds equal share a place.
-std::vector<std::uint32_t> NameRanks(const ResultTable& table) {
+std::vector<std::uint32_t> nameRanks(const ResultTable& table) {
     std::vector<QString> names;
     names.reserve(table.nameCount());
     for (std::uint32_t id = 0; id < table.nameCount(); ++id)
@@ -213,7 +213,7 @@ bool isBetterResult(const ResultTable::Result& a, std::uint32_t rowA, const Resu
     return rowA > rowB;
 }
 
-std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultView& view) {
+std::vector<std::uint32_t> orderResults(const ResultTable& table, const ResultView& view) {
     const auto& results = table.results();
     // Every order starts from the best score first, the newer first, which
     // then decides between rows equal in the sorted column.
@@ -233,7 +233,7 @@ std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultVi
         return stablyByKey(byScore, 2, descending,
                            [&](std::uint32_t row) { return std::size_t{results[row].passed}; });
     case ResultColumn::Name: {
-        const std::vector<std::uint32_t> ranks = NameRanks(table);
+        const std::vector<std::uint32_t> ranks = nameRanks(table);
         return stablyByKey(
             byScore, std::max<std::size_t>(ranks.size(), 1), descending,
             [&](std::uint32_t row) { return std::size_t{ranks[results[row].nameId]}; });

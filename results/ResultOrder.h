@@ -30,7 +30,7 @@ struct ResultView {
 // Rows are placed by counting sorts over their small keys (scores, levels,
 // the names' alphabetical places), and dates as plain integers, so two
 // million rows sort in a few passes over arrays of integers.
-std::vector<std::uint32_t> OrderResults(const ResultTable& table, const ResultView& view);
+std::vector<std::uint32_t> orderResults(const ResultTable& table, const ResultView& view);
 
 // A player's best result: the highest score, then the highest level, then
 // the newest.

@@ -103,7 +103,7 @@ int runResultsCommand(int argc, char* argv[]) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        return VerifyRatingFile(fileName.toStdString(), ReplayFolderPath(), std::cout, std::cerr);
+        return verifyRatingFile(fileName.toStdString(), replayFolderPath(), std::cout, std::cerr);
     }
 
     if (tsv) {

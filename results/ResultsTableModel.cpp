@@ -13,8 +13,8 @@ namespace {
 
 // The newest result: dark text on a pale gold, readable in light and dark
 // themes alike since both colours are set.
-const QColor newestBackground(255, 236, 150);
-const QColor newestText(0, 0, 0);
+const QColor NewestBackground(255, 236, 150);
+const QColor NewestText(0, 0, 0);
 
 } // namespace
 
@@ -75,7 +75,7 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (statusColumn)
-            return QString::fromStdString(StatusWord(check.status));
+            return QString::fromStdString(statusWord(check.status));
         return resultCellText(*table_, result, column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
@@ -88,9 +88,9 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::BackgroundRole:
-        return newest ? QVariant(QBrush(newestBackground)) : QVariant();
+        return newest ? QVariant(QBrush(NewestBackground)) : QVariant();
     case Qt::ForegroundRole:
-        return newest ? QVariant(QBrush(newestText)) : QVariant();
+        return newest ? QVariant(QBrush(NewestText)) : QVariant();
     case Qt::ToolTipRole:
         return newest ? QVariant(QStringLiteral("Последний сохранённый результат")) : QVariant();
     default:

@@ -60,7 +60,7 @@ void ResultsViewModel::reorder() {
     shownRowOf_.clear();
     if (!table)
         return;
-    order_ = OrderResults(*table, view_);
+    order_ = orderResults(*table, view_);
     shownRowOf_.assign(table->results().size(), -1);
     for (std::size_t row = 0; row < order_.size(); ++row)
         shownRowOf_[order_[row]] = static_cast<std::int32_t>(row);

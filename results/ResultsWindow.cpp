@@ -75,7 +75,7 @@ QString widestSample(ResultColumn column) {
 } // namespace
 
 ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits, QWidget* parent)
-    : QWidget(parent), checker_(new ReplayStatusChecker(ReplayFolderPath(), this)),
+    : QWidget(parent), checker_(new ReplayStatusChecker(replayFolderPath(), this)),
       fileName_(fileName), limits_(limits),
       loader_(new ResultsLoader(fileName.toStdString(), limits, this)),
       fileResults_(new ResultsTableModel(this)),
@@ -351,11 +351,11 @@ ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
     if (fileResults_->status(row) != ReplayStatus::Checked)
         return nullptr;
     const auto& table = fileResults_->table();
-    ReplayFinder replays(ReplayFolderPath());
+    ReplayFinder replays(replayFolderPath());
     const std::optional<std::string> bytes =
-        replays.find(ResultLineText(*table, table->results()[static_cast<std::size_t>(row)]));
+        replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(row)]));
     ReplayFile replay;
-    if (!bytes || DecodeReplay(*bytes, replay) != ReplayReading::Read)
+    if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
         return nullptr;
     // The game reads its pictures from its own folder, where it keeps the
     // rating file; the watching board reads them the same way.

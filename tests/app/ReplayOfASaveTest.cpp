@@ -61,7 +61,7 @@ class ReplayOfASaveTest : public WindowTest {
         emit form.parts().tickTimer->timeout();
         form.parts().saveResultAction->trigger();
 
-        const std::string replays = ReplayFolderPath();
+        const std::string replays = replayFolderPath();
         QCOMPARE(QString::fromStdString(replays), state + "/plimtok/replays");
         // Two saves in the same second write the same line, and one replay.
         const auto lines = folder.ratingLines();
@@ -69,7 +69,7 @@ class ReplayOfASaveTest : public WindowTest {
         QCOMPARE(QDir(QString::fromStdString(replays)).entryList(QDir::Files).size(),
                  lines[0] == lines[1] ? 1 : 2);
         std::ostringstream out, errors;
-        QCOMPARE(VerifyRatingFile("Rating.dat", replays, out, errors), int{VerifyAllMatch});
+        QCOMPARE(verifyRatingFile("Rating.dat", replays, out, errors), int{VerifyAllMatch});
         const QStringList statuses =
             QString::fromStdString(out.str()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(statuses.size(), 2);
@@ -87,7 +87,7 @@ class ReplayOfASaveTest : public WindowTest {
         rating.write(edited);
         rating.close();
         std::ostringstream editedOut;
-        QCOMPARE(VerifyRatingFile("Rating.dat", replays, editedOut, errors), int{VerifyMismatch});
+        QCOMPARE(verifyRatingFile("Rating.dat", replays, editedOut, errors), int{VerifyMismatch});
         const QString editedStatus = QString::fromStdString(editedOut.str());
         QVERIFY2(editedStatus.startsWith(QString::fromUtf8("не сходится\tИмя:Bob ")),
                  qPrintable(editedStatus));

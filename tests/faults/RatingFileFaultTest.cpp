@@ -105,7 +105,7 @@ enum class Fault {
     SymbolicLink,
     DanglingSymbolicLink,
     LargeFile,
-    randomBytes,
+    RandomBytes,
     RichTextHeaderThenRandomBytes,
     LockKeptByAnother,
 };
@@ -165,7 +165,7 @@ class RatingFileFaultTest : public QObject {
         QTest::newRow("symbolic link") << Fault::SymbolicLink << kept;
         QTest::newRow("dangling symbolic link") << Fault::DanglingSymbolicLink << kept;
         QTest::newRow("50 MB") << Fault::LargeFile << kept;
-        QTest::newRow("random bytes") << Fault::randomBytes << kept;
+        QTest::newRow("random bytes") << Fault::RandomBytes << kept;
         QTest::newRow("rich-text header, then random bytes")
             << Fault::RichTextHeaderThenRandomBytes << kept;
         // The save gives up after two seconds, and the window answers again.
@@ -203,7 +203,7 @@ class RatingFileFaultTest : public QObject {
             before = bytes(writeRtfDocument(someLines(280'000)));
             QVERIFY(before.size() > 50'000'000);
             break;
-        case Fault::randomBytes:
+        case Fault::RandomBytes:
             before = randomBytes(64 << 10, 1);
             break;
         case Fault::RichTextHeaderThenRandomBytes:

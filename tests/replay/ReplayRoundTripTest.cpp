@@ -71,22 +71,22 @@ class ReplayRoundTripTest : public QObject {
                 const QString where = QString("seed %1, save %2: ").arg(seed).arg(i);
                 const test::SessionSave& save = session.saves[i];
                 ReplayFile written;
-                QCOMPARE(DecodeReplay(save.replayBytes, written), ReplayReading::Read);
-                WriteReplay(folder, written);
+                QCOMPARE(decodeReplay(save.replayBytes, written), ReplayReading::Read);
+                writeReplay(folder, written);
                 ReplayFinder finder(folder);
                 const std::string found = finder.find(save.line).value_or(std::string());
                 QVERIFY2(!found.empty(), qPrintable(where + "no replay found"));
                 QCOMPARE(found, save.replayBytes);
 
                 ReplayFile read;
-                QCOMPARE(DecodeReplay(found, read), ReplayReading::Read);
+                QCOMPARE(decodeReplay(found, read), ReplayReading::Read);
                 ReplayRun run(read.records);
                 run.runToEnd();
                 QVERIFY2(run.save().has_value(), qPrintable(where + run.divergence().c_str()));
                 const QString differ = differences(run.state(), save.stateAtSave);
                 QVERIFY2(differ.isEmpty(), qPrintable(where + differ));
 
-                const ReplayCheck check = CheckReplay(save.line, found);
+                const ReplayCheck check = checkReplay(save.line, found);
                 QVERIFY2(check.status == ReplayStatus::Checked,
                          qPrintable(where + check.reason.c_str()));
             }

@@ -36,8 +36,8 @@ class SavingHost : public GameHost {
     void drawExplosion(int, int) override {}
     void askPlayerName() override { game.state.PlayerName = "Вася"; }
     void saveRating() override {
-        line = test::LineFor(game.state, 1);
-        replay = ReplayOfSave(game, line);
+        line = test::lineFor(game.state, 1);
+        replay = replayOfSave(game, line);
     }
 };
 
@@ -57,21 +57,21 @@ std::string encode(const std::vector<Record>& records) {
             small = record.number > LongRunSmall ? LongRunSmall
                                                  : static_cast<std::uint8_t>(record.number - 1);
         out.push_back(static_cast<char>(static_cast<std::uint8_t>(record.kind) << 5 | small));
-        AppendVarint(out, (record.timeMs - last) / TimeStepMs);
+        appendVarint(out, (record.timeMs - last) / TimeStepMs);
         last = record.timeMs;
         switch (record.kind) {
         case RecordKind::Key:
         case RecordKind::Ticks:
             if (small == 31)
-                AppendVarint(out, record.number);
+                appendVarint(out, record.number);
             break;
         case RecordKind::LevelEntry:
             out.push_back(record.decimalSeparator);
-            AppendText(out, record.text);
+            appendText(out, record.text);
             break;
         case RecordKind::Name:
         case RecordKind::Failure:
-            AppendText(out, record.text);
+            appendText(out, record.text);
             break;
         default:
             break;
@@ -193,12 +193,12 @@ class ReplayTamperTest : public QObject {
             break;
         case Change::FileTruncated:
             rawFile = true;
-            fileBytes = EncodeReplay(replay);
+            fileBytes = encodeReplay(replay);
             fileBytes.resize(fileBytes.size() / 2);
             break;
         case Change::OtherFormatVersion:
             rawFile = true;
-            fileBytes = EncodeReplay(replay);
+            fileBytes = encodeReplay(replay);
             fileBytes[ReplayFile::Magic.size()] = 2;
             break;
         case Change::OtherRulesVersion:
@@ -216,17 +216,17 @@ class ReplayTamperTest : public QObject {
         const std::string folder = scratch.path().toStdString() + "/replays";
         // The replay is named after its own line: the one the game saved, or
         // for a forger who rewrote that too, the forged one.
-        WriteReplay(folder, replay);
+        writeReplay(folder, replay);
         if (rawFile) {
-            std::ofstream(folder + "/" + ReplayFileName(host.line),
+            std::ofstream(folder + "/" + replayFileName(host.line),
                           std::ios::binary | std::ios::trunc)
                 << fileBytes;
         }
         ReplayFinder finder(folder);
-        const ReplayCheck check = CheckLine(finder, line);
+        const ReplayCheck check = checkLine(finder, line);
         QVERIFY2(check.status == status,
                  qPrintable(QString("got \"%1\" (%2)")
-                                .arg(QString::fromStdString(StatusWord(check.status)),
+                                .arg(QString::fromStdString(statusWord(check.status)),
                                      QString::fromStdString(check.reason))));
         if (status == ReplayStatus::Mismatch)
             QVERIFY(!check.reason.empty());

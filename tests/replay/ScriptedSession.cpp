@@ -42,7 +42,7 @@ template <typename Event> void guarded(const Event& event) {
 
 } // namespace
 
-std::string LineFor(const GameState& state, int saveNumber) {
+std::string lineFor(const GameState& state, int saveNumber) {
     return "Имя:" + state.PlayerName + " Дата:15.12.2026 0:00:" + std::to_string(saveNumber) + " " +
            state.PassMark + " не жулил! Счет:" + std::to_string(state.Score) +
            " Сложность:" + std::to_string(state.Level);
@@ -178,11 +178,11 @@ void ScriptedSession::askPlayerName() {
 
 void ScriptedSession::saveRating() {
     mayFail("Rating.dat");
-    const std::string line = LineFor(game.state, static_cast<int>(saves.size()));
+    const std::string line = lineFor(game.state, static_cast<int>(saves.size()));
     if (savingFromVictory_)
         ++savesFromVictory;
     savingFromVictory_ = false;
-    saves.push_back({line, EncodeReplay(ReplayOfSave(game, line)), game.state});
+    saves.push_back({line, encodeReplay(replayOfSave(game, line)), game.state});
 }
 
 } // namespace plimtok::test

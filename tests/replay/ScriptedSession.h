@@ -68,6 +68,6 @@ class ScriptedSession : public GameHost {
 };
 
 // A rating line as the game writes it, dated by a counter.
-std::string LineFor(const GameState& state, int saveNumber);
+std::string lineFor(const GameState& state, int saveNumber);
 
 } // namespace plimtok::test

@@ -38,7 +38,7 @@ using Rows = std::vector<std::uint32_t>;
 Rows ordered(ResultColumn column, Qt::SortOrder order, const QString& filter = {},
              bool bestOnly = false) {
     const ResultTable table = sampleTable();
-    return OrderResults(table, {column, order, filter, bestOnly});
+    return orderResults(table, {column, order, filter, bestOnly});
 }
 
 } // namespace

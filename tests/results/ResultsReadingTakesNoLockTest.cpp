@@ -21,9 +21,9 @@ int flockCalls = 0;
 } // namespace
 
 extern "C" int flock(int fd, int operation) noexcept {
-    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    static const auto Real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
     ++flockCalls;
-    return real(fd, operation);
+    return Real(fd, operation);
 }
 
 class ResultsReadingTakesNoLockTest : public QObject {
