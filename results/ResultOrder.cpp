@@ -83,7 +83,7 @@ Rows stablyByValue(const Rows& rows, std::vector<std::int64_t>&& values) {
             (static_cast<std::uint64_t>(values[place] - lowest) << 32) | place);
     // Digits of at most 11 bits: the pass's 2,048 running places stay in the
     // first-level cache, where 65,536 of them would miss on most rows.
-    const int bits = std::bit_width(range);
+    const int bits = static_cast<int>(std::bit_width(range));
     const int passes = std::max((bits + 10) / 11, 1);
     const int digitBits = (bits + passes - 1) / passes;
     const std::uint64_t digitMask = (std::uint64_t{1} << digitBits) - 1;
