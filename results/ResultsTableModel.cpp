@@ -23,7 +23,7 @@ ResultsTableModel::ResultsTableModel(QObject* parent) : QAbstractTableModel(pare
 void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table) {
     beginResetModel();
     table_ = std::move(table);
-    checks_.assign(table_ ? table_->results().size() : 0, ReplayCheck{});
+    checks_.clear();
     endResetModel();
 }
 
@@ -34,7 +34,7 @@ void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<
     int first = rows.front();
     int last = rows.front();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        checks_[static_cast<std::size_t>(rows[i])] = checks[i];
+        checks_[rows[i]] = checks[i];
         first = std::min(first, rows[i]);
         last = std::max(last, rows[i]);
     }
@@ -43,9 +43,13 @@ void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<
 }
 
 ReplayStatus ResultsTableModel::status(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= checks_.size())
-        return ReplayStatus::None;
-    return checks_[static_cast<std::size_t>(row)].status;
+    return checkOf(row).status;
+}
+
+const ReplayCheck& ResultsTableModel::checkOf(int row) const {
+    static const ReplayCheck none;
+    const auto found = checks_.find(row);
+    return found == checks_.end() ? none : found->second;
 }
 
 int ResultsTableModel::newestRow() const {
@@ -69,13 +73,12 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
     const ResultTable::Result& result = table_->results()[static_cast<std::size_t>(index.row())];
     const bool newest = index.row() == newestRow();
     const bool statusColumn = index.column() == ReplayStatusColumn;
-    const ReplayCheck& check = checks_[static_cast<std::size_t>(index.row())];
-    if (statusColumn && role == Qt::ToolTipRole && !check.reason.empty())
-        return QString::fromStdString(check.reason);
+    if (statusColumn && role == Qt::ToolTipRole && !checkOf(index.row()).reason.empty())
+        return QString::fromStdString(checkOf(index.row()).reason);
     switch (role) {
     case Qt::DisplayRole:
         if (statusColumn)
-            return QString::fromStdString(statusWord(check.status));
+            return QString::fromStdString(statusWord(checkOf(index.row()).status));
         return resultCellText(*table_, result, column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |

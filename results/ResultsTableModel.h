@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 
 #include <memory>
+#include <unordered_map>
 
 namespace plimtok {
 
@@ -40,8 +41,11 @@ class ResultsTableModel : public QAbstractTableModel {
     ReplayStatus status(int row) const;
 
   private:
+    const ReplayCheck& checkOf(int row) const;
+
     std::shared_ptr<const ResultTable> table_;
-    std::vector<ReplayCheck> checks_;
+    // Only the rows that have a replay: most rows of a large file have none.
+    std::unordered_map<int, ReplayCheck> checks_;
 };
 
 } // namespace plimtok
