@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,18 +39,12 @@ bool looksBinary(std::string_view bytes) {
 }
 
 // More lines than the bytes can hold, cheaply: every line of plain text ends
-// in a line break, every paragraph of rich text in "\par" (or the document's
-// end), though not every "\par" (or "\pard") ends a paragraph.
+// in a line break. Rich text is not counted (a search for "\par" among its
+// many backslashes costs a tenth of the whole read): a paragraph takes at
+// least the five bytes of "\par ", and room never written costs no memory.
 std::size_t linesAtMost(std::string_view bytes) {
-    const auto count = [bytes](std::string_view what) {
-        std::size_t found = 0;
-        for (std::size_t at = bytes.find(what); at != std::string_view::npos;
-             at = bytes.find(what, at + what.size()))
-            ++found;
-        return found;
-    };
     if (bytes.find("{\\rtf") < 4)
-        return count("\\par") + 1;
+        return bytes.size() / 5 + 1;
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
                                     std::count(bytes.begin(), bytes.end(), '\r')) +
            1;
@@ -64,7 +59,8 @@ QString sizeText(long long bytes, const QLocale& russian) {
 
 } // namespace
 
-LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits) {
+LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits,
+                              const FirstBlock* firstBlock) {
     // The file a save would extend, its links followed as the save follows
     // them (loadRatingLines reads it the same way, into a vector of lines).
     std::string resolved;
@@ -126,9 +122,27 @@ LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limit
     // The names and dates of plain Windows-1251 text can take twice their
     // bytes as UTF-8, but they are less than half of every line.
     builder.reserve(std::min(linesAtMost(bytes), limits.lines), bytes.size());
+    // The first lines go to a small table of their own as well, which is
+    // shown while the rest is read; reading them twice costs a few percent.
+    std::optional<ResultTableBuilder> first;
+    std::size_t lineCount = 0;
+    if (firstBlock && firstBlock->lines > 0)
+        first.emplace();
     try {
         forEachRatingLine(
-            bytes, [&builder](std::string&& line) { builder.add(line); }, limits);
+            bytes,
+            [&](std::string&& line) {
+                builder.add(line);
+                if (!first)
+                    return;
+                if (lineCount++ == firstBlock->lines) {
+                    firstBlock->show(std::make_shared<const ResultTable>(first->finish()));
+                    first.reset();
+                    return;
+                }
+                first->add(line);
+            },
+            limits);
     } catch (const PlatformError& error) {
         // The reader refuses only a document of too many lines.
         return failed(Problem::OverLimits, error.what());

@@ -20,9 +20,10 @@ const QColor NewestText(0, 0, 0);
 
 ResultsTableModel::ResultsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table) {
+void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table, bool whole) {
     beginResetModel();
     table_ = std::move(table);
+    whole_ = whole;
     checks_.clear();
     endResetModel();
 }
@@ -53,7 +54,7 @@ const ReplayCheck& ResultsTableModel::checkOf(int row) const {
 }
 
 int ResultsTableModel::newestRow() const {
-    return rowCount() - 1;
+    return whole_ ? rowCount() - 1 : -1;
 }
 
 int ResultsTableModel::rowCount(const QModelIndex& parent) const {

@@ -46,9 +46,11 @@ void forEachRatingLine(std::string_view bytes, const std::function<void(std::str
                        const RatingLimits& limits) {
     const std::string_view document = withoutByteOrderMark(bytes);
     if (beginsAsRtf(document)) {
-        std::vector<std::string> paragraphs = readRatingDocument(document, limits).paragraphs;
-        for (std::string& paragraph : paragraphs)
-            sink(std::exchange(paragraph, {}));
+        try {
+            forEachRtfParagraph(document, sink, limits);
+        } catch (const TooManyLines&) {
+            throw PlatformError(errors::FailedToLoadStream);
+        }
         return;
     }
     try {
