@@ -38,6 +38,10 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 
 } // namespace
 
+bool isRichTextRating(std::string_view bytes) {
+    return beginsAsRtf(withoutByteOrderMark(bytes));
+}
+
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits) {
     return readRatingDocument(withoutByteOrderMark(bytes), limits).paragraphs;
 }

@@ -15,6 +15,10 @@ namespace plimtok {
 // to Load Stream".
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits = {});
 
+// Whether the bytes are read as a rich-text document (after a UTF-8
+// byte-order mark, if any) rather than as lines of plain text.
+bool isRichTextRating(std::string_view bytes);
+
 // The same lines handed to `sink` one at a time, as they are read, for
 // readers that keep less than the lines themselves: no line is held once it
 // is handed over. A document past the line limit raises "Failed to Load
