@@ -32,6 +32,24 @@ struct ResultTableBuilder::State {
 ResultTableBuilder::ResultTableBuilder(const QLocale& locale)
     : state_(std::make_unique<State>(locale)) {}
 
+ResultTableBuilder::ResultTableBuilder(const ResultTable& table, std::size_t moreLines,
+                                       std::size_t moreTextBytes, const QLocale& locale)
+    : state_(std::make_unique<State>(locale)) {
+    // Room first, so the copy goes into huge pages and adding to it never
+    // copies it again.
+    reserve(table.results_.size() + moreLines, table.texts_.size() + moreTextBytes);
+    ResultTable& copy = state_->table;
+    copy.results_.insert(copy.results_.end(), table.results_.begin(), table.results_.end());
+    copy.texts_ += table.texts_;
+    copy.otherLines_.reserve(table.otherLines_.size() + moreLines);
+    copy.otherLines_.insert(copy.otherLines_.end(), table.otherLines_.begin(),
+                            table.otherLines_.end());
+    copy.nameAt_ = table.nameAt_;
+    for (std::uint32_t id = 0; id < table.nameAt_.size(); ++id)
+        state_->nameIds.emplace(std::string(table.nameUtf8(id)), id);
+    state_->fileLine = static_cast<std::uint32_t>(table.lineCount());
+}
+
 ResultTableBuilder::~ResultTableBuilder() = default;
 
 void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {

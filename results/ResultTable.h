@@ -71,6 +71,10 @@ class ResultTable {
 class ResultTableBuilder {
   public:
     explicit ResultTableBuilder(const QLocale& locale = QLocale::system());
+    // Goes on from a copy of `table`, with room for this many more lines
+    // and bytes of their text: the lines added follow its own.
+    ResultTableBuilder(const ResultTable& table, std::size_t moreLines, std::size_t moreTextBytes,
+                       const QLocale& locale = QLocale::system());
     ~ResultTableBuilder();
     ResultTableBuilder(const ResultTableBuilder&) = delete;
     ResultTableBuilder& operator=(const ResultTableBuilder&) = delete;

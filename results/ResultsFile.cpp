@@ -181,7 +181,7 @@ ResultTable readPlainText(PageBuffer& buffer, std::size_t filled, const RatingLi
 } // namespace
 
 LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits,
-                              const FirstBlock* firstBlock) {
+                              const FirstBlock* firstBlock, const LoadedResults* previous) {
     // The file a save would extend, its links followed as the save follows
     // them (loadRatingLines reads it the same way, into a vector of lines).
     std::string resolved;
@@ -203,6 +203,26 @@ LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limit
         return failed(Problem::NotARatingDocument, errors::cannotOpenFile(path));
     if (info.st_size > limits.bytes)
         return failed(Problem::OverLimits, errors::FailedToLoadStream);
+
+    if (previous && previous->table && previous->plainText &&
+        static_cast<std::size_t>(info.st_size) > previous->plainText->size) {
+        try {
+            LoadedResults loaded;
+            loaded.plainText.emplace();
+            if (auto table = readAppendedLines(file.get(), *previous->plainText, *previous->table,
+                                               limits, *loaded.plainText)) {
+                loaded.table = std::make_shared<const ResultTable>(std::move(*table));
+                loaded.onlyAddedLinesRead = true;
+                return loaded;
+            }
+        } catch (const TooManyLines&) {
+            return failed(Problem::OverLimits, errors::FailedToLoadStream);
+        } catch (const PlatformError& error) {
+            return failed(Problem::Unreadable, error.what());
+        }
+        if (::lseek(file.get(), 0, SEEK_SET) != 0)
+            return failed(Problem::Unreadable, errors::FailedToLoadStream);
+    }
 
     // The file may grow while it is read (a program appending to it): read
     // to its end, up to the limit.
@@ -231,9 +251,15 @@ LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limit
 
     try {
         LoadedResults loaded;
-        loaded.table = std::make_shared<const ResultTable>(
-            isRichTextRating(bytes) ? readRichText(bytes, limits, firstBlock)
-                                    : readPlainText(buffer, filled, limits, firstBlock));
+        if (isRichTextRating(bytes)) {
+            loaded.table =
+                std::make_shared<const ResultTable>(readRichText(bytes, limits, firstBlock));
+        } else {
+            // Taken before the reading gives the bytes back.
+            loaded.plainText = plainTextReadOf(bytes);
+            loaded.table = std::make_shared<const ResultTable>(
+                readPlainText(buffer, filled, limits, firstBlock));
+        }
         return loaded;
     } catch (const PlatformError& error) {
         // The reader refuses only a document of too many lines.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PlainTextGrowth.h"
 #include "RatingLimits.h"
 #include "ResultTable.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plimtok {
@@ -26,6 +28,10 @@ struct LoadedResults {
     Problem problem = Problem::None;
     std::string readerError;                  // the platform's words, as the game would show them
     std::shared_ptr<const ResultTable> table; // empty unless problem is None
+    // For a plain-text file, what the next read needs to read only the
+    // lines added since; and whether this read did so.
+    std::optional<PlainTextRead> plainText;
+    bool onlyAddedLinesRead = false;
 
     // One plain sentence on the problem, for the window.
     QString sentence(const QString& fileName, const RatingLimits& limits = {}) const;
@@ -40,8 +46,11 @@ struct FirstBlock {
     std::function<void(std::shared_ptr<const ResultTable>)> show;
 };
 
-// Hands the first block over (when asked) while reading the file.
+// Hands the first block over (when asked) while reading the file. After a
+// `previous` read of a plain-text file, a file that has only grown since is
+// read from where that read ended.
 LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits = {},
-                              const FirstBlock* firstBlock = nullptr);
+                              const FirstBlock* firstBlock = nullptr,
+                              const LoadedResults* previous = nullptr);
 
 } // namespace plimtok

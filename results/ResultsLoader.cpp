@@ -36,7 +36,7 @@ void ResultsLoader::start() {
                 QMetaObject::invokeMethod(
                     this, [this, table] { emit firstBlockLoaded(table); }, Qt::QueuedConnection);
             }};
-        result_ = loadResultsFile(path_, limits_, &firstBlock);
+        result_ = loadResultsFile(path_, limits_, &firstBlock, &last_);
     });
     // QThread::finished comes from the thread; queued, it runs here.
     connect(thread_, &QThread::finished, this, &ResultsLoader::finish, Qt::QueuedConnection);
@@ -49,7 +49,9 @@ void ResultsLoader::finish() {
     thread_ = nullptr;
     LoadedResults result = std::move(result_);
     result_ = {};
-    // A change during the read: show what was read, and read again.
+    last_ = result;
+    // A change during the read: show what was read, and read again, from
+    // where this read ended if the file only grew.
     if (again_)
         start();
     emit loaded(result);

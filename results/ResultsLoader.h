@@ -51,6 +51,7 @@ class ResultsLoader : public QObject {
     QThread* thread_ = nullptr;
     bool again_ = false;
     LoadedResults result_; // written by the thread, read after it finished
+    LoadedResults last_;   // the last read that gave a table
 };
 
 } // namespace plimtok

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The results window's reader of large plain-text files, which reads the
-// two halves of a file at once: whatever the line breaks, encodings and
-// names, and wherever the middle falls, it gives the table a reading of the
-// whole file line by line gives; and the line limit counts both halves.
+// The results window's reader of plain-text files. It reads the two halves
+// of a large file at once: whatever the line breaks, encodings and names,
+// and wherever the middle falls, it gives the table a reading of the whole
+// file line by line gives; and the line limit counts both halves. A file
+// that only grew since the last read is read from where that read ended,
+// and only then: whatever changed, the table is the whole file's.
 
 #include "ResultsFile.h"
 #include "GameTexts.h"
@@ -11,6 +13,8 @@
 #include "ScratchFolder.h"
 
 #include <QTest>
+
+#include <fstream>
 
 #include <iconv.h>
 
@@ -133,6 +137,78 @@ class ResultsFileTest : public QObject {
         const LoadedResults within = loadResultsFile("Rating.dat", limits);
         QVERIFY(within.table);
         QCOMPARE(within.table->lineCount(), std::size_t{LineCount});
+    }
+
+    void aFileThatOnlyGrewIsReadFromWhereTheLastReadEnded_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("onlyAddedRead");
+        const std::string cp1251 = fileOf("\n", false);
+        const std::string added = encodeCp1251(resultLine(7, true) + "\n" + "Заметка\n");
+        const auto row = [](const char* name, const std::string& before, const std::string& after,
+                            bool onlyAdded) {
+            QTest::newRow(name) << QByteArray::fromStdString(before)
+                                << QByteArray::fromStdString(after) << onlyAdded;
+        };
+        row("lines appended", cp1251, cp1251 + added, true);
+        row("lines appended twice, the second read from the first's end", cp1251 + added,
+            cp1251 + added + added, true);
+        row("a UTF-8 file, UTF-8 lines appended", fileOf("\n", true),
+            fileOf("\n", true) + resultLine(7, true) + "\n", true);
+        const std::string ascii = "Results\nof our class\n";
+        row("an ASCII file, UTF-8 lines appended: the file is UTF-8", ascii,
+            ascii + resultLine(7, true) + "\n", true);
+        row("an ASCII file, Windows-1251 lines appended", ascii, ascii + added, true);
+        // Any of these read whole.
+        row("the last line was unfinished", cp1251 + "Имя:", cp1251 + "Имя:" + added, false);
+        row("a UTF-8 file, Windows-1251 lines appended: every line decodes anew",
+            fileOf("\n", true), fileOf("\n", true) + added, false);
+        std::string changed = cp1251;
+        changed[changed.size() / 2] ^= 1;
+        row("a byte of the old part changed, and lines appended", cp1251, changed + added, false);
+        row("the same length, other bytes", cp1251, changed, false);
+        row("shorter", cp1251, cp1251.substr(0, cp1251.size() / 2), false);
+        row("rewritten as rich text", cp1251,
+            writeRatingLines({resultLine(1, true), resultLine(2, true)}), false);
+    }
+
+    void aFileThatOnlyGrewIsReadFromWhereTheLastReadEnded() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, onlyAddedRead);
+        ScratchFolder folder;
+        writeBytes("Rating.dat", before.toStdString());
+        const LoadedResults first = loadResultsFile("Rating.dat");
+        QVERIFY(first.table);
+        QVERIFY(!first.onlyAddedLinesRead);
+        // In place, as a program appending to the file writes it.
+        {
+            std::ofstream out("Rating.dat",
+                              std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+            out << after.toStdString();
+        }
+        const LoadedResults second = loadResultsFile("Rating.dat", {}, nullptr, &first);
+        QVERIFY2(second.table, second.readerError.c_str());
+        QCOMPARE(second.onlyAddedLinesRead, onlyAddedRead);
+        const ResultTable whole = ResultTable::fromLines(readRatingLines(after.toStdString()));
+        compareTables(*second.table, whole);
+        // And the read after that still knows where this one ended.
+        const LoadedResults third = loadResultsFile("Rating.dat", {}, nullptr, &second);
+        QVERIFY(third.table);
+        compareTables(*third.table, whole);
+    }
+
+    void linesAppendedPastTheLimitAreRefused() {
+        ScratchFolder folder;
+        writeBytes("Rating.dat", fileOf("\n", false));
+        RatingLimits limits;
+        limits.lines = LineCount + 1;
+        const LoadedResults first = loadResultsFile("Rating.dat", limits);
+        QVERIFY(first.table);
+        writeBytes("Rating.dat", fileOf("\n", false) + "one\ntwo\n");
+        const LoadedResults second = loadResultsFile("Rating.dat", limits, nullptr, &first);
+        QCOMPARE(second.problem, LoadedResults::Problem::OverLimits);
+        QVERIFY(!second.table);
     }
 };
 
