@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: ResultsLoadTimer FILE [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int runs = argc > 2 ? static_cast<int>(std::strtol(argv[2], nullptr, 10)) : 3;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const plimtok::LoadedResults loaded = plimtok::loadResultsFile(argv[1]);

@@ -31,9 +31,9 @@ void PageBuffer::grow(std::size_t size) {
 }
 
 void PageBuffer::release(std::size_t from, std::size_t to) {
-    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    from = (from + page - 1) / page * page;
-    to = to / page * page;
+    static const auto PageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    from = (from + PageSize - 1) / PageSize * PageSize;
+    to = to / PageSize * PageSize;
     if (data_ != nullptr && from < to && to <= size_)
         ::madvise(data_ + from, to - from, MADV_DONTNEED);
 }

@@ -29,13 +29,12 @@ void ResultsLoader::start() {
     const std::size_t firstBlockLines = readBefore_ ? 0 : firstBlockLines_;
     readBefore_ = true;
     thread_ = QThread::create([this, firstBlockLines] {
-        // Queued to this object, so the block reaches the window's thread
-        // before the end of the read does.
-        const FirstBlock firstBlock{
-            firstBlockLines, [this](std::shared_ptr<const ResultTable> table) {
-                QMetaObject::invokeMethod(
-                    this, [this, table] { emit firstBlockLoaded(table); }, Qt::QueuedConnection);
-            }};
+        // Emitted from this thread: Qt queues it to the window's, where it
+        // arrives before the end of the read does.
+        const FirstBlock firstBlock{firstBlockLines,
+                                    [this](const std::shared_ptr<const ResultTable>& table) {
+                                        emit firstBlockLoaded(table);
+                                    }};
         result_ = loadResultsFile(path_, limits_, &firstBlock, &last_);
     });
     // QThread::finished comes from the thread; queued, it runs here.

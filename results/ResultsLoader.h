@@ -37,6 +37,8 @@ class ResultsLoader : public QObject {
     bool isLoading() const { return thread_ != nullptr; }
 
   signals:
+    // Emitted from the reading thread: connect it queued, or to an object
+    // of the window's thread.
     void firstBlockLoaded(const std::shared_ptr<const plimtok::ResultTable>& table);
     void loaded(const plimtok::LoadedResults& results);
 

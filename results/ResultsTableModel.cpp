@@ -48,9 +48,9 @@ ReplayStatus ResultsTableModel::status(int row) const {
 }
 
 const ReplayCheck& ResultsTableModel::checkOf(int row) const {
-    static const ReplayCheck none;
+    static const ReplayCheck NoReplay;
     const auto found = checks_.find(row);
-    return found == checks_.end() ? none : found->second;
+    return found == checks_.end() ? NoReplay : found->second;
 }
 
 int ResultsTableModel::newestRow() const {

@@ -12,7 +12,7 @@ namespace plimtok {
 // Looks texts up by a view of them: a table of two million lines would
 // otherwise make a string of every name and date only to look it up.
 struct TextHash {
-    using is_transparent = void;
+    using is_transparent = void; // NOLINT(readability-identifier-naming): the library's name
     std::size_t operator()(std::string_view text) const noexcept {
         return std::hash<std::string_view>{}(text);
     }
