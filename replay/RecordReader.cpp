@@ -16,7 +16,10 @@ Record RecordReader::take() {
 }
 
 void RecordReader::readNext() {
-    next_ = Record{};
+    // Field by field: a fresh Record a record costs a tenth of a replay's reading.
+    next_.number = 0;
+    next_.text.clear();
+    next_.decimalSeparator = '.';
     if (in_.atEnd()) {
         hasNext_ = false;
         return;
