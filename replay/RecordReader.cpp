@@ -69,6 +69,9 @@ void RecordReader::readNext() {
     case RecordKind::Failure:
         whole = next_.small <= static_cast<std::uint8_t>(HostCall::SaveRating) && in_.text(text);
         break;
+    case RecordKind::PictureSet:
+        whole = next_.small < PictureSets;
+        break;
     default:
         whole = false;
         break;
