@@ -18,16 +18,18 @@ namespace plimtok {
 //   hash of the rule state at the save, then hash of all that came before
 //                                8 bytes each, low byte first
 // The format version comes right after the magic word so that any later
-// format can still be told from a damaged file. Records squeeze to about half:
-// an hour at ten keys a second stays under 64 KiB.
+// format can still be told from a damaged file. The records squeeze to a
+// third to two thirds of their size: an hour at ten keys a second takes about
+// 50 KB below level 70.
 struct ReplayFile {
     static constexpr std::string_view Magic = "PLIMTOKR";
     // Files the first release wrote, with the records as they are; still read.
     static constexpr std::uint16_t PlainRecordsVersion = 1;
     static constexpr std::uint16_t CurrentFormatVersion = 2;
     // More records than this is no recording the game made (an hour is a few
-    // hundred kilobytes at most); a file claiming it is not unpacked.
-    static constexpr std::uint64_t MostRecordBytes = 64ULL << 20;
+    // hundred kilobytes at most, sixty hours fit); a file claiming it is not
+    // unpacked.
+    static constexpr std::uint64_t MostRecordBytes = 16ULL << 20;
 
     std::uint16_t formatVersion = CurrentFormatVersion;
     std::uint16_t rulesVersion = 0;
