@@ -38,27 +38,28 @@ constexpr std::array<std::uint8_t, SpawnDraws> SpawnCodes = [] {
     return codes;
 }();
 
-// Whether nothing in the row holds the scroll up: then every cell just takes
-// its right neighbour's value, which is what the cell-by-cell scroll below
-// does for such a row (it makes no piece and no shot of its own).
-// Eight cells at a time: the piece (1) and a shot (3) are the codes that
-// read 1 with bit 1 cleared; the row's 30 cells are read as four words, the
-// last overlapping the third.
-static_assert(CellPlayer == 1 && CellShot == 3 && BoardCols == 30);
-bool scrollsFreely(const std::uint8_t* row) {
+// Whether one of eight cells holds the piece (1) or a shot (3): the codes
+// that read 1 with bit 1 cleared. Those cells become zero bytes, and the test
+// for a zero byte is exact for whether there is one.
+static_assert(CellPlayer == 1 && CellShot == 3);
+bool holdsPieceOrShot(const std::uint8_t* eightCells) {
     constexpr std::uint64_t Ones = 0x0101010101010101ULL;
     constexpr std::uint64_t Highs = 0x8080808080808080ULL;
     constexpr std::uint64_t WithoutBit1 = ~(Ones << 1);
-    bool blocked = false;
-    for (const int at : {0, 8, 16, BoardCols - 8}) {
-        std::uint64_t cells = 0;
-        std::memcpy(&cells, row + at, sizeof cells);
-        // Zero bytes where a cell holds the piece or a shot; the test for a
-        // zero byte is exact for whether there is one.
-        const std::uint64_t marked = (cells & WithoutBit1) ^ Ones;
-        blocked |= ((marked - Ones) & ~marked & Highs) != 0;
-    }
-    return !blocked;
+    std::uint64_t cells = 0;
+    std::memcpy(&cells, eightCells, sizeof cells);
+    const std::uint64_t marked = (cells & WithoutBit1) ^ Ones;
+    return ((marked - Ones) & ~marked & Highs) != 0;
+}
+
+// Whether nothing in the row holds the scroll up: then every cell just takes
+// its right neighbour's value, which is what the cell-by-cell scroll below
+// does for such a row (it makes no piece and no shot of its own). The row's
+// 30 cells are read as four words, the last overlapping the third.
+static_assert(BoardCols == 30);
+bool scrollsFreely(const std::uint8_t* row) {
+    return !(holdsPieceOrShot(row) || holdsPieceOrShot(row + 8) || holdsPieceOrShot(row + 16) ||
+             holdsPieceOrShot(row + BoardCols - 8));
 }
 } // namespace
 
