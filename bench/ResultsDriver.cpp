@@ -8,7 +8,8 @@
 //   ResultsDriver --started NS --change save|append FILE
 //       opens the window on FILE and prints, as "name=value" words: the
 //       milliseconds from NS (CLOCK_MONOTONIC nanoseconds, taken just before
-//       this program was started) to the first rows painted; the sort by
+//       this program was started) to the first rows painted (those of the
+//       file's first lines) and to all rows painted; the sort by
 //       each column, from the header's change to the rows painted; the
 //       reload after one more line is added by the game's own save (in a
 //       process of its own, so its memory is not counted here) or appended
@@ -160,14 +161,20 @@ int measure(std::int64_t started, const QString& change, const char* file, int a
     int reloads = 0;
     QObject::connect(&window, &ResultsWindow::reloaded, [&reloads] { ++reloads; });
     window.show();
-    runUntil(window, [&] { return reloads > 0; });
+    // The first rows: those of the file's first lines, shown while the rest
+    // is read.
+    runUntil(window, [&] { return window.shownResults().rowCount() > 0 || reloads > 0; });
     const double firstRowsMs = static_cast<double>(monotonicNs() - started) / 1e6;
+    const int firstRows = window.shownResults().rowCount();
+    runUntil(window, [&] { return reloads > 0; });
+    const double allRowsMs = static_cast<double>(monotonicNs() - started) / 1e6;
     const int rows = window.shownResults().rowCount();
     if (rows == 0) {
         std::fprintf(stderr, "no rows: %s\n", qPrintable(window.message()->text()));
         return 1;
     }
-    std::printf("first_rows_ms=%.1f rows=%d", firstRowsMs, rows);
+    std::printf("first_rows_ms=%.1f first_rows=%d all_rows_ms=%.1f rows=%d", firstRowsMs, firstRows,
+                allRowsMs, rows);
 
     QHeaderView* header = window.table()->horizontalHeader();
     for (int column = 0; column < ResultColumnCount; ++column) {

@@ -368,7 +368,8 @@ def results_window(table, build, folder, args):
         table.add(f"results window: first rows of {name} (Xvfb)", "<= 1 s",
                   f"{first / 1000:.2f} s", first <= 1000,
                   f"{ratio:.1f} x a bare window's first paint ({median([r['bare_ms'] for r in runs]):.0f} ms), "
-                  f"{int(runs[0]['rows']):,} rows")
+                  f"{int(runs[0]['first_rows']):,} of {int(runs[0]['rows']):,} rows; all of them in "
+                  f"{median([r['all_rows_ms'] for r in runs]) / 1000:.2f} s")
         sorts = [max(r[f"sort_ms_{c}"] for c in range(5)) for r in runs]
         slowest = median(sorts)
         per_column = ", ".join(f"{median([r[f'sort_ms_{c}'] for r in runs]):.0f}"

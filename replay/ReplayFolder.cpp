@@ -148,6 +148,15 @@ std::optional<std::string> ReplayFinder::find(std::string_view line) {
     return readWhole(found->second);
 }
 
+void ReplayFinder::readEveryReplay() {
+    listFolder();
+    readDates();
+}
+
+bool ReplayFinder::holdsDateTime(std::string_view dateTime) const {
+    return byDateTime_.find(dateTime) != byDateTime_.end();
+}
+
 void ReplayFinder::listFolder() {
     if (listed_ || folder_.empty())
         return;

@@ -45,6 +45,14 @@ class ReplayFinder {
     // The replay file's bytes, or nothing.
     std::optional<std::string> find(std::string_view line);
 
+    // Lists the folder and reads the date and time of every replay now, so
+    // that a table of lines can first ask which of them may have one.
+    void readEveryReplay();
+    // After readEveryReplay: whether any replay was saved at this date and
+    // time. A line whose date and time no replay has has no replay at all.
+    bool holdsDateTime(std::string_view dateTime) const;
+    bool empty() const { return names_.empty(); }
+
   private:
     void listFolder();
     void readDates();
@@ -54,7 +62,7 @@ class ReplayFinder {
     std::unordered_set<std::string> names_;
     bool datesRead_ = false;
     // Date and time of the saved line -> file path.
-    std::map<std::string, std::string> byDateTime_;
+    std::map<std::string, std::string, std::less<>> byDateTime_;
 };
 
 } // namespace plimtok

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ReplayCheck.h"
+#include "ReplayFolder.h"
 #include "ResultTable.h"
 
 #include <QObject>
@@ -19,8 +20,9 @@ std::string resultLineText(const ResultTable& table, const ResultTable::Result& 
 
 // Checks every result of a table against its replay on threads of its own,
 // so the window never waits for it, and hands the statuses over in batches
-// as they finish. The signals are emitted from those threads: connect them
-// to objects of the window's thread (queued), never directly. A new table
+// as they finish. Only results that have a replay get a status: most lines
+// of a large file have none, and cost one look-up of their date. The signals are emitted from those
+// threads: connect them to objects of the window's thread (queued), never directly. A new table
 // stops the checks of the old one.
 class ReplayStatusChecker : public QObject {
     Q_OBJECT
@@ -39,12 +41,15 @@ class ReplayStatusChecker : public QObject {
 
   private:
     void stop();
-    void checkRows(std::shared_ptr<const ResultTable> table, std::size_t first, std::size_t step);
+    void checkTable(const std::shared_ptr<const ResultTable>& table, std::size_t workers);
+    void checkRows(const std::shared_ptr<const ResultTable>& table, ReplayFinder replays,
+                   const std::vector<int>& rows, std::size_t first, std::size_t step);
 
     std::string replayFolder_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> workersLeft_{0};
-    std::vector<std::thread> workers_;
+    std::thread coordinator_;
+    std::vector<std::thread> workers_; // started by the coordinator
 };
 
 } // namespace plimtok

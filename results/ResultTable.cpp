@@ -61,6 +61,7 @@ void ResultTableBuilder::add(std::string_view line) {
         table.texts_ += parsed->name;
     }
     result.nameId = name->second;
+    result.fileLine = fileLine;
     const auto key = state_->dates.keyOf(parsed->dateText);
     result.dated = key.has_value();
     result.dateKey = key.value_or(0);
@@ -71,6 +72,44 @@ void ResultTableBuilder::add(std::string_view line) {
     result.passed = parsed->passed;
     table.texts_ += parsed->dateText;
     table.results_.push_back(result);
+}
+
+void ResultTableBuilder::append(ResultTableBuilder&& later) {
+    ResultTable& table = state_->table;
+    ResultTable& added = later.state_->table;
+    const auto textShift = static_cast<std::uint32_t>(table.texts_.size());
+    const std::uint32_t lineShift = state_->fileLine;
+    table.texts_ += added.texts_;
+    std::string().swap(added.texts_);
+    // The later names by this table's ids, new ones added; their texts came
+    // along with the block of texts.
+    std::vector<std::uint32_t> nameIdOf(added.nameAt_.size());
+    for (auto& [name, laterId] : later.state_->nameIds) {
+        auto [found, isNew] =
+            state_->nameIds.try_emplace(name, static_cast<std::uint32_t>(table.nameAt_.size()));
+        if (isNew) {
+            const auto [at, length] = added.nameAt_[laterId];
+            table.nameAt_.emplace_back(at + textShift, length);
+        }
+        nameIdOf[laterId] = found->second;
+    }
+    for (ResultTable::Result result : added.results_) {
+        result.nameId = nameIdOf[result.nameId];
+        result.dateAt += textShift;
+        result.fileLine += lineShift;
+        table.results_.push_back(result);
+    }
+    for (ResultTable::OtherLine line : added.otherLines_) {
+        line.textAt += textShift;
+        line.fileLine += lineShift;
+        table.otherLines_.push_back(line);
+    }
+    state_->fileLine += later.state_->fileLine;
+    later.state_ = std::make_unique<State>(QLocale::system());
+}
+
+std::size_t ResultTableBuilder::lineCount() const {
+    return state_->fileLine;
 }
 
 ResultTable ResultTableBuilder::finish() {

@@ -2,7 +2,8 @@
 #include "ResultsFile.h"
 
 #include "FileDescriptor.h"
-#include "HugePages.h"
+#include "PageBuffer.h"
+#include "PlainTextReader.h"
 #include "PlatformError.h"
 #include "RatingFilePath.h"
 #include "RatingText.h"
@@ -12,9 +13,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plimtok {
@@ -37,23 +42,8 @@ bool looksBinary(std::string_view bytes) {
            bytes.find('\0') != std::string_view::npos;
 }
 
-// More lines than the bytes can hold, cheaply: every line of plain text ends
-// in a line break, every paragraph of rich text in "\par" (or the document's
-// end), though not every "\par" (or "\pard") ends a paragraph.
-std::size_t linesAtMost(std::string_view bytes) {
-    const auto count = [bytes](std::string_view what) {
-        std::size_t found = 0;
-        for (std::size_t at = bytes.find(what); at != std::string_view::npos;
-             at = bytes.find(what, at + what.size()))
-            ++found;
-        return found;
-    };
-    if (bytes.find("{\\rtf") < 4)
-        return count("\\par") + 1;
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
-                                    std::count(bytes.begin(), bytes.end(), '\r')) +
-           1;
-}
+// Smaller files are read in one piece: a thread costs more than it saves.
+constexpr std::size_t MinBytesToSplit = std::size_t{1} << 20;
 
 QString sizeText(long long bytes, const QLocale& russian) {
     constexpr long long MiB = 1024LL * 1024;
@@ -62,9 +52,136 @@ QString sizeText(long long bytes, const QLocale& russian) {
     return russian.toString(bytes) + QStringLiteral(" байт");
 }
 
+// Adds each line to `builder`, and the first `firstBlock->lines` lines to a
+// small table of their own as well, which is shown while the rest is read;
+// reading them twice costs a few percent.
+class LineSink {
+  public:
+    LineSink(ResultTableBuilder& builder, const FirstBlock* firstBlock, std::size_t maxLines)
+        : builder_(builder), firstBlock_(firstBlock), maxLines_(maxLines) {
+        if (firstBlock_ && firstBlock_->lines > 0)
+            first_.emplace();
+    }
+
+    void operator()(std::string&& line) {
+        // A file of blank lines holds many more than the limit: stop at once
+        // rather than gathering them.
+        if (count_ == maxLines_)
+            throw TooManyLines();
+        builder_.add(line);
+        if (first_) {
+            if (count_ == firstBlock_->lines) {
+                firstBlock_->show(std::make_shared<const ResultTable>(first_->finish()));
+                first_.reset();
+            } else {
+                first_->add(line);
+            }
+        }
+        ++count_;
+    }
+
+  private:
+    ResultTableBuilder& builder_;
+    const FirstBlock* firstBlock_;
+    std::size_t maxLines_;
+    std::optional<ResultTableBuilder> first_;
+    std::size_t count_ = 0;
+};
+
+ResultTable readRichText(std::string_view bytes, const RatingLimits& limits,
+                         const FirstBlock* firstBlock) {
+    ResultTableBuilder builder;
+    // A paragraph takes at least the five bytes of "\par "; room never
+    // written costs no memory.
+    builder.reserve(std::min(bytes.size() / 5 + 1, limits.lines), bytes.size());
+    LineSink sink(builder, firstBlock, limits.lines);
+    forEachRatingLine(
+        bytes, [&sink](std::string&& line) { sink(std::move(line)); }, limits);
+    return builder.finish();
+}
+
+// The lines of plain text in [begin, end) of the buffer, a part that begins
+// a line, a megabyte at a time; the bytes of each are given back once
+// its lines are in the table.
+void readPlainPart(PageBuffer& buffer, std::size_t begin, std::size_t end,
+                   PlainTextEncoding encoding, LineSink& sink) {
+    constexpr std::size_t Step = std::size_t{1} << 20;
+    const std::string_view bytes(buffer.data(), end);
+    const auto handOver = [&sink](std::string&& line) { sink(std::move(line)); };
+    while (begin < end) {
+        std::size_t next = end;
+        if (end - begin > Step) {
+            // Only after a line feed: a part must not begin between the two
+            // bytes of a CR LF.
+            const std::size_t feed = bytes.find('\n', begin + Step);
+            if (feed != std::string_view::npos)
+                next = feed + 1;
+        }
+        forEachPlainTextLine(bytes.substr(begin, next - begin), encoding,
+                             std::numeric_limits<std::size_t>::max(), handOver);
+        buffer.release(begin, next);
+        begin = next;
+    }
+}
+
+// Plain text is read in two halves at once, one on a thread of its own: on
+// two cores that halves the time, the longest part of reading a large file.
+ResultTable readPlainText(PageBuffer& buffer, std::size_t filled, const RatingLimits& limits,
+                          const FirstBlock* firstBlock) {
+    std::string_view text(buffer.data(), filled);
+    const PlainTextEncoding encoding = plainTextEncodingOf(text);
+    const std::size_t begin = filled - text.size();
+    // The second half begins after the first line feed past the middle.
+    std::size_t middle = filled;
+    if (text.size() >= MinBytesToSplit) {
+        const std::size_t feed = text.find('\n', text.size() / 2);
+        if (feed != std::string_view::npos)
+            middle = begin + feed + 1;
+    }
+    // Every line but the last ends in a line break: no more lines than
+    // bytes. Room never written costs no memory, so it is not counted.
+    const std::size_t mostLines = std::min(text.size() + 1, limits.lines);
+    ResultTableBuilder builder;
+    builder.reserve(mostLines, filled);
+    ResultTableBuilder later;
+    if (middle < filled)
+        later.reserve(mostLines, filled - middle);
+
+    std::exception_ptr laterFailed;
+    std::thread laterHalf;
+    if (middle < filled) {
+        laterHalf = std::thread([&] {
+            try {
+                LineSink sink(later, nullptr, limits.lines);
+                readPlainPart(buffer, middle, filled, encoding, sink);
+            } catch (...) {
+                laterFailed = std::current_exception();
+            }
+        });
+    }
+    std::exception_ptr failed;
+    try {
+        LineSink sink(builder, firstBlock, limits.lines);
+        readPlainPart(buffer, begin, middle, encoding, sink);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (laterHalf.joinable())
+        laterHalf.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    if (laterFailed)
+        std::rethrow_exception(laterFailed);
+    if (builder.lineCount() + later.lineCount() > limits.lines)
+        throw TooManyLines();
+    builder.append(std::move(later));
+    return builder.finish();
+}
+
 } // namespace
 
-LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits) {
+LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits,
+                              const FirstBlock* firstBlock) {
     // The file a save would extend, its links followed as the save follows
     // them (loadRatingLines reads it the same way, into a vector of lines).
     std::string resolved;
@@ -88,25 +205,17 @@ LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limit
         return failed(Problem::OverLimits, errors::FailedToLoadStream);
 
     // The file may grow while it is read (a program appending to it): read
-    // to its end, up to the limit. The buffer is not cleared first: 128 MiB
-    // of zeros would cost a pass over memory the read then overwrites.
+    // to its end, up to the limit.
     const auto most = static_cast<std::size_t>(limits.bytes);
-    std::size_t room = std::min(static_cast<std::size_t>(info.st_size), most) + 1;
-    std::unique_ptr<char[]> buffer(new char[room]);
-    preferHugePages(buffer.get(), room);
+    PageBuffer buffer(std::min(static_cast<std::size_t>(info.st_size), most) + 1);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == room) {
-            if (room > most)
+        if (filled == buffer.size()) {
+            if (buffer.size() > most)
                 return failed(Problem::OverLimits, errors::FailedToLoadStream);
-            const std::size_t larger = std::min(room * 2, most + 1);
-            std::unique_ptr<char[]> grown(new char[larger]);
-            preferHugePages(grown.get(), larger);
-            std::copy_n(buffer.get(), filled, grown.get());
-            buffer = std::move(grown);
-            room = larger;
+            buffer.grow(std::min(buffer.size() * 2, most + 1));
         }
-        const ssize_t got = ::read(file.get(), buffer.get() + filled, room - filled);
+        const ssize_t got = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
         if (got == 0)
             break;
         if (got < 0) {
@@ -116,27 +225,22 @@ LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limit
         }
         filled += static_cast<std::size_t>(got);
     }
-    const std::string_view bytes(buffer.get(), filled);
+    const std::string_view bytes(buffer.data(), filled);
     if (looksBinary(bytes))
         return failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
 
-    // Line by line into the table: two million lines as strings would cost
-    // more than the file and the table together.
-    ResultTableBuilder builder;
-    // The names and dates of plain Windows-1251 text can take twice their
-    // bytes as UTF-8, but they are less than half of every line.
-    builder.reserve(std::min(linesAtMost(bytes), limits.lines), bytes.size());
     try {
-        forEachRatingLine(
-            bytes, [&builder](std::string&& line) { builder.add(line); }, limits);
+        LoadedResults loaded;
+        loaded.table = std::make_shared<const ResultTable>(
+            isRichTextRating(bytes) ? readRichText(bytes, limits, firstBlock)
+                                    : readPlainText(buffer, filled, limits, firstBlock));
+        return loaded;
     } catch (const PlatformError& error) {
         // The reader refuses only a document of too many lines.
         return failed(Problem::OverLimits, error.what());
+    } catch (const TooManyLines&) {
+        return failed(Problem::OverLimits, errors::FailedToLoadStream);
     }
-    buffer.reset();
-    LoadedResults loaded;
-    loaded.table = std::make_shared<const ResultTable>(builder.finish());
-    return loaded;
 }
 
 QString LoadedResults::sentence(const QString& fileName, const RatingLimits& limits) const {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,17 @@ struct LoadedResults {
     QString sentence(const QString& fileName, const RatingLimits& limits = {}) const;
 };
 
-LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits = {});
+// The results of a file's first lines, handed over while the rest is read,
+// so that a large file shows rows at once.
+struct FirstBlock {
+    std::size_t lines;
+    // Called on the reading thread, once the first `lines` lines are read,
+    // and only for a file that has more.
+    std::function<void(std::shared_ptr<const ResultTable>)> show;
+};
+
+// Hands the first block over (when asked) while reading the file.
+LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits = {},
+                              const FirstBlock* firstBlock = nullptr);
 
 } // namespace plimtok

@@ -5,8 +5,9 @@
 
 namespace plimtok {
 
-ResultsLoader::ResultsLoader(std::string path, const RatingLimits& limits, QObject* parent)
-    : QObject(parent), path_(std::move(path)), limits_(limits) {}
+ResultsLoader::ResultsLoader(std::string path, const RatingLimits& limits,
+                             std::size_t firstBlockLines, QObject* parent)
+    : QObject(parent), path_(std::move(path)), limits_(limits), firstBlockLines_(firstBlockLines) {}
 
 ResultsLoader::~ResultsLoader() {
     if (thread_) {
@@ -25,7 +26,18 @@ void ResultsLoader::load() {
 
 void ResultsLoader::start() {
     again_ = false;
-    thread_ = QThread::create([this] { result_ = loadResultsFile(path_, limits_); });
+    const std::size_t firstBlockLines = readBefore_ ? 0 : firstBlockLines_;
+    readBefore_ = true;
+    thread_ = QThread::create([this, firstBlockLines] {
+        // Queued to this object, so the block reaches the window's thread
+        // before the end of the read does.
+        const FirstBlock firstBlock{
+            firstBlockLines, [this](std::shared_ptr<const ResultTable> table) {
+                QMetaObject::invokeMethod(
+                    this, [this, table] { emit firstBlockLoaded(table); }, Qt::QueuedConnection);
+            }};
+        result_ = loadResultsFile(path_, limits_, &firstBlock);
+    });
     // QThread::finished comes from the thread; queued, it runs here.
     connect(thread_, &QThread::finished, this, &ResultsLoader::finish, Qt::QueuedConnection);
     thread_->start();

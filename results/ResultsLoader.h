@@ -16,11 +16,16 @@ namespace plimtok {
 // painting while two million lines are read. One read at a time: a request
 // during a read is remembered, and one more read follows it, so the file's
 // last state is always the one shown in the end.
+//
+// The first read also hands over the results of the file's first
+// `firstBlockLines` lines as soon as they are read, so a window with
+// nothing to show yet has rows at once. Later reads do not: the window
+// shows the whole of the last read until the next one is done.
 class ResultsLoader : public QObject {
     Q_OBJECT
   public:
     explicit ResultsLoader(std::string path, const RatingLimits& limits = {},
-                           QObject* parent = nullptr);
+                           std::size_t firstBlockLines = 0, QObject* parent = nullptr);
     ~ResultsLoader() override;
     ResultsLoader(const ResultsLoader&) = delete;
     ResultsLoader& operator=(const ResultsLoader&) = delete;
@@ -32,6 +37,7 @@ class ResultsLoader : public QObject {
     bool isLoading() const { return thread_ != nullptr; }
 
   signals:
+    void firstBlockLoaded(const std::shared_ptr<const plimtok::ResultTable>& table);
     void loaded(const plimtok::LoadedResults& results);
 
   private:
@@ -40,6 +46,8 @@ class ResultsLoader : public QObject {
 
     std::string path_;
     RatingLimits limits_;
+    std::size_t firstBlockLines_;
+    bool readBefore_ = false;
     QThread* thread_ = nullptr;
     bool again_ = false;
     LoadedResults result_; // written by the thread, read after it finished

@@ -20,10 +20,11 @@ const QColor NewestText(0, 0, 0);
 
 ResultsTableModel::ResultsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table) {
+void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table, bool whole) {
     beginResetModel();
     table_ = std::move(table);
-    checks_.assign(table_ ? table_->results().size() : 0, ReplayCheck{});
+    whole_ = whole;
+    checks_.clear();
     endResetModel();
 }
 
@@ -34,7 +35,7 @@ void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<
     int first = rows.front();
     int last = rows.front();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        checks_[static_cast<std::size_t>(rows[i])] = checks[i];
+        checks_[rows[i]] = checks[i];
         first = std::min(first, rows[i]);
         last = std::max(last, rows[i]);
     }
@@ -43,13 +44,17 @@ void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<
 }
 
 ReplayStatus ResultsTableModel::status(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= checks_.size())
-        return ReplayStatus::None;
-    return checks_[static_cast<std::size_t>(row)].status;
+    return checkOf(row).status;
+}
+
+const ReplayCheck& ResultsTableModel::checkOf(int row) const {
+    static const ReplayCheck none;
+    const auto found = checks_.find(row);
+    return found == checks_.end() ? none : found->second;
 }
 
 int ResultsTableModel::newestRow() const {
-    return rowCount() - 1;
+    return whole_ ? rowCount() - 1 : -1;
 }
 
 int ResultsTableModel::rowCount(const QModelIndex& parent) const {
@@ -69,13 +74,12 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
     const ResultTable::Result& result = table_->results()[static_cast<std::size_t>(index.row())];
     const bool newest = index.row() == newestRow();
     const bool statusColumn = index.column() == ReplayStatusColumn;
-    const ReplayCheck& check = checks_[static_cast<std::size_t>(index.row())];
-    if (statusColumn && role == Qt::ToolTipRole && !check.reason.empty())
-        return QString::fromStdString(check.reason);
+    if (statusColumn && role == Qt::ToolTipRole && !checkOf(index.row()).reason.empty())
+        return QString::fromStdString(checkOf(index.row()).reason);
     switch (role) {
     case Qt::DisplayRole:
         if (statusColumn)
-            return QString::fromStdString(statusWord(check.status));
+            return QString::fromStdString(statusWord(checkOf(index.row()).status));
         return resultCellText(*table_, result, column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 
 #include <memory>
+#include <unordered_map>
 
 namespace plimtok {
 
@@ -18,11 +19,14 @@ class ResultsTableModel : public QAbstractTableModel {
   public:
     explicit ResultsTableModel(QObject* parent = nullptr);
 
-    // Shows these results instead (none: an empty table).
-    void setTable(std::shared_ptr<const ResultTable> table);
+    // Shows these results instead (none: an empty table). A table of only
+    // the file's first lines, shown while the rest is read, is not whole.
+    void setTable(std::shared_ptr<const ResultTable> table, bool whole = true);
     const std::shared_ptr<const ResultTable>& table() const { return table_; }
+    bool whole() const { return whole_; }
 
-    // The row of the newest result, or -1 when there is none.
+    // The row of the newest result, or -1 when there is none or the table
+    // is not whole yet.
     int newestRow() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -40,8 +44,12 @@ class ResultsTableModel : public QAbstractTableModel {
     ReplayStatus status(int row) const;
 
   private:
+    const ReplayCheck& checkOf(int row) const;
+
     std::shared_ptr<const ResultTable> table_;
-    std::vector<ReplayCheck> checks_;
+    bool whole_ = true;
+    // Only the rows that have a replay: most rows of a large file have none.
+    std::unordered_map<int, ReplayCheck> checks_;
 };
 
 } // namespace plimtok

@@ -74,10 +74,11 @@ QString widestSample(ResultColumn column) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits, QWidget* parent)
+ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits,
+                             std::size_t firstBlockLines, QWidget* parent)
     : QWidget(parent), checker_(new ReplayStatusChecker(replayFolderPath(), this)),
       fileName_(fileName), limits_(limits),
-      loader_(new ResultsLoader(fileName.toStdString(), limits, this)),
+      loader_(new ResultsLoader(fileName.toStdString(), limits, firstBlockLines, this)),
       fileResults_(new ResultsTableModel(this)),
       shownResults_(new ResultsViewModel(fileResults_, this)),
       otherLinesModel_(new OtherLinesModel(this)), watcher_(new QFileSystemWatcher(this)),
@@ -152,6 +153,7 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     connect(reloadDelay_, &QTimer::timeout, loader_, &ResultsLoader::load);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ResultsWindow::scheduleReload);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ResultsWindow::scheduleReload);
+    connect(loader_, &ResultsLoader::firstBlockLoaded, this, &ResultsWindow::showFirstBlock);
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
     connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
     connect(checker_, &ReplayStatusChecker::finished, this, [this](const ResultTable* table) {
@@ -192,6 +194,15 @@ void ResultsWindow::watchFile() {
     }
 }
 
+// The newest result, the lines that are not results and the replays wait
+// for the whole file; the rows can be sorted, searched and selected already.
+void ResultsWindow::showFirstBlock(const std::shared_ptr<const ResultTable>& table) {
+    fileResults_->setTable(table, false);
+    restoreSelection(false);
+    updateMessage();
+    emit rowsShown();
+}
+
 void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     watchFile();
     const std::optional<ResultIdentity> newestBefore = newest_;
@@ -212,6 +223,7 @@ void ResultsWindow::showLoaded(const LoadedResults& loaded) {
          newestBefore->level != newest_->level || newestBefore->passed != newest_->passed);
     restoreSelection(newResult);
     updateMessage();
+    emit rowsShown();
     emit reloaded();
 }
 
@@ -248,14 +260,17 @@ void ResultsWindow::updateMessage() {
     const std::size_t others = table ? table->otherLines().size() : 0;
     const QLocale locale;
     QString text;
-    if (all == 0)
+    if (!fileResults_->whole())
+        text = QStringLiteral("Чтение %1… Пока показаны результаты из первых %2 строк.")
+                   .arg(fileName_, locale.toString(static_cast<qulonglong>(table->lineCount())));
+    else if (all == 0)
         text = QStringLiteral("В файле %1 ещё нет результатов.").arg(fileName_);
     else if (shown == all)
         text = QStringLiteral("Результатов: %1.").arg(locale.toString(all));
     else
         text = QStringLiteral("Показано %1 из %2 результатов.")
                    .arg(locale.toString(shown), locale.toString(all));
-    if (others > 0)
+    if (others > 0 && fileResults_->whole())
         text += QStringLiteral(" Других строк: %1, они внизу.")
                     .arg(locale.toString(static_cast<qulonglong>(others)));
     message_->setText(text);

@@ -35,7 +35,12 @@ class ResultsViewModel;
 class ResultsWindow : public QWidget {
     Q_OBJECT
   public:
+    // A large file shows the results of its first lines while the rest is
+    // read: this many, about a tenth of a second's reading.
+    static constexpr std::size_t FirstBlockLines = 50'000;
+
     explicit ResultsWindow(const QString& fileName, const RatingLimits& limits = {},
+                           std::size_t firstBlockLines = FirstBlockLines,
                            QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
@@ -57,6 +62,8 @@ class ResultsWindow : public QWidget {
     ReplayWatchWindow* watchRow(int shownRow);
 
   signals:
+    // After rows were shown: the first block of the file, or a whole read.
+    void rowsShown();
     // After each read of the file has been shown.
     void reloaded();
     // Every shown result has the status of its replay.
@@ -75,6 +82,7 @@ class ResultsWindow : public QWidget {
 
     void scheduleReload();
     void watchFile();
+    void showFirstBlock(const std::shared_ptr<const ResultTable>& table);
     void showLoaded(const LoadedResults& loaded);
     void rememberSelection();
     void restoreSelection(bool scrollToNewest);

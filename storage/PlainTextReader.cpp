@@ -9,23 +9,25 @@
 
 namespace plimtok {
 
-namespace {
-
-bool isUtf8(std::string_view& bytes) {
+PlainTextEncoding plainTextEncodingOf(std::string_view& bytes) {
     if (bytes.starts_with(Utf8ByteOrderMark)) {
         bytes.remove_prefix(Utf8ByteOrderMark.size());
-        return true;
+        return PlainTextEncoding::Utf8;
     }
     const bool beyondAscii = std::any_of(
         bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return beyondAscii && isValidUtf8(bytes);
+    return beyondAscii && isValidUtf8(bytes) ? PlainTextEncoding::Utf8 : PlainTextEncoding::Cp1251;
 }
-
-} // namespace
 
 void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
                           const std::function<void(std::string&&)>& sink) {
-    const bool utf8 = isUtf8(bytes);
+    const PlainTextEncoding encoding = plainTextEncodingOf(bytes);
+    forEachPlainTextLine(bytes, encoding, maxLines, sink);
+}
+
+void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, std::size_t maxLines,
+                          const std::function<void(std::string&&)>& sink) {
+    const bool utf8 = encoding == PlainTextEncoding::Utf8;
     std::size_t count = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {

@@ -25,4 +25,12 @@ std::vector<std::string> readPlainTextLines(std::string_view bytes,
 void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
                           const std::function<void(std::string&&)>& sink);
 
+// The two steps of that, for a reader that reads parts of one file at once:
+// which encoding the whole file is in (a UTF-8 byte-order mark is taken off
+// `bytes`), and the lines of a part that begins a line, in that encoding.
+enum class PlainTextEncoding { Cp1251, Utf8 };
+PlainTextEncoding plainTextEncodingOf(std::string_view& bytes);
+void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, std::size_t maxLines,
+                          const std::function<void(std::string&&)>& sink);
+
 } // namespace plimtok

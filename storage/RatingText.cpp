@@ -38,6 +38,10 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 
 } // namespace
 
+bool isRichTextRating(std::string_view bytes) {
+    return beginsAsRtf(withoutByteOrderMark(bytes));
+}
+
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits) {
     return readRatingDocument(withoutByteOrderMark(bytes), limits).paragraphs;
 }
@@ -46,9 +50,11 @@ void forEachRatingLine(std::string_view bytes, const std::function<void(std::str
                        const RatingLimits& limits) {
     const std::string_view document = withoutByteOrderMark(bytes);
     if (beginsAsRtf(document)) {
-        std::vector<std::string> paragraphs = readRatingDocument(document, limits).paragraphs;
-        for (std::string& paragraph : paragraphs)
-            sink(std::exchange(paragraph, {}));
+        try {
+            forEachRtfParagraph(document, sink, limits);
+        } catch (const TooManyLines&) {
+            throw PlatformError(errors::FailedToLoadStream);
+        }
         return;
     }
     try {

@@ -15,10 +15,13 @@ namespace plimtok {
 // to Load Stream".
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits = {});
 
-// The same lines handed to `sink` one at a time, for readers that keep less
-// than the lines themselves: plain text never sits in memory whole, and the
-// paragraphs of a rich-text document are let go one by one as they are
-// handed over. A plain-text file past the line limit raises "Failed to Load
+// Whether the bytes are read as a rich-text document (after a UTF-8
+// byte-order mark, if any) rather than as lines of plain text.
+bool isRichTextRating(std::string_view bytes);
+
+// The same lines handed to `sink` one at a time, as they are read, for
+// readers that keep less than the lines themselves: no line is held once it
+// is handed over. A document past the line limit raises "Failed to Load
 // Stream" once the lines within the limit have been handed over.
 void forEachRatingLine(std::string_view bytes, const std::function<void(std::string&&)>& sink,
                        const RatingLimits& limits = {});

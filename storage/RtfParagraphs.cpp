@@ -62,10 +62,18 @@ void RtfParagraphs::addCharacter(char32_t codePoint) {
 void RtfParagraphs::endParagraph() {
     flushBytes();
     flushSurrogate();
-    if (paragraphs_.size() == maxLines_)
-        throw TooManyLines();
-    paragraphs_.emplace_back(paragraph_); // sized to fit; the buffer keeps its room
+    keep(std::string(paragraph_)); // sized to fit; the buffer keeps its room
     paragraph_.clear();
+}
+
+void RtfParagraphs::keep(std::string&& paragraph) {
+    if (count_ == maxLines_)
+        throw TooManyLines();
+    ++count_;
+    if (sink_)
+        sink_(std::move(paragraph));
+    else
+        paragraphs_.push_back(std::move(paragraph));
 }
 
 void RtfParagraphs::endOpenParagraph() {
@@ -78,9 +86,7 @@ void RtfParagraphs::endOpenParagraph() {
 
 void RtfParagraphs::addParagraph(std::string text) {
     endOpenParagraph();
-    if (paragraphs_.size() == maxLines_)
-        throw TooManyLines();
-    paragraphs_.push_back(std::move(text));
+    keep(std::move(text));
 }
 
 std::vector<std::string> RtfParagraphs::finish() {

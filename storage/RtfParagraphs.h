@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@ class CodePage;
 // Bytes of a multi-byte page wait until the character they make is whole.
 class RtfParagraphs {
   public:
-    explicit RtfParagraphs(std::size_t maxLines) : maxLines_(maxLines) {}
+    // Each ended paragraph goes to `sink` when there is one, and is then not
+    // kept: a reader that needs one line at a time never holds them all.
+    using Sink = std::function<void(std::string&&)>;
+    explicit RtfParagraphs(std::size_t maxLines, Sink sink = {})
+        : maxLines_(maxLines), sink_(std::move(sink)) {}
 
     void addByte(const CodePage& page, unsigned char byte);
     void addBytes(const CodePage& page, std::string_view bytes);
@@ -35,14 +40,18 @@ class RtfParagraphs {
     // A whole line of text read some other way; the open paragraph is ended
     // first. Throws TooManyLines past maxLines.
     void addParagraph(std::string text);
-    // All paragraphs, the open one ended as endOpenParagraph does.
+    // All paragraphs, the open one ended as endOpenParagraph does (none when
+    // they went to a sink).
     std::vector<std::string> finish();
 
   private:
     void flushBytes();
     void flushSurrogate();
+    void keep(std::string&& paragraph);
 
     std::size_t maxLines_;
+    Sink sink_;
+    std::size_t count_ = 0;
     std::string bytes_;
     const CodePage* bytesPage_ = nullptr;
     char32_t highSurrogate_ = 0;

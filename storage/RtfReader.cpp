@@ -52,8 +52,8 @@ bool isPlainText(char c) {
 
 class RtfParser {
   public:
-    RtfParser(std::string_view input, const RatingLimits& limits)
-        : in_(input), limits_(limits), paragraphs_(limits.lines) {}
+    RtfParser(std::string_view input, const RatingLimits& limits, RtfParagraphs::Sink sink = {})
+        : in_(input), limits_(limits), paragraphs_(limits.lines, std::move(sink)) {}
 
     RtfDocument parse();
 
@@ -586,6 +586,12 @@ bool beginsAsRtf(std::string_view bytes) {
 
 RtfDocument readRtfDocument(std::string_view rtf, const RatingLimits& limits) {
     return RtfParser(rtf, limits).parse();
+}
+
+std::optional<RtfParagraphPlace> forEachRtfParagraph(std::string_view rtf,
+                                                     const std::function<void(std::string&&)>& sink,
+                                                     const RatingLimits& limits) {
+    return RtfParser(rtf, limits, sink).parse().paragraphPlace;
 }
 
 } // namespace plimtok

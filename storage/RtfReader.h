@@ -4,6 +4,7 @@
 #include "RatingLimits.h"
 #include "RtfParagraphStyle.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,5 +49,11 @@ struct RtfDocument {
 // With the paragraphs comes where one more may go (see RtfDocument). Throws
 // TooManyLines past limits.lines.
 RtfDocument readRtfDocument(std::string_view rtf, const RatingLimits& limits = {});
+
+// The same paragraphs handed to `sink` one at a time, in order, as they are
+// read, none kept; returns where one more paragraph may go.
+std::optional<RtfParagraphPlace> forEachRtfParagraph(std::string_view rtf,
+                                                     const std::function<void(std::string&&)>& sink,
+                                                     const RatingLimits& limits = {});
 
 } // namespace plimtok

@@ -110,9 +110,63 @@ class ResultsWindowTest : public WindowTest {
     void ctrlCCopiesTheSelectedRows();
     void aSaveByTheGameShowsAndKeepsSortSearchAndSelection();
     void aRewriteInPlaceShows();
+    void aLargeFileShowsItsFirstLinesWhileTheRestIsRead_data();
+    void aLargeFileShowsItsFirstLinesWhileTheRestIsRead();
     void aFileThatCannotBeShownIsOneSentence_data();
     void aFileThatCannotBeShownIsOneSentence();
 };
+
+void ResultsWindowTest::aLargeFileShowsItsFirstLinesWhileTheRestIsRead_data() {
+    QTest::addColumn<int>("firstBlockLines");
+    QTest::addColumn<int>("firstRows");
+    QTest::addColumn<bool>("firstIsWhole");
+    // The file: a heading, 300 results and the newest, 302 lines.
+    QTest::newRow("a block of 100 lines") << 100 << 99 << false;
+    QTest::newRow("a block of 301 lines, one less than the file") << 301 << 300 << false;
+    QTest::newRow("a block as long as the file") << 302 << 301 << true;
+}
+
+void ResultsWindowTest::aLargeFileShowsItsFirstLinesWhileTheRestIsRead() {
+    QFETCH(int, firstBlockLines);
+    QFETCH(int, firstRows);
+    QFETCH(bool, firstIsWhole);
+    ScratchFolder folder;
+    writeManyResults(300);
+    ResultsWindow window(RatingFile, {}, static_cast<std::size_t>(firstBlockLines));
+    struct Seen {
+        int rows;
+        bool whole;
+        int newestRow;
+        QString message;
+        bool othersShown;
+    };
+    std::vector<Seen> seen;
+    connect(&window, &ResultsWindow::rowsShown, &window, [&] {
+        seen.push_back({window.shownResults().rowCount(), window.fileResults().whole(),
+                        window.fileResults().newestRow(), window.message()->text(),
+                        !window.otherLines()->isHidden()});
+    });
+    window.show();
+    QVERIFY(loaded(window));
+    QVERIFY(!seen.empty());
+    QCOMPARE(seen.front().rows, firstRows);
+    QCOMPARE(seen.front().whole, firstIsWhole);
+    if (!firstIsWhole) {
+        // Nothing claims to be the newest, or all, before the whole file is read.
+        QCOMPARE(seen.front().newestRow, -1);
+        QVERIFY2(seen.front().message.startsWith(QStringLiteral("Чтение")),
+                 qPrintable(seen.front().message));
+        QVERIFY(!seen.front().othersShown);
+        QCOMPARE(seen.size(), std::size_t{2});
+    } else {
+        QCOMPARE(seen.size(), std::size_t{1});
+    }
+    QCOMPARE(seen.back().rows, 301);
+    QVERIFY(seen.back().whole);
+    QCOMPARE(cell(window, seen.back().rows - 1, ResultColumn::Name), QStringLiteral("Новичок"));
+    QCOMPARE(seen.back().newestRow, 300);
+    QVERIFY(seen.back().othersShown);
+}
 
 void ResultsWindowTest::theBestScoreIsFirstAndTheNewestStandsOutInView() {
     ScratchFolder folder;
