@@ -90,7 +90,7 @@ std::optional<std::int64_t> DateSortKeys::quickKeyOf(std::string_view dateText) 
 }
 
 std::optional<int> DateSortKeys::localeSecondsOf(std::string_view time) {
-    const auto known = times_.find(std::string(time));
+    const auto known = times_.find(time);
     if (known != times_.end())
         return known->second;
     const QString text = QString::fromUtf8(time.data(), static_cast<qsizetype>(time.size()));
@@ -107,7 +107,7 @@ std::optional<int> DateSortKeys::localeSecondsOf(std::string_view time) {
 }
 
 std::optional<std::int64_t> DateSortKeys::dayOf(std::string_view date) {
-    const auto known = days_.find(std::string(date));
+    const auto known = days_.find(date);
     if (known != days_.end())
         return known->second;
     const auto day = readDay(QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())));

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TextHash.h"
+
 #include <QLocale>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace plimtok {
 
@@ -38,8 +39,8 @@ class DateSortKeys {
     QLocale user_;
     QString amText_;
     QString pmText_;
-    std::unordered_map<std::string, std::optional<std::int64_t>> days_;
-    std::unordered_map<std::string, std::optional<int>> times_; // in the locale's own form
+    TextMap<std::optional<std::int64_t>> days_;
+    TextMap<std::optional<int>> times_; // in the locale's own form
 };
 
 } // namespace plimtok

@@ -4,6 +4,7 @@
 #include "DateSortKeys.h"
 #include "HugePages.h"
 #include "ResultLine.h"
+#include "TextHash.h"
 
 #include <unordered_map>
 #include <utility>
@@ -24,7 +25,7 @@ struct ResultTableBuilder::State {
     ResultTable table;
     DateSortKeys dates;
     // Each distinct name once: players save many results under one name.
-    std::unordered_map<std::string, std::uint32_t> nameIds;
+    TextMap<std::uint32_t> nameIds;
     std::uint32_t fileLine = 0;
 };
 
@@ -53,9 +54,12 @@ void ResultTableBuilder::add(std::string_view line) {
         return;
     }
     ResultTable::Result result{};
-    auto [name, isNew] = state_->nameIds.try_emplace(
-        std::string(parsed->name), static_cast<std::uint32_t>(table.nameAt_.size()));
-    if (isNew) {
+    auto name = state_->nameIds.find(parsed->name);
+    if (name == state_->nameIds.end()) {
+        name = state_->nameIds
+                   .emplace(std::string(parsed->name),
+                            static_cast<std::uint32_t>(table.nameAt_.size()))
+                   .first;
         table.nameAt_.emplace_back(static_cast<std::uint32_t>(table.texts_.size()),
                                    static_cast<std::uint32_t>(parsed->name.size()));
         table.texts_ += parsed->name;

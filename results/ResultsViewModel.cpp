@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsViewModel.h"
 
+#include <algorithm>
+
 namespace plimtok {
 
 ResultsViewModel::ResultsViewModel(ResultsTableModel* results, QObject* parent)
@@ -44,11 +46,27 @@ void ResultsViewModel::setBestOnly(bool bestOnly) {
 }
 
 void ResultsViewModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ResultColumnCount)
+    if (column < 0 || column > ResultsTableModel::ReplayStatusColumn)
         return;
     beginResetModel();
-    view_.sortColumn = static_cast<ResultColumn>(column);
-    view_.sortOrder = order;
+    byReplayStatus_ = column == ResultsTableModel::ReplayStatusColumn;
+    if (byReplayStatus_) {
+        statusOrder_ = order;
+        view_.sortColumn = ResultColumn::Score;
+        view_.sortOrder = Qt::DescendingOrder;
+    } else {
+        view_.sortColumn = static_cast<ResultColumn>(column);
+        view_.sortOrder = order;
+    }
+    reorder();
+    endResetModel();
+    emit reordered();
+}
+
+void ResultsViewModel::replayStatusesChanged() {
+    if (!byReplayStatus_)
+        return;
+    beginResetModel();
     reorder();
     endResetModel();
     emit reordered();
@@ -61,6 +79,19 @@ void ResultsViewModel::reorder() {
     if (!table)
         return;
     order_ = orderResults(*table, view_);
+    if (byReplayStatus_) {
+        // The statuses in the order the enumeration lists them: checked,
+        // not matching, other format, other rules, none.
+        const auto rank = [this](std::uint32_t row) {
+            return static_cast<int>(results_->status(static_cast<int>(row)));
+        };
+        if (statusOrder_ == Qt::AscendingOrder)
+            std::stable_sort(order_.begin(), order_.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return rank(a) < rank(b); });
+        else
+            std::stable_sort(order_.begin(), order_.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return rank(a) > rank(b); });
+    }
     shownRowOf_.assign(table->results().size(), -1);
     for (std::size_t row = 0; row < order_.size(); ++row)
         shownRowOf_[order_[row]] = static_cast<std::int32_t>(row);

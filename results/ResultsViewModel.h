@@ -34,7 +34,14 @@ class ResultsViewModel : public QAbstractProxyModel {
         return static_cast<int>(order_[static_cast<std::size_t>(row)]);
     }
 
+    // By a result's column, or by the replay's status ("проверен" first in
+    // ascending order, results without a replay last), the best score
+    // first among equal statuses.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    bool sortedByReplayStatus() const { return byReplayStatus_; }
+    // Sorts again when the rows go by the replay's status, which the
+    // checks fill in after the rows are shown.
+    void replayStatusesChanged();
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -51,6 +58,8 @@ class ResultsViewModel : public QAbstractProxyModel {
 
     ResultsTableModel* results_;
     ResultView view_;
+    bool byReplayStatus_ = false;
+    Qt::SortOrder statusOrder_ = Qt::AscendingOrder;
     std::vector<std::uint32_t> order_;     // source rows as shown
     std::vector<std::int32_t> shownRowOf_; // by source row; -1 when hidden
 };

@@ -157,8 +157,12 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
     connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
     connect(checker_, &ReplayStatusChecker::finished, this, [this](const ResultTable* table) {
-        if (table == fileResults_->table().get())
-            emit replaysChecked();
+        if (table != fileResults_->table().get())
+            return;
+        // Rows sorted by their replays' statuses move once all are known,
+        // not at every batch.
+        shownResults_->replayStatusesChanged();
+        emit replaysChecked();
     });
     table_->setToolTip(QStringLiteral("Двойной щелчок по проверенному результату показывает игру"));
     connect(table_, &QTableView::doubleClicked, this,

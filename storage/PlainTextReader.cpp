@@ -30,10 +30,17 @@ void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, st
     const bool utf8 = encoding == PlainTextEncoding::Utf8;
     std::size_t count = 0;
     std::size_t start = 0;
+    // The next line feed is looked for once and kept until it is passed, so
+    // a file of carriage returns alone is not searched to its end per line.
+    std::size_t nextFeed = std::string_view::npos;
     while (start < bytes.size()) {
-        std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
+        if (nextFeed == std::string_view::npos || nextFeed < start) {
+            nextFeed = bytes.find('\n', start);
+            if (nextFeed == std::string_view::npos)
+                nextFeed = bytes.size();
+        }
+        const std::size_t nextReturn = bytes.substr(0, nextFeed).find('\r', start);
+        std::size_t end = nextReturn == std::string_view::npos ? nextFeed : nextReturn;
         if (count == maxLines)
             throw TooManyLines();
         ++count;

@@ -14,7 +14,9 @@
 #include "ScratchFolder.h"
 #include "WindowTest.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 using namespace plimtok;
@@ -87,8 +89,32 @@ class ReplayStatusTest : public WindowTest {
             results.headerData(ResultsTableModel::ReplayStatusColumn, Qt::Horizontal).toString(),
             QString::fromUtf8("Проверка"));
 
-        // Only the checked result can be watched; its game is the saved one.
+        // A click on "Проверка" puts the checked result first and the typed
+        // one last; a second click turns the order round. By score, the
+        // typed line (900) would be first and the saved one (0) last.
         const ResultsViewModel& shown = window.shownResults();
+        QHeaderView* header = window.table()->horizontalHeader();
+        const auto clickStatusHeader = [&] {
+            QTest::mouseClick(
+                header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(ResultsTableModel::ReplayStatusColumn) + 5,
+                       header->height() / 2));
+        };
+        const auto sourceRows = [&] {
+            std::vector<int> rows;
+            for (int row = 0; row < shown.rowCount(); ++row)
+                rows.push_back(shown.sourceRowAt(row));
+            return rows;
+        };
+        QCOMPARE(sourceRows(), (std::vector<int>{2, 1, 0}));
+        clickStatusHeader();
+        QVERIFY(shown.sortedByReplayStatus());
+        QCOMPARE(sourceRows(), (std::vector<int>{0, 1, 2}));
+        clickStatusHeader();
+        QVERIFY(shown.sortedByReplayStatus());
+        QCOMPARE(sourceRows(), (std::vector<int>{2, 1, 0}));
+
+        // Only the checked result can be watched; its game is the saved one.
         for (int row = 0; row < shown.rowCount(); ++row) {
             const int sourceRow = shown.sourceRowAt(row);
             ReplayWatchWindow* watch = window.watchRow(row);

@@ -3,6 +3,7 @@
 // never waits for a save and never makes one wait. The test stands between
 // the code and the C library's flock, and counts.
 
+#include "FlockCounter.h"
 #include "ResultsFile.h"
 #include "RtfWriter.h"
 #include "SaveRating.h"
@@ -10,21 +11,8 @@
 
 #include <QTest>
 
-#include <dlfcn.h>
-#include <sys/file.h>
-
 using namespace plimtok;
 using namespace plimtok::test;
-
-namespace {
-int flockCalls = 0;
-} // namespace
-
-extern "C" int flock(int fd, int operation) noexcept {
-    static const auto Real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
-    ++flockCalls;
-    return Real(fd, operation);
-}
 
 class ResultsReadingTakesNoLockTest : public QObject {
     Q_OBJECT
@@ -37,15 +25,15 @@ class ResultsReadingTakesNoLockTest : public QObject {
             "Имя:Вася Дата:05.03.2024 07:08:09 Прошел! не жулил! Счет:400 Сложность:60";
         writeBytes("Rating.dat", writeRtfDocument({line}));
 
-        flockCalls = 0;
+        resetFlockCalls();
         const LoadedResults loaded = loadResultsFile("Rating.dat");
         QVERIFY(loaded.table);
         QCOMPARE(loaded.table->results().size(), 1u);
-        QCOMPARE(flockCalls, 0);
+        QCOMPARE(flockCalls(), 0);
 
         // The counting works: the save does take the lock.
         SaveRating("Rating.dat", line);
-        QVERIFY(flockCalls > 0);
+        QVERIFY(flockCalls() > 0);
     }
 };
 

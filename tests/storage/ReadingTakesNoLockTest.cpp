@@ -3,6 +3,7 @@
 // takes none, so a reader never waits for a save and never makes one wait.
 // The test stands between the code and the C library's flock, and counts.
 
+#include "FlockCounter.h"
 #include "LoadRatingLines.h"
 #include "RtfWriter.h"
 #include "SaveRating.h"
@@ -10,21 +11,8 @@
 
 #include <QTest>
 
-#include <dlfcn.h>
-#include <sys/file.h>
-
 using namespace plimtok;
 using namespace plimtok::test;
-
-namespace {
-int flockCalls = 0;
-} // namespace
-
-extern "C" int flock(int fd, int operation) noexcept {
-    static const auto Real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
-    ++flockCalls;
-    return Real(fd, operation);
-}
 
 class ReadingTakesNoLockTest : public QObject {
     Q_OBJECT
@@ -35,12 +23,12 @@ class ReadingTakesNoLockTest : public QObject {
         QVERIFY(folder.isValid());
         writeBytes("Rating.dat", writeRtfDocument({"Имя:Вася", "Имя:Петя"}));
 
-        flockCalls = 0;
+        resetFlockCalls();
         QCOMPARE(loadRatingLines("Rating.dat"), (std::vector<std::string>{"Имя:Вася", "Имя:Петя"}));
-        QCOMPARE(flockCalls, 0);
+        QCOMPARE(flockCalls(), 0);
 
         SaveRating("Rating.dat", "Имя:Оля");
-        QVERIFY(flockCalls > 0);
+        QVERIFY(flockCalls() > 0);
         QCOMPARE(loadRatingLines("Rating.dat"),
                  (std::vector<std::string>{"Имя:Вася", "Имя:Петя", "Имя:Оля"}));
     }
