@@ -58,6 +58,8 @@ void MainWindow::connectEvents() {
     on(p.pauseAction, &QAction::triggered, [this] { game_.pauseGame(); });
     on(p.switchPictureSetAction, &QAction::triggered, [this] {
         display_.switchPictureSet();
+        // Not a rule, but a watched replay shows the pictures the player saw.
+        game_.recording().pictureSet(display_.GraphicsMode);
         game_.pauseGame();
     });
     on(p.showLevelEntryAction, &QAction::triggered, [this] { showLevelEntry(); });

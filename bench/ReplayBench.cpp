@@ -30,6 +30,7 @@ void checkAnHour(benchmark::State& run) {
 BENCHMARK(checkAnHour)
     ->ArgsProduct({{1, 30, 50, 70}, {30, 100}})
     ->Args({99, 30})
+    ->Args({99, 100})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

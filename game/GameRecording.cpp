@@ -101,6 +101,11 @@ void GameRecording::failure(HostCall call, const std::string& message) {
     appendText(bytes_, message);
 }
 
+void GameRecording::pictureSet(int shownSet) {
+    if (enabled_ && shownSet >= 0 && shownSet < PictureSets)
+        begin(RecordKind::PictureSet, static_cast<std::uint8_t>(shownSet));
+}
+
 std::string GameRecording::records() const {
     std::string all = bytes_;
     if (runLength_ > 0)

@@ -32,7 +32,14 @@ enum class RecordKind : std::uint8_t {
     Name = 5,
     // A call on the window that failed; small: a HostCall, then the message.
     Failure = 6,
+    // The player switched the picture set; small: the set now shown, in the
+    // window's own numbering (below PictureSets). The rules never see it:
+    // it is kept so that a watched game shows the pictures the player saw.
+    PictureSet = 7,
 };
+
+// The window has two picture sets.
+inline constexpr std::uint8_t PictureSets = 2;
 
 enum class RecordedCommand : std::uint8_t {
     // A redraw found no stars left and ran the victory.
@@ -104,6 +111,8 @@ class GameRecording {
     void answer(BoxAnswer answer);
     void name(const std::string& playerName);
     void failure(HostCall call, const std::string& message);
+    // The window switched to another picture set (below PictureSets).
+    void pictureSet(int shownSet);
 
     // The records so far, an open run of ticks included.
     std::string records() const;

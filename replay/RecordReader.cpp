@@ -16,7 +16,10 @@ Record RecordReader::take() {
 }
 
 void RecordReader::readNext() {
-    next_ = Record{};
+    // Field by field: a fresh Record a record costs a tenth of a replay's reading.
+    next_.number = 0;
+    next_.text.clear();
+    next_.decimalSeparator = '.';
     if (in_.atEnd()) {
         hasNext_ = false;
         return;
@@ -65,6 +68,9 @@ void RecordReader::readNext() {
         break;
     case RecordKind::Failure:
         whole = next_.small <= static_cast<std::uint8_t>(HostCall::SaveRating) && in_.text(text);
+        break;
+    case RecordKind::PictureSet:
+        whole = next_.small < PictureSets;
         break;
     default:
         whole = false;

@@ -198,6 +198,10 @@ void ReplayRun::dispatch(const Record& record) {
     case RecordKind::LevelEntry:
         runGuarded(0, [&] { game.setLevelFromEntry(record.text, record.decimalSeparator); });
         return;
+    case RecordKind::PictureSet:
+        // Only the window shows it; the rules go on as they were.
+        pictureSet_ = record.small;
+        return;
     case RecordKind::Command:
         break;
     default:

@@ -56,6 +56,10 @@ class ReplayRun {
     // Why the replay stopped before its save: empty when it did not.
     const std::string& divergence() const { return divergence_; }
 
+    // The picture set the player last switched to, in the window's own
+    // numbering; nothing before the first switch. The rules never see it.
+    const std::optional<int>& pictureSet() const { return pictureSet_; }
+
   private:
     class Host;
     friend class Host;
@@ -83,6 +87,7 @@ class ReplayRun {
     // last: a box can only open on the last tick of its run.
     std::vector<std::uint64_t> ticksLeftInRuns_;
     std::optional<SaveReached> save_;
+    std::optional<int> pictureSet_;
     std::string divergence_;
     bool finished_ = false;
 };

@@ -13,6 +13,7 @@ run_packages=(
     fonts-dejavu-core   # Cyrillic glyphs for the Russian texts on a bare machine
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
+    zlib1g-dev          # squeezes the records of a replay file
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules

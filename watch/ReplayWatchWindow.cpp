@@ -33,15 +33,15 @@ ReplayWatchWindow::ReplayWatchWindow(const std::string& records, QWidget* parent
     boardView = new PictureView(field);
     boardView->setObjectName("BoardArea");
     boardView->setGeometry(BoardDisplay::BoardRect);
-    auto* title = new PictureView(field);
-    title->setGeometry(BoardDisplay::BoardRect);
+    titleView = new PictureView(field);
+    titleView->setGeometry(BoardDisplay::BoardRect);
     auto* arrow = new PictureView(field);
     arrow->hide();
     auto* explosion = new ExplosionLayer(field);
     explosion->setGeometry(field->rect());
     const BoardDisplay::StatusFields fields{*statusField(field, 8), *statusField(field, 38),
                                             *statusField(field, 68), *statusField(field, 98)};
-    display_ = std::make_unique<BoardDisplay>(*boardView, *title, *arrow, *explosion, fields);
+    display_ = std::make_unique<BoardDisplay>(*boardView, *titleView, *arrow, *explosion, fields);
 
     caption = new QLabel(this);
     caption->setObjectName("Caption");
@@ -110,7 +110,13 @@ void ReplayWatchWindow::playTicks(std::uint64_t ticks) {
     draw();
 }
 
+void ReplayWatchWindow::followPictureSet() {
+    if (run_->pictureSet())
+        display_->GraphicsMode = *run_->pictureSet();
+}
+
 void ReplayWatchWindow::draw() {
+    followPictureSet();
     try {
         display_->drawFrame(run_->state());
     } catch (const PlatformError& error) {
@@ -123,6 +129,8 @@ void ReplayWatchWindow::showMessage(const std::string& text) {
 }
 
 void ReplayWatchWindow::showTitle() {
+    // The pause that follows a switch shows the new set's title.
+    followPictureSet();
     display_->showTitle();
 }
 

@@ -18,9 +18,10 @@ namespace plimtok {
 
 // Plays a replay at the pace it was recorded, on the game's own board
 // display: the cell pictures and the title are read from the current folder
-// as the game reads them. The replay has rules of its own that only the
-// recording drives: no key pressed here reaches them. Boxes do not open;
-// what they said and how they were answered shows as a caption below.
+// as the game reads them, from the picture set the player had switched to.
+// The replay has rules of its own that only the recording drives: no key
+// pressed here reaches them. Boxes do not open; what they said and how they
+// were answered shows as a caption below.
 class ReplayWatchWindow : public QWidget, private GameHost {
     Q_OBJECT
   public:
@@ -40,11 +41,14 @@ class ReplayWatchWindow : public QWidget, private GameHost {
 
     const ReplayRun& run() const { return *run_; }
     PictureView* boardView;
+    PictureView* titleView;
     QLabel* caption;
     QPushButton* pauseButton;
 
   private:
     void advance();
+    // Shows the picture set the player had switched to by this point.
+    void followPictureSet();
     void draw();
 
     // GameHost: what the replay shows.

@@ -58,6 +58,9 @@ class ReplayOfASaveTest : public WindowTest {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         playAShortGame(form, answerer);
         form.parts().saveResultAction->trigger();
+        // The other picture set is in the replay too; the check takes no notice.
+        form.parts().switchPictureSetAction->trigger();
+        QTest::mouseClick(form.parts().startArrow, Qt::LeftButton, {}, QPoint(40, 15));
         emit form.parts().tickTimer->timeout();
         form.parts().saveResultAction->trigger();
 

@@ -2,6 +2,7 @@
 // A saved line and its replay, changed one way at a time: each change must
 // get its own status, and only the untouched pair may count as checked.
 
+#include "Fnv1a.h"
 #include "PlatformError.h"
 #include "RecordReader.h"
 #include "ReplayCheck.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <iterator>
 
 using namespace plimtok;
 
@@ -199,7 +201,8 @@ class ReplayTamperTest : public QObject {
         case Change::OtherFormatVersion:
             rawFile = true;
             fileBytes = encodeReplay(replay);
-            fileBytes[ReplayFile::Magic.size()] = 2;
+            // A version this program does not know, as a later release writes it.
+            fileBytes[ReplayFile::Magic.size()] = ReplayFile::CurrentFormatVersion + 1;
             break;
         case Change::OtherRulesVersion:
             ++replay.rulesVersion;
@@ -230,6 +233,80 @@ class ReplayTamperTest : public QObject {
                                      QString::fromStdString(check.reason))));
         if (status == ReplayStatus::Mismatch)
             QVERIFY(!check.reason.empty());
+    }
+
+    // Players keep the replays the first release wrote, records unsqueezed:
+    // they still check, and a changed byte in them still shows.
+    void aReplayOfTheFirstFormatStillChecks() {
+        std::ifstream file(PLIMTOK_VERSION1_REPLAY, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        QVERIFY(!bytes.empty());
+        ReplayFile replay;
+        QCOMPARE(decodeReplay(bytes, replay), ReplayReading::Read);
+        QCOMPARE(replay.formatVersion, ReplayFile::PlainRecordsVersion);
+        QCOMPARE(checkReplay(replay.line, bytes).status, ReplayStatus::Checked);
+
+        // Written again, it takes the current format and checks the same.
+        const std::string rewritten = encodeReplay(replay);
+        QCOMPARE(rewritten[ReplayFile::Magic.size()], char{ReplayFile::CurrentFormatVersion});
+        QCOMPARE(checkReplay(replay.line, rewritten).status, ReplayStatus::Checked);
+
+        std::string changed = bytes;
+        changed[changed.size() / 2] ^= 0x01;
+        QCOMPARE(checkReplay(replay.line, changed).status, ReplayStatus::Mismatch);
+    }
+
+    // The squeezed records must unpack to exactly the length the file gives:
+    // a block that was swapped, cut or given the wrong length is damage, even
+    // with the file's checksum made to fit.
+    void squeezedRecordsThatDoNotUnpackAreDamage_data() {
+        QTest::addColumn<int>("lengthChange");
+        QTest::addColumn<bool>("cutBlock");
+        QTest::newRow("as written") << 0 << false;
+        QTest::newRow("one byte more promised") << 1 << false;
+        QTest::newRow("one byte less promised") << -1 << false;
+        QTest::newRow("block cut short") << 0 << true;
+    }
+
+    void squeezedRecordsThatDoNotUnpackAreDamage() {
+        QFETCH(int, lengthChange);
+        QFETCH(bool, cutBlock);
+        SavingHost host;
+        host.game.startOrResume();
+        for (int tick = 0; tick < 40; ++tick) {
+            host.game.KeyDown(tick % 2 == 0 ? 40 : 38);
+            host.game.BoardTick();
+        }
+        host.game.saveResult();
+        const std::string written = encodeReplay(host.replay);
+
+        // Rebuilt by hand: the header and line as written, then the records' length
+        // and block, the state hash and a checksum that fits.
+        ReplayFile read;
+        QCOMPARE(decodeReplay(written, read), ReplayReading::Read);
+        QCOMPARE(read.records, host.replay.records);
+        std::string head(ReplayFile::Magic);
+        head += written.substr(ReplayFile::Magic.size(), 4);
+        appendText(head, host.replay.line);
+        std::string rest = written.substr(head.size());
+        VarintReader in(rest);
+        std::uint64_t length = 0;
+        std::string_view block;
+        QVERIFY(in.varint(length) && in.text(block));
+        QCOMPARE(length, host.replay.records.size());
+        std::string forged = head;
+        appendVarint(forged,
+                     static_cast<std::uint64_t>(static_cast<long long>(length) + lengthChange));
+        appendText(forged, cutBlock ? block.substr(0, block.size() - 1) : block);
+        forged += rest.substr(in.position(), 8);
+        const std::uint64_t checksum = hashOf(forged);
+        for (int i = 0; i < 8; ++i)
+            forged.push_back(static_cast<char>((checksum >> (8 * i)) & 0xff));
+        if (lengthChange == 0 && !cutBlock)
+            QCOMPARE(forged, written);
+        ReplayFile forgedRead;
+        QCOMPARE(decodeReplay(forged, forgedRead),
+                 lengthChange == 0 && !cutBlock ? ReplayReading::Read : ReplayReading::Damaged);
     }
 };
 
