@@ -91,9 +91,9 @@ class LineSink {
 ResultTable readRichText(std::string_view bytes, const RatingLimits& limits,
                          const FirstBlock* firstBlock) {
     ResultTableBuilder builder;
-    // A paragraph takes at least the five bytes of "\par "; room never
-    // written costs no memory.
-    builder.reserve(std::min(bytes.size() / 5 + 1, limits.lines), bytes.size());
+    // Most paragraphs take more than the four bytes of "\par"; room never
+    // written costs no memory, and a document of more only costs a copy.
+    builder.reserve(std::min(bytes.size() / 4 + 1, limits.lines), bytes.size());
     LineSink sink(builder, firstBlock, limits.lines);
     forEachRatingLine(
         bytes, [&sink](std::string&& line) { sink(std::move(line)); }, limits);

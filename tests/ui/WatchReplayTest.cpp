@@ -207,12 +207,12 @@ class WatchReplayTest : public QObject {
         };
         QString wrong = shownAfter(3, CellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(watch.run().pictureSet(), std::optional<int>{});
+        QVERIFY(!watch.run().pictureSet().has_value());
         // The fourth tick comes after the switch and its pause: the pause's
         // title was read from the new set.
         wrong = shownAfter(4, AlternateCellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(watch.run().pictureSet(), std::optional<int>{AlternateGraphics});
+        QCOMPARE(watch.run().pictureSet().value_or(-1), static_cast<int>(AlternateGraphics));
         QCOMPARE(watch.titleView->picture().pixel(450, 300), AlternateTitleColour);
         wrong = shownAfter(6, AlternateCellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
