@@ -29,7 +29,7 @@ using namespace plimtok;
 // A level-7 board in play, the same for both frames.
 const GameState& boardInPlay() {
     static const GameState InPlay = [] {
-        bench::NullHost host;
+        test::NullHost host;
         Game game(host);
         bench::playInto(game, 7, 40);
         return game.state;
@@ -95,7 +95,7 @@ void setCounters(GameState& state, std::int32_t frame) {
 // A frame right after a board tick: every cell that moved is drawn again.
 void redrawAfterTick(benchmark::State& run) {
     DisplayInWindow shown;
-    bench::NullHost host;
+    test::NullHost host;
     Game game(host);
     game.state = boardInPlay();
     std::int32_t frame = 0;
@@ -115,7 +115,7 @@ BENCHMARK(redrawAfterTick)->Unit(benchmark::kMicrosecond);
 void redrawInPlay(benchmark::State& run) {
     constexpr int FramesPerTick = bench::FramesPerTickAtLevel7;
     DisplayInWindow shown;
-    bench::NullHost host;
+    test::NullHost host;
     Game game(host);
     game.state = boardInPlay();
     std::int32_t frame = 0;

@@ -14,7 +14,7 @@ namespace plimtok::bench {
 namespace {
 
 // The window of the hour: it keeps the replay of its save.
-class SavingHost : public NullHost {
+class SavingHost : public test::NullHost {
   public:
     explicit SavingHost(std::string dateText) : dateText_(std::move(dateText)) {}
     Game game{*this};

@@ -69,7 +69,7 @@ std::string checkRedrawAgainstEveryCellPainting() {
                          BoardDisplay::StatusFields{level, score, time, stars});
     QImage expected = board->picture().copy();
 
-    NullHost host;
+    test::NullHost host;
     Game game(host);
     playInto(game, 7, 40);
     std::string failure;

@@ -8,7 +8,7 @@
 namespace {
 
 void boardTickAtLevel7(benchmark::State& run) {
-    plimtok::bench::NullHost host;
+    plimtok::test::NullHost host;
     plimtok::Game game(host);
     plimtok::bench::playInto(game, 7, 40);
     for ([[maybe_unused]] auto _ : run) {

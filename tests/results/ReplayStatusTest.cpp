@@ -5,6 +5,7 @@
 // can be watched.
 
 #include "Game.h"
+#include "NullHost.h"
 #include "ReplayFolder.h"
 #include "ReplayWatchWindow.h"
 #include "ResultsTableModel.h"
@@ -25,19 +26,11 @@ using namespace plimtok::test;
 namespace {
 
 // A window that types a name and keeps its saved replay where the game does.
-class SavingHost : public GameHost {
+class SavingHost : public NullHost {
   public:
     Game game{*this};
     std::string line;
 
-    void setTickInterval(std::uint32_t) override {}
-    void startTimers() override {}
-    void stopTimers() override {}
-    void showMessage(const std::string&) override {}
-    bool askOkCancel(const std::string&, const std::string&) override { return false; }
-    void showTitle() override {}
-    void hideTitle() override {}
-    void drawExplosion(int, int) override {}
     void askPlayerName() override { game.state.PlayerName = "Ann"; }
     void saveRating() override {
         const GameState& state = game.state;

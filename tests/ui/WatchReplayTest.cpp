@@ -7,6 +7,7 @@
 
 #include "BmpFixture.h"
 #include "Game.h"
+#include "NullHost.h"
 #include "ReplayWatchWindow.h"
 #include "ScratchFolder.h"
 
@@ -74,21 +75,12 @@ QString cellsDrawnWrong(const QImage& drawn, const GameState& state,
 
 // A window that types a name, answers nothing else and remembers the rules'
 // state after every tick.
-class PlayingHost : public GameHost {
+class PlayingHost : public NullHost {
   public:
     Game game{*this};
     std::vector<GameState> afterTick;
 
-    void setTickInterval(std::uint32_t) override {}
-    void startTimers() override {}
-    void stopTimers() override {}
-    void showMessage(const std::string&) override {}
-    bool askOkCancel(const std::string&, const std::string&) override { return false; }
-    void showTitle() override {}
-    void hideTitle() override {}
-    void drawExplosion(int, int) override {}
     void askPlayerName() override { game.state.PlayerName = "Ann"; }
-    void saveRating() override {}
 
     void tick() {
         game.BoardTick();

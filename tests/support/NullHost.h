@@ -3,10 +3,11 @@
 
 #include "GameHost.h"
 
-namespace plimtok::bench {
+namespace plimtok::test {
 
 // A window that does nothing: the rules run at full speed with no boxes,
-// timers or pictures behind them.
+// timers or pictures behind them. Tests and benchmarks derive from it for a
+// window that does one thing.
 class NullHost : public GameHost {
   public:
     void setTickInterval(std::uint32_t) override {}
@@ -21,4 +22,4 @@ class NullHost : public GameHost {
     void saveRating() override {}
 };
 
-} // namespace plimtok::bench
+} // namespace plimtok::test
