@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -178,9 +179,7 @@ ResultTable readPlainText(PageBuffer& buffer, std::size_t filled, const RatingLi
     return builder.finish();
 }
 
-} // namespace
-
-LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits,
+LoadedResults readResultsFile(const std::string& path, const RatingLimits& limits,
                               const FirstBlock* firstBlock, const LoadedResults* previous) {
     // The file a save would extend, its links followed as the save follows
     // them (loadRatingLines reads it the same way, into a vector of lines).
@@ -266,6 +265,19 @@ LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limit
         return failed(Problem::OverLimits, error.what());
     } catch (const TooManyLines&) {
         return failed(Problem::OverLimits, errors::FailedToLoadStream);
+    }
+}
+
+} // namespace
+
+LoadedResults loadResultsFile(const std::string& path, const RatingLimits& limits,
+                              const FirstBlock* firstBlock, const LoadedResults* previous) {
+    // A machine short of memory shows a sentence too, never a crash of the
+    // reading thread.
+    try {
+        return readResultsFile(path, limits, firstBlock, previous);
+    } catch (const std::bad_alloc&) {
+        return failed(Problem::Unreadable, "Out of memory");
     }
 }
 
