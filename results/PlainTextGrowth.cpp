@@ -2,6 +2,7 @@
 #include "PlainTextGrowth.h"
 
 #include "PlatformError.h"
+#include "ReadWholeFile.h"
 #include "StorageErrors.h"
 #include "Utf8.h"
 
@@ -24,7 +25,7 @@ bool hasByteBeyondAscii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Reads up to `bytes.size()` bytes, fewer only at the end of the file.
+// Reads `size` bytes into `into`, fewer only at the end of the file.
 std::size_t readFully(int fd, char* into, std::size_t size) {
     std::size_t filled = 0;
     while (filled < size) {
@@ -110,16 +111,8 @@ std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before
         return std::nullopt;
 
     // What was added, up to the limit.
-    const auto most = static_cast<std::size_t>(limits.bytes);
-    std::string added;
-    for (;;) {
-        const std::size_t got = readFully(fd, chunk.data(), Step);
-        if (before.size + added.size() + got > most)
-            throw TooManyLines();
-        added.append(chunk.data(), got);
-        if (got < Step)
-            break;
-    }
+    const std::string added =
+        readWholeFile(fd, 0, limits.bytes - static_cast<long long>(before.size));
     if (added.empty() || added.find('\0') != std::string::npos)
         return std::nullopt;
 

@@ -49,8 +49,8 @@ PlainTextRead plainTextReadOf(std::string_view bytes);
 // added, and in `after` the read for the next time. Nothing when the file
 // must be read whole: its first bytes changed, it holds fewer or a zero
 // byte, its last line was unfinished, or the new lines change how the
-// whole file decodes. Throws TooManyLines past the limits, and
-// PlatformError when a read fails.
+// whole file decodes. Throws TooManyLines past the line limit, and
+// PlatformError when a read fails or the file grows past the byte limit.
 std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before,
                                              const ResultTable& beforeTable,
                                              const RatingLimits& limits, PlainTextRead& after);
