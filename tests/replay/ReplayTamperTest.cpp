@@ -3,6 +3,7 @@
 // get its own status, and only the untouched pair may count as checked.
 
 #include "Fnv1a.h"
+#include "NullHost.h"
 #include "PlatformError.h"
 #include "RecordReader.h"
 #include "ReplayCheck.h"
@@ -22,20 +23,13 @@ namespace {
 
 // A window that types "Вася" into the name dialog and keeps the replay of
 // every save, as the game's own window does.
-class SavingHost : public GameHost {
+class SavingHost : public test::NullHost {
   public:
     Game game{*this};
     std::string line;
     ReplayFile replay;
 
-    void setTickInterval(std::uint32_t) override {}
-    void startTimers() override {}
-    void stopTimers() override {}
-    void showMessage(const std::string&) override {}
     bool askOkCancel(const std::string&, const std::string&) override { return true; }
-    void showTitle() override {}
-    void hideTitle() override {}
-    void drawExplosion(int, int) override {}
     void askPlayerName() override { game.state.PlayerName = "Вася"; }
     void saveRating() override {
         line = test::lineFor(game.state, 1);
