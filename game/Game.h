@@ -24,7 +24,7 @@ enum VirtualKey : int {
 // event handlers; the rules call back only through GameHost.
 // The rules' own operations keep the names the game was designed with
 // (SetupLevel, BoardTick, CheckVictory, ...); the commands around them are
-// named in the house style (README, "Naming"). The entry points the window
+// named in the house style (docs/building.md, "Naming"). The entry points the window
 // calls write themselves into the recording, and the window's answers are
 // written down on their way back, so the recording plays the game again
 // exactly.
