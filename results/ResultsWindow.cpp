@@ -2,7 +2,7 @@
 #include "ResultsWindow.h"
 
 #include "OtherLinesModel.h"
-#include "RatingLine.h"
+#include "RatingDateTime.h"
 #include "ReplayFile.h"
 #include "ReplayFolder.h"
 #include "ReplayStatusChecker.h"

@@ -54,10 +54,9 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
     ScratchFolder folder;
     // A heading typed into the file, then two saves by the game.
     writeBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
-    SaveRating("Rating.dat", formatRatingLine({"Вася Пупкин", texts::PassMarkNotPassed, 250, 51},
-                                              "05.03.2024 07:08:09"));
     SaveRating("Rating.dat",
-               formatRatingLine({" ", texts::PassMarkPassed, -32768, 255}, "3/5/24 7:08:09 PM"));
+               formatRatingLine({"Вася Пупкин", "05.03.2024 07:08:09", false, 250, 51}));
+    SaveRating("Rating.dat", formatRatingLine({" ", "3/5/24 7:08:09 PM", true, -32768, 255}));
     writeBytes("Rating.rtf", readBytes("Rating.dat"));
 
     const QString abiword = QStandardPaths::findExecutable("abiword");
@@ -84,10 +83,9 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
 
 void ResultsTsvTest::tabsLineBreaksAndBackslashesStayInTheirFields() {
     ScratchFolder folder;
-    writeBytes(
-        "Rating.dat",
-        writeRatingLines({formatRatingLine({"a\tb\\c", texts::PassMarkPassed, 1, 2}, "05.03.2024"),
-                          "заметка\tс табуляцией\nи переносом"}));
+    writeBytes("Rating.dat",
+               writeRatingLines({formatRatingLine({"a\tb\\c", "05.03.2024", true, 1, 2}),
+                                 "заметка\tс табуляцией\nи переносом"}));
     const Run run = tsv({"Rating.dat"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, Header + "результат\ta\\tb\\\\c\t05.03.2024\tПрошел!\t1\t2\n"
