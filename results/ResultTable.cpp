@@ -160,7 +160,11 @@ QString ResultTable::dateText(const Result& result) const {
 }
 
 QString ResultTable::text(const OtherLine& line) const {
-    return fromUtf8(std::string_view(texts_).substr(line.textAt, line.textLength));
+    return fromUtf8(textUtf8(line));
+}
+
+std::string_view ResultTable::textUtf8(const OtherLine& line) const {
+    return std::string_view(texts_).substr(line.textAt, line.textLength);
 }
 
 std::string_view ResultTable::nameUtf8(std::uint32_t nameId) const {
