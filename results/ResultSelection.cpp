@@ -108,13 +108,14 @@ void ResultSelection::select(const std::vector<int>& sourceRows) {
     // Runs of neighbouring rows as one range each.
     QItemSelection selection;
     const int lastColumn = shownResults_.columnCount() - 1;
-    for (int first = 0; first < shownRows; ++first) {
-        if (!shown[static_cast<std::size_t>(first)])
+    for (std::size_t first = 0; first < shown.size(); ++first) {
+        if (!shown[first])
             continue;
-        int last = first;
-        while (last + 1 < shownRows && shown[static_cast<std::size_t>(last + 1)])
+        std::size_t last = first;
+        while (last + 1 < shown.size() && shown[last + 1])
             ++last;
-        selection.select(shownResults_.index(first, 0), shownResults_.index(last, lastColumn));
+        selection.select(shownResults_.index(static_cast<int>(first), 0),
+                         shownResults_.index(static_cast<int>(last), lastColumn));
         first = last;
     }
     table_.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
