@@ -6,23 +6,21 @@
 
 #include <QWidget>
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <memory>
 
 class QCheckBox;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QTableView;
-class QTimer;
 
 namespace plimtok {
 
 class OtherLinesModel;
+class RatingFileWatch;
 class ReplayStatusChecker;
 class ReplayWatchWindow;
+class ResultSelection;
 class ResultsLoader;
 class ResultsTableModel;
 class ResultsViewModel;
@@ -58,7 +56,8 @@ class ResultsWindow : public QWidget {
 
     // Opens a window that plays the replay of the shown row, when its line
     // was checked; the pictures come from the rating file's folder, the game
-    // folder. Returns the window, or nothing.
+    // folder. Returns the window, or nothing, and then the window's sentence
+    // says why.
     ReplayWatchWindow* watchRow(int shownRow);
 
   signals:
@@ -70,39 +69,27 @@ class ResultsWindow : public QWidget {
     void replaysChecked();
 
   private:
-    // What identifies a result across reads of the file, whose lines may
-    // have moved.
-    struct ResultIdentity {
-        std::string name;
-        std::string dateText;
-        std::int16_t score;
-        std::uint8_t level;
-        bool passed;
-    };
-
-    void scheduleReload();
-    void watchFile();
+    void setUpTable();
+    void setUpOtherLines();
+    void layOut();
+    void connectParts();
     void showFirstBlock(const std::shared_ptr<const ResultTable>& table);
     void showLoaded(const LoadedResults& loaded);
-    void rememberSelection();
-    void restoreSelection(bool scrollToNewest);
     void updateMessage();
-    std::optional<ResultIdentity> identityOfSourceRow(int sourceRow) const;
-    int sourceRowOf(const ResultIdentity& identity) const;
-    void setInitialColumnWidths();
 
     ReplayStatusChecker* checker_;
     QString fileName_;
     RatingLimits limits_;
     LoadedResults::Problem problem_ = LoadedResults::Problem::None;
     QString problemSentence_;
+    // Why the result double-clicked last cannot be watched, until the next read.
+    QString notWatched_;
 
     ResultsLoader* loader_;
     ResultsTableModel* fileResults_;
     ResultsViewModel* shownResults_;
     OtherLinesModel* otherLinesModel_;
-    QFileSystemWatcher* watcher_;
-    QTimer* reloadDelay_;
+    RatingFileWatch* fileWatch_;
 
     QLineEdit* search_;
     QCheckBox* bestOnly_;
@@ -111,8 +98,7 @@ class ResultsWindow : public QWidget {
     QLabel* otherLinesTitle_;
     QListView* otherLinesList_;
 
-    std::optional<ResultIdentity> selected_;
-    std::optional<ResultIdentity> newest_;
+    std::unique_ptr<ResultSelection> selection_;
 };
 
 } // namespace plimtok
