@@ -4,7 +4,8 @@
 #include "OtherLinesModel.h"
 #include "RatingLine.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFinder.h"
+#include "ReplayFolderPath.h"
 #include "ReplayStatusChecker.h"
 #include "ReplayWatchWindow.h"
 #include "ResultColumn.h"
@@ -156,8 +157,8 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     connect(loader_, &ResultsLoader::firstBlockLoaded, this, &ResultsWindow::showFirstBlock);
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
     connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
-    connect(checker_, &ReplayStatusChecker::finished, this, [this](const ResultTable* table) {
-        if (table != fileResults_->table().get())
+    connect(checker_, &ReplayStatusChecker::finished, this, [this](std::uint64_t generation) {
+        if (generation != checker_->generation())
             return;
         // Rows sorted by their replays' statuses move once all are known,
         // not at every batch.
@@ -201,6 +202,8 @@ void ResultsWindow::watchFile() {
 // The newest result, the lines that are not results and the replays wait
 // for the whole file; the rows can be sorted, searched and selected already.
 void ResultsWindow::showFirstBlock(const std::shared_ptr<const ResultTable>& table) {
+    // The statuses of the table before belong to it alone.
+    checker_->stop();
     fileResults_->setTable(table, false);
     restoreSelection(false);
     updateMessage();
@@ -213,7 +216,7 @@ void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     problem_ = loaded.problem;
     problemSentence_ = loaded.sentence(fileName_, limits_);
     fileResults_->setTable(loaded.table);
-    checker_->check(loaded.table);
+    fileResults_->expectStatuses(checker_->check(loaded.table));
     otherLinesModel_->setTable(loaded.table);
     const bool others = loaded.table && !loaded.table->otherLines().empty();
     otherLinesTitle_->setVisible(others);
@@ -371,10 +374,10 @@ ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
         return nullptr;
     const auto& table = fileResults_->table();
     ReplayFinder replays(replayFolderPath());
-    const std::optional<std::string> bytes =
+    const std::optional<FoundReplay> found =
         replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(row)]));
     ReplayFile replay;
-    if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
+    if (!found || decodeReplay(found->bytes, replay) != ReplayReading::Read)
         return nullptr;
     // The game reads its pictures from its own folder, where it keeps the
     // rating file; the watching board reads them the same way.

@@ -6,8 +6,8 @@
 
 #include "Game.h"
 #include "NullHost.h"
-#include "ReplayFolder.h"
 #include "ReplayWatchWindow.h"
+#include "ReplayWriting.h"
 #include "ResultsTableModel.h"
 #include "ResultsViewModel.h"
 #include "ResultsWindow.h"
