@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 using namespace plimtok;
@@ -164,6 +165,29 @@ class RecordedRunsTest : public QObject {
         if (refused)
             QVERIFY2(check.reason.find("more ticks than fit in their time") != std::string::npos,
                      check.reason.c_str());
+    }
+
+    // A check told to stop stops inside the replay it plays, not after it:
+    // the window's next check never waits for the one before.
+    void aCheckToldToStopStopsInsideItsReplay() {
+        PacedHost host;
+        host.game.startOrResume();
+        for (int i = 0; i < 300; ++i) {
+            host.ticks(3);
+            host.now += 100;
+            host.game.KeyDown(i % 2 == 0 ? 40 : 38);
+        }
+        host.game.saveResult();
+        const std::string bytes = encodeReplay(host.replay);
+        QCOMPARE(checkReplay(host.replay.line, bytes).status, ReplayStatus::Checked);
+
+        const std::atomic<bool> stop{true};
+        QCOMPARE(checkReplay(host.replay.line, bytes, &stop).status, ReplayStatus::None);
+        ReplayRun run(host.replay.records);
+        run.runToEnd(&stop);
+        QVERIFY(run.stopped());
+        QVERIFY(!run.save());
+        QCOMPARE(run.ticksPlayed(), std::uint64_t{0});
     }
 
     // A few bytes that ask for more ticks than a day of play holds, or than
