@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlainTextGrowth.h"
 
+#include "LongLines.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -115,11 +116,15 @@ std::optional<ResultTable> readAppendedLines(BoundedFile& file, const PlainTextR
     // Every line but the last ends in a line break: no more lines than bytes.
     ResultTableBuilder builder(beforeTable, added.size(), 2 * added.size());
     std::size_t lines = beforeTable.lineCount();
-    forEachPlainTextLine(added, after.encoding, limits.lines, [&](std::string&& line) {
-        if (lines++ == limits.lines)
-            throw TooManyLines();
-        builder.add(line);
-    });
+    forEachPlainTextLine(added, after.encoding, limits.lines, LongestGameLineBytes, CutLineBytes,
+                         [&](std::string&& line, bool cut) {
+                             if (lines++ == limits.lines)
+                                 throw TooManyLines();
+                             if (cut)
+                                 builder.addOtherLine(line);
+                             else
+                                 builder.add(line);
+                         });
     return builder.finish();
 }
 

@@ -2,6 +2,7 @@
 #include "ResultsFile.h"
 
 #include "BoundedFile.h"
+#include "LongLines.h"
 #include "PageBuffer.h"
 #include "PlainTextReader.h"
 #include "PlatformError.h"
@@ -70,24 +71,31 @@ class LineSink {
             first_.emplace();
     }
 
-    void operator()(std::string&& line) {
+    void operator()(std::string&& line, bool cut = false) {
         // A file of blank lines holds many more than the limit: stop at once
         // rather than gathering them.
         if (count_ == maxLines_)
             throw TooManyLines();
-        builder_.add(line);
+        add(builder_, line, cut);
         if (first_) {
             if (count_ == firstBlock_->lines) {
                 firstBlock_->show(std::make_shared<const ResultTable>(first_->finish()));
                 first_.reset();
             } else {
-                first_->add(line);
+                add(*first_, line, cut);
             }
         }
         ++count_;
     }
 
   private:
+    static void add(ResultTableBuilder& builder, std::string_view line, bool cut) {
+        if (cut)
+            builder.addOtherLine(line);
+        else
+            builder.add(line);
+    }
+
     ResultTableBuilder& builder_;
     const FirstBlock* firstBlock_;
     std::size_t maxLines_;
@@ -114,7 +122,7 @@ void readPlainPart(PageBuffer& buffer, std::size_t begin, std::size_t end,
                    PlainTextEncoding encoding, LineSink& sink) {
     constexpr std::size_t Step = std::size_t{1} << 20;
     const std::string_view bytes(buffer.data(), end);
-    const auto handOver = [&sink](std::string&& line) { sink(std::move(line)); };
+    const auto handOver = [&sink](std::string&& line, bool cut) { sink(std::move(line), cut); };
     while (begin < end) {
         std::size_t next = end;
         if (end - begin > Step) {
@@ -125,7 +133,8 @@ void readPlainPart(PageBuffer& buffer, std::size_t begin, std::size_t end,
                 next = feed + 1;
         }
         forEachPlainTextLine(bytes.substr(begin, next - begin), encoding,
-                             std::numeric_limits<std::size_t>::max(), handOver);
+                             std::numeric_limits<std::size_t>::max(), LongestGameLineBytes,
+                             CutLineBytes, handOver);
         buffer.release(begin, next);
         begin = next;
     }
