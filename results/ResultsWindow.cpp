@@ -3,6 +3,7 @@
 
 #include "OtherLinesModel.h"
 #include "RatingLine.h"
+#include "ReloadPacer.h"
 #include "ReplayFile.h"
 #include "ReplayFinder.h"
 #include "ReplayFolderPath.h"
@@ -32,7 +33,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +46,8 @@ namespace {
 // A save replaces the file with a rename, an editor may write it in several
 // steps: the read waits for the changes to settle this long.
 constexpr int ReloadDelayMs = 150;
+// A file that never stops changing is still read again this often.
+constexpr int LongestReloadWaitMs = 1000;
 
 // The other lines get a few rows of room; they are rarely many.
 constexpr int OtherLinesRows = 4;
@@ -83,7 +85,8 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
       fileResults_(new ResultsTableModel(this)),
       shownResults_(new ResultsViewModel(fileResults_, this)),
       otherLinesModel_(new OtherLinesModel(this)), watcher_(new QFileSystemWatcher(this)),
-      reloadDelay_(new QTimer(this)), search_(new QLineEdit(this)),
+      reloadPacer_(new ReloadPacer(ReloadDelayMs, LongestReloadWaitMs, this)),
+      search_(new QLineEdit(this)),
       bestOnly_(new QCheckBox(QStringLiteral("Только лучший результат каждого игрока"), this)),
       message_(new QLabel(this)), table_(new QTableView(this)),
       otherLinesTitle_(new QLabel(QStringLiteral("Строки файла, которые не результаты:"), this)),
@@ -149,9 +152,7 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
         updateMessage();
     });
 
-    reloadDelay_->setSingleShot(true);
-    reloadDelay_->setInterval(ReloadDelayMs);
-    connect(reloadDelay_, &QTimer::timeout, loader_, &ResultsLoader::load);
+    connect(reloadPacer_, &ReloadPacer::reload, loader_, &ResultsLoader::load);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ResultsWindow::scheduleReload);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ResultsWindow::scheduleReload);
     connect(loader_, &ResultsLoader::firstBlockLoaded, this, &ResultsWindow::showFirstBlock);
@@ -177,7 +178,7 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::scheduleReload() {
-    reloadDelay_->start();
+    reloadPacer_->changed();
 }
 
 // The folder too: a save puts a new file in place by a rename, after which
