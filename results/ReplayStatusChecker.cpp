@@ -72,7 +72,7 @@ class ReplayStatusChecker::Run {
         if (stopping_)
             return;
         if (rows.empty()) {
-            sendFinished();
+            sendFinished(self);
             return;
         }
         // In turn, so every worker has a share of the top of the table as
@@ -82,20 +82,20 @@ class ReplayStatusChecker::Run {
         auto shared = std::make_shared<const std::vector<int>>(std::move(rows));
         for (std::size_t first = 1; first < workers; ++first)
             std::thread([self, replays, shared, first, workers]() mutable {
-                self->guarded([&] { self->checkRows(replays, *shared, first, workers); });
+                self->guarded([&] { self->checkRows(self, replays, *shared, first, workers); });
             }).detach();
-        checkRows(replays, *shared, 0, workers);
+        checkRows(self, replays, *shared, 0, workers);
     }
 
-    void checkRows(ReplayFinder& replays, const std::vector<int>& rows, std::size_t first,
-                   std::size_t step) {
+    void checkRows(const std::shared_ptr<Run>& self, ReplayFinder& replays,
+                   const std::vector<int>& rows, std::size_t first, std::size_t step) {
         const auto& results = table_->results();
         std::vector<ReplayCheck> batch;
         std::vector<int> batchRows;
         auto batchStart = std::chrono::steady_clock::now();
         const auto send = [&] {
             if (!batchRows.empty())
-                sendBatch(std::move(batchRows), std::move(batch));
+                sendBatch(self, std::move(batchRows), std::move(batch));
             batch.clear();
             batchRows.clear();
             batchStart = std::chrono::steady_clock::now();
@@ -116,7 +116,7 @@ class ReplayStatusChecker::Run {
             return;
         send();
         if (--workersLeft_ == 0)
-            sendFinished();
+            sendFinished(self);
     }
 
     // Nothing a check raises ends the program: the rows it had not checked
@@ -129,30 +129,33 @@ class ReplayStatusChecker::Run {
     }
 
     // Queued to the checker's thread, and given out there only if this is
-    // still its latest check.
-    template <typename Emit> void post(Emit emitOnChecker) {
+    // still its latest check. The call there takes the lock this one holds
+    // while it queues: what the call reads was written before (Qt's own
+    // queue hands it over as well, but with locks ThreadSanitizer cannot see).
+    template <typename Emit> void post(const std::shared_ptr<Run>& self, Emit emitOnChecker) {
         const std::lock_guard lock(mutex_);
         if (!checker_)
             return;
         ReplayStatusChecker* checker = checker_;
-        const std::uint64_t generation = generation_;
         QMetaObject::invokeMethod(
             checker,
-            [checker, generation, emitOnChecker = std::move(emitOnChecker)] {
-                if (checker->generation_ == generation && checker->run_)
-                    emitOnChecker(*checker, generation);
+            [self, checker, emitOnChecker = std::move(emitOnChecker)] {
+                { const std::lock_guard handedOver(self->mutex_); }
+                if (checker->generation_ == self->generation_ && checker->run_ == self)
+                    emitOnChecker(*checker, self->generation_);
             },
             Qt::QueuedConnection);
     }
 
-    void sendBatch(std::vector<int> rows, std::vector<ReplayCheck> checks) {
-        post([rows = std::move(rows), checks = std::move(checks)](ReplayStatusChecker& checker,
-                                                                  std::uint64_t generation) {
+    void sendBatch(const std::shared_ptr<Run>& self, std::vector<int> rows,
+                   std::vector<ReplayCheck> checks) {
+        post(self, [rows = std::move(rows), checks = std::move(checks)](
+                       ReplayStatusChecker& checker, std::uint64_t generation) {
             emit checker.checked(generation, rows, checks);
         });
     }
-    void sendFinished() {
-        post([](ReplayStatusChecker& checker, std::uint64_t generation) {
+    void sendFinished(const std::shared_ptr<Run>& self) {
+        post(self, [](ReplayStatusChecker& checker, std::uint64_t generation) {
             emit checker.finished(generation);
         });
     }
