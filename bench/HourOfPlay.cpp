@@ -4,7 +4,7 @@
 #include "Game.h"
 #include "NullHost.h"
 #include "RatingLine.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 
 #include <algorithm>
 #include <random>

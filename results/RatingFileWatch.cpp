@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RatingFileWatch.h"
 
+#include "ReloadPacer.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,16 +16,16 @@ namespace {
 // A save replaces the file with a rename, an editor may write it in several
 // steps: the read waits for the changes to settle this long.
 constexpr int ReloadDelayMs = 150;
+// A file that never stops changing is still read again this often.
+constexpr int LongestReloadWaitMs = 1000;
 } // namespace
 
 RatingFileWatch::RatingFileWatch(const QString& fileName, QObject* parent)
     : QObject(parent), fileName_(fileName), watcher_(new QFileSystemWatcher(this)),
-      settle_(new QTimer(this)) {
-    settle_->setSingleShot(true);
-    settle_->setInterval(ReloadDelayMs);
-    connect(settle_, &QTimer::timeout, this, &RatingFileWatch::changed);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
+      pacer_(new ReloadPacer(ReloadDelayMs, LongestReloadWaitMs, this)) {
+    connect(pacer_, &ReloadPacer::reload, this, &RatingFileWatch::changed);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, pacer_, &ReloadPacer::changed);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, pacer_, &ReloadPacer::changed);
 }
 
 // The folder too: a save puts a new file in place by a rename, after which

@@ -5,13 +5,15 @@
 #include <QString>
 
 class QFileSystemWatcher;
-class QTimer;
 
 namespace plimtok {
 
+class ReloadPacer;
+
 // Tells when a rating file may have changed on disk. A save replaces the
 // file with a rename and an editor may write it in several steps, so a
-// change is told once the changes have settled.
+// change is told once the changes have settled, or at least every second
+// while they go on.
 class RatingFileWatch : public QObject {
     Q_OBJECT
   public:
@@ -27,7 +29,7 @@ class RatingFileWatch : public QObject {
   private:
     QString fileName_;
     QFileSystemWatcher* watcher_;
-    QTimer* settle_;
+    ReloadPacer* pacer_;
 };
 
 } // namespace plimtok

@@ -2,7 +2,8 @@
 #include "ResultReplayWatch.h"
 
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFinder.h"
+#include "ReplayFolderPath.h"
 #include "ReplayStatusChecker.h"
 #include "ReplayWatchWindow.h"
 #include "ResultsTableModel.h"
@@ -42,10 +43,10 @@ ReplayWatchOutcome watchReplayOfResult(const ResultsTableModel& results, int sou
         return {nullptr, whyNotWatched(check, statusesKnown)};
     const auto& table = results.table();
     ReplayFinder replays(replayFolderPath());
-    const std::optional<std::string> bytes =
+    const std::optional<FoundReplay> found =
         replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(sourceRow)]));
     ReplayFile replay;
-    if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
+    if (!found || decodeReplay(found->bytes, replay) != ReplayReading::Read)
         return {nullptr, QStringLiteral("запись игры больше не читается")};
     // The game reads its pictures from its own folder, where it keeps the
     // rating file; the watching board reads them the same way.

@@ -27,11 +27,12 @@ void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table, bool 
     checks_.clear();
     lastChecked_ = -1;
     statusesDone_ = false;
+    statusGeneration_ = 0;
     endResetModel();
 }
 
-void ResultsTableModel::setStatusesDone(const ResultTable* table) {
-    if (table != table_.get())
+void ResultsTableModel::setStatusesDone(std::uint64_t generation) {
+    if (generation != statusGeneration_ || statusGeneration_ == 0)
         return;
     const int before = newestRow();
     statusesDone_ = true;
@@ -50,9 +51,9 @@ void ResultsTableModel::newestChanged(int before) {
             emit dataChanged(index(row, 0), index(row, ReplayStatusColumn), roles);
 }
 
-void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<int>& rows,
+void ResultsTableModel::setStatuses(std::uint64_t generation, const std::vector<int>& rows,
                                     const std::vector<ReplayCheck>& checks) {
-    if (table != table_.get() || rows.empty())
+    if (generation != statusGeneration_ || statusGeneration_ == 0 || rows.empty())
         return;
     int first = rows.front();
     int last = rows.front();

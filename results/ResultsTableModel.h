@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -41,11 +42,16 @@ class ResultsTableModel : public QAbstractTableModel {
     // The column after the result's own, "Проверка": what the replay of each
     // line says, empty until its check is done (and for a line without one).
     static constexpr int ReplayStatusColumn = ResultColumnCount;
-    // Statuses of some rows of `table`; ignored when another table is shown.
-    void setStatuses(const ResultTable* table, const std::vector<int>& rows,
+    // The statuses of the table shown come from the check of this
+    // generation; a table set afresh takes none until told.
+    void expectStatuses(std::uint64_t generation) { statusGeneration_ = generation; }
+    // Statuses of some rows, from the check of `generation`; ignored when
+    // they are of another check than the table shown expects.
+    void setStatuses(std::uint64_t generation, const std::vector<int>& rows,
                      const std::vector<ReplayCheck>& checks);
-    // Every status of `table` is known: the newest result is taken again.
-    void setStatusesDone(const ResultTable* table);
+    // Every status of the check of `generation` is known: the newest
+    // result is taken again.
+    void setStatusesDone(std::uint64_t generation);
     bool statusesDone() const { return statusesDone_; }
     ReplayStatus status(int row) const;
     // The status of a row and what did not match, if anything.
@@ -61,6 +67,7 @@ class ResultsTableModel : public QAbstractTableModel {
     // The last row whose replay was checked, once every status is known.
     int lastChecked_ = -1;
     bool statusesDone_ = false;
+    std::uint64_t statusGeneration_ = 0; // none
 };
 
 } // namespace plimtok

@@ -3,7 +3,7 @@
 
 #include "OtherLinesModel.h"
 #include "RatingFileWatch.h"
-#include "ReplayFolder.h"
+#include "ReplayFolderPath.h"
 #include "ReplayStatusChecker.h"
 #include "ResultColumn.h"
 #include "ResultColumnWidths.h"
@@ -135,12 +135,12 @@ void ResultsWindow::connectParts() {
     connect(loader_, &ResultsLoader::firstBlockLoaded, this, &ResultsWindow::showFirstBlock);
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
     connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
-    connect(checker_, &ReplayStatusChecker::finished, this, [this](const ResultTable* table) {
-        if (table != fileResults_->table().get())
+    connect(checker_, &ReplayStatusChecker::finished, this, [this](std::uint64_t generation) {
+        if (generation != checker_->generation())
             return;
         // Rows sorted by their replays' statuses move once all are known,
         // not at every batch.
-        fileResults_->setStatusesDone(table);
+        fileResults_->setStatusesDone(generation);
         shownResults_->replayStatusesChanged();
         if (selection_->noteNewest())
             selection_->restore(true);
@@ -151,6 +151,8 @@ void ResultsWindow::connectParts() {
 // The newest result, the lines that are not results and the replays wait
 // for the whole file; the rows can be sorted, searched and selected already.
 void ResultsWindow::showFirstBlock(const std::shared_ptr<const ResultTable>& table) {
+    // The statuses of the table before belong to it alone.
+    checker_->stop();
     fileResults_->setTable(table, false);
     selection_->restore(false);
     updateMessage();
@@ -163,7 +165,7 @@ void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     problem_ = loaded.problem;
     problemSentence_ = loaded.sentence(fileName_, limits_);
     fileResults_->setTable(loaded.table);
-    checker_->check(loaded.table);
+    fileResults_->expectStatuses(checker_->check(loaded.table));
     otherLinesModel_->setTable(loaded.table);
     const bool others = loaded.table && !loaded.table->otherLines().empty();
     otherLinesTitle_->setVisible(others);

@@ -3,12 +3,15 @@
 // get its own status, and only the untouched pair may count as checked.
 
 #include "Fnv1a.h"
+#include "GameTexts.h"
 #include "NullHost.h"
 #include "PlatformError.h"
 #include "RecordReader.h"
 #include "ReplayCheck.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFileName.h"
+#include "ReplayFinder.h"
+#include "ReplayWriting.h"
 #include "ScratchFolder.h"
 #include "ScriptedSession.h"
 
@@ -90,6 +93,9 @@ enum class Change {
     ScoreEditedInTheLine,
     NameEditedInTheLine,
     ScoreEditedInLineAndReplay,
+    NameEditedInLineAndReplay,
+    PassMarkEditedInLineAndReplay,
+    LevelEditedInLineAndReplay,
     RecordsEndBeforeTheSave,
     FileTruncated,
     OtherFormatVersion,
@@ -109,26 +115,47 @@ class ReplayTamperTest : public QObject {
     void aChangedLineOrReplayGetsItsStatus_data() {
         QTest::addColumn<Change>("change");
         QTest::addColumn<ReplayStatus>("status");
-        QTest::newRow("untouched") << Change::None << ReplayStatus::Checked;
-        QTest::newRow("one tick removed") << Change::TickRemoved << ReplayStatus::Mismatch;
-        QTest::newRow("one key changed") << Change::KeyChanged << ReplayStatus::Mismatch;
+        // For a mismatch, the field that gave the forgery away: the played
+        // game's own, whatever the file claims (empty: any reason).
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("untouched") << Change::None << ReplayStatus::Checked << QString();
+        QTest::newRow("one tick removed")
+            << Change::TickRemoved << ReplayStatus::Mismatch << QString();
+        QTest::newRow("one key changed")
+            << Change::KeyChanged << ReplayStatus::Mismatch << QString();
         QTest::newRow("the line's score edited")
-            << Change::ScoreEditedInTheLine << ReplayStatus::Mismatch;
-        QTest::newRow("the name edited") << Change::NameEditedInTheLine << ReplayStatus::Mismatch;
+            << Change::ScoreEditedInTheLine << ReplayStatus::Mismatch << QString();
+        QTest::newRow("the name edited")
+            << Change::NameEditedInTheLine << ReplayStatus::Mismatch << QString();
+        // A forger who rewrites the replay's copy of the line as well: each
+        // field the save wrote is checked against the played game.
         QTest::newRow("score edited in the line and the replay alike")
-            << Change::ScoreEditedInLineAndReplay << ReplayStatus::Mismatch;
+            << Change::ScoreEditedInLineAndReplay << ReplayStatus::Mismatch
+            << QStringLiteral("счёт");
+        QTest::newRow("name edited in the line and the replay alike")
+            << Change::NameEditedInLineAndReplay << ReplayStatus::Mismatch << QStringLiteral("имя");
+        QTest::newRow("pass mark edited in the line and the replay alike")
+            << Change::PassMarkEditedInLineAndReplay << ReplayStatus::Mismatch
+            << QStringLiteral("отметка");
+        QTest::newRow("level edited in the line and the replay alike")
+            << Change::LevelEditedInLineAndReplay << ReplayStatus::Mismatch
+            << QStringLiteral("сложность");
         QTest::newRow("records cut before the save")
-            << Change::RecordsEndBeforeTheSave << ReplayStatus::Mismatch;
-        QTest::newRow("a truncated file") << Change::FileTruncated << ReplayStatus::Mismatch;
+            << Change::RecordsEndBeforeTheSave << ReplayStatus::Mismatch << QString();
+        QTest::newRow("a truncated file")
+            << Change::FileTruncated << ReplayStatus::Mismatch << QString();
         QTest::newRow("another format version")
-            << Change::OtherFormatVersion << ReplayStatus::OtherFormat;
-        QTest::newRow("other rules") << Change::OtherRulesVersion << ReplayStatus::OtherRules;
-        QTest::newRow("a typed line") << Change::TypedLineWithoutReplay << ReplayStatus::None;
+            << Change::OtherFormatVersion << ReplayStatus::OtherFormat << QString();
+        QTest::newRow("other rules")
+            << Change::OtherRulesVersion << ReplayStatus::OtherRules << QString();
+        QTest::newRow("a typed line")
+            << Change::TypedLineWithoutReplay << ReplayStatus::None << QString();
     }
 
     void aChangedLineOrReplayGetsItsStatus() {
         QFETCH(Change, change);
         QFETCH(ReplayStatus, status);
+        QFETCH(QString, reason);
 
         // A short game: the name, moves between ticks, a shot, and a save from the menu.
         SavingHost host;
@@ -183,6 +210,19 @@ class ReplayTamperTest : public QObject {
             line = replaced(line, "Счет:0", "Счет:500");
             replay.line = line;
             break;
+        case Change::NameEditedInLineAndReplay:
+            line = replaced(line, "Вася", "Петя");
+            replay.line = line;
+            break;
+        case Change::PassMarkEditedInLineAndReplay:
+            line = replaced(line, texts::PassMarkNotPassed, texts::PassMarkPassed);
+            replay.line = line;
+            break;
+        case Change::LevelEditedInLineAndReplay:
+            line = replaced(line, "Сложность:" + std::to_string(host.game.state.Level),
+                            "Сложность:" + std::to_string(host.game.state.Level + 50));
+            replay.line = line;
+            break;
         case Change::RecordsEndBeforeTheSave:
             records.pop_back();
             replay.records = encode(records);
@@ -227,6 +267,8 @@ class ReplayTamperTest : public QObject {
                                      QString::fromStdString(check.reason))));
         if (status == ReplayStatus::Mismatch)
             QVERIFY(!check.reason.empty());
+        if (!reason.isEmpty())
+            QCOMPARE(QString::fromStdString(check.reason), reason);
     }
 
     // Players keep the replays the first release wrote, records unsqueezed:
@@ -248,6 +290,49 @@ class ReplayTamperTest : public QObject {
         std::string changed = bytes;
         changed[changed.size() / 2] ^= 0x01;
         QCOMPARE(checkReplay(replay.line, changed).status, ReplayStatus::Mismatch);
+    }
+
+    // The records of either format are held to the same 16 MiB: a file of
+    // the first format claiming more is damage, not records to play.
+    void recordsPastTheLimitAreDamageInEitherFormat_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("extraBytes");
+        for (const int format : {1, 2}) {
+            QTest::addRow("format %d, at the limit", format) << format << 0;
+            QTest::addRow("format %d, a byte past it", format) << format << 1;
+        }
+    }
+
+    void recordsPastTheLimitAreDamageInEitherFormat() {
+        QFETCH(int, format);
+        QFETCH(int, extraBytes);
+        // Key records of the arrow keys, four bytes a two-record pair.
+        std::string records;
+        const std::size_t size = ReplayFile::MostRecordBytes + static_cast<std::size_t>(extraBytes);
+        while (records.size() < size)
+            records.push_back(static_cast<char>(records.size() % 2 == 0 ? 1 : 0));
+        records.resize(size);
+        std::string bytes(ReplayFile::Magic);
+        const auto fixed = [&bytes](std::uint64_t value, int count) {
+            for (int i = 0; i < count; ++i)
+                bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        if (format == 2) {
+            ReplayFile replay;
+            replay.line = "Имя:Вася";
+            replay.records = records;
+            bytes = encodeReplay(replay);
+        } else {
+            fixed(1, 2);
+            fixed(0, 2);
+            appendText(bytes, "Имя:Вася");
+            appendText(bytes, records);
+            fixed(0, 8);
+            fixed(hashOf(bytes), 8);
+        }
+        ReplayFile read;
+        QCOMPARE(decodeReplay(bytes, read),
+                 extraBytes == 0 ? ReplayReading::Read : ReplayReading::Damaged);
     }
 
     // The squeezed records must unpack to exactly the length the file gives:

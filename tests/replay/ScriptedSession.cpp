@@ -3,8 +3,9 @@
 
 #include "PlatformError.h"
 #include "RatingLine.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 
+#include <algorithm>
 #include <array>
 
 namespace plimtok::test {
@@ -65,7 +66,7 @@ void ScriptedSession::oneEvent() {
         const int key = roll(3) != 0 ? keyTowardsAStar() : Keys[roll(Keys.size())];
         guarded([&] { game.KeyDown(key); });
     } else if (kind < 700) {
-        guarded([&] { game.BoardTick(); });
+        tick();
     } else if (kind < 850) {
         guarded([&] { game.CheckVictory(); });
     } else if (kind < 900) {
@@ -123,7 +124,7 @@ void ScriptedSession::eventsBehindABox() {
         if (roll(3) == 0)
             guarded([&] { game.CheckVictory(); });
         else
-            guarded([&] { game.BoardTick(); });
+            tick();
     }
 }
 
@@ -134,7 +135,16 @@ void ScriptedSession::mayFail(const char* what) {
     }
 }
 
-void ScriptedSession::setTickInterval(std::uint32_t) {}
+void ScriptedSession::setTickInterval(std::uint32_t milliseconds) {
+    tickInterval_ = milliseconds;
+}
+
+// The window's timer ticks no faster than its interval.
+void ScriptedSession::tick() {
+    clock_ = std::max(clock_, lastTick_ + tickInterval_);
+    lastTick_ = clock_;
+    guarded([&] { game.BoardTick(); });
+}
 
 void ScriptedSession::startTimers() {
     timersRunning_ = true;
