@@ -33,6 +33,9 @@ test_packages=(
     clang-format clang-tidy-22     # test.sh: the format and clang-tidy stages (22 skips
                                    # the system headers: twice as fast as 14)
     python3                        # test.sh: run-clang-tidy and its compile commands
+    # The results server's tests and benchmarks
+    postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
+                                   # psql) and pgbench
 )
 
 wanted=("${run_packages[@]}")
