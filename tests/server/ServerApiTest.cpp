@@ -115,7 +115,7 @@ class ServerApiTest : public QObject {
         QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
         // And so in the table.
         int rows = 0;
-        for (const QJsonValue& row : listed()) {
+        for (const auto& row : listed()) {
             if (row.toObject()["id"].toInteger() != id)
                 continue;
             ++rows;
@@ -294,7 +294,7 @@ class ServerApiTest : public QObject {
     void hostileTextGetsAClearRefusalOrTheEmptyAnswer() {
         QFETCH(QByteArray, target);
         QFETCH(int, status);
-        const int before = listed("?page=1").size();
+        const qsizetype before = listed("?page=1").size();
         QVERIFY(before > 0);
         const HttpReply reply = get(target);
         QCOMPARE(reply.status, status);
