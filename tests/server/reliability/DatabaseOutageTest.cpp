@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -105,8 +106,8 @@ class DatabaseOutageTest : public QObject {
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 const std::lock_guard lock(mutex);
-                const bool servedForASecond = std::any_of(
-                    answers.begin(), answers.end(), [&](const Answer& a) {
+                const bool servedForASecond =
+                    std::any_of(answers.begin(), answers.end(), [&](const Answer& a) {
                         return a.status == 201 && a.at > back + std::chrono::seconds(1);
                     });
                 if (servedForASecond || Clock::now() > givingUp || waiting.empty())

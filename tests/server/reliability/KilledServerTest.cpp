@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -69,6 +70,8 @@ class KilledServerTest : public QObject {
         const auto unanswered =
             std::count_if(first.begin(), first.end(), [](auto& a) { return a.status == 0; });
         QVERIFY2(unanswered > 0, "the kill came after the load; nothing was cut off");
+        qInfo("killed after %d answers; %d uploads unanswered", answered.load(),
+              static_cast<int>(unanswered));
         for (const FirstAnswer& answer : first)
             QVERIFY2(answer.status == 0 || answer.status == 201 || answer.status == 200,
                      qPrintable(QString("an upload before the kill got %1").arg(answer.status)));

@@ -13,10 +13,6 @@ namespace plimtok::test {
 
 namespace {
 
-QString scratchPostgresScript() {
-    return qEnvironmentVariable("PLIMTOK_SOURCE_DIR") + "/tests/server/scratch-postgres.sh";
-}
-
 // The user the scratch cluster's script runs PostgreSQL as when it is root.
 constexpr const char* UnprivilegedUser = "plimtok-test";
 
@@ -32,12 +28,14 @@ OwnCluster::~OwnCluster() {
     }
 }
 
-QString OwnCluster::url() const { return "postgresql://plimtok@/plimtok?host=" + folder_; }
+QString OwnCluster::url() const {
+    return "postgresql://plimtok@/plimtok?host=" + folder_;
+}
 
 void OwnCluster::run(QStringList command) const {
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
-    command.prepend(scratchPostgresScript());
+    command.prepend(PLIMTOK_SCRATCH_POSTGRES_SCRIPT);
     command.append(folder_);
     script.start("bash", command);
     if (!script.waitForFinished(120'000) || script.exitStatus() != QProcess::NormalExit ||
