@@ -14,7 +14,7 @@ bad() {
 }
 query() {
     # No password prompt: trust on the socket is the only way in.
-    PGPASSWORD= psql -X -A -t -q -w -v ON_ERROR_STOP=1 "$PLIMTOK_TEST_POSTGRES_URL" "$@"
+    psql -X -A -t -q -w -v ON_ERROR_STOP=1 "$PLIMTOK_TEST_POSTGRES_URL" "$@"
 }
 
 [ "$(query -c 'SELECT current_user, current_database()')" = "plimtok|plimtok" ] ||
