@@ -5,6 +5,7 @@
 // a result, and hostile text everywhere a request can carry it.
 
 #include "HttpClient.h"
+#include "PlayedReplay.h"
 #include "ReplayFile.h"
 #include "RulesVersion.h"
 #include "SavedGame.h"
@@ -19,7 +20,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace plimtok;
@@ -362,6 +365,59 @@ class ServerApiTest : public QObject {
         QVERIFY(refused.header("Retry-After").toInt() >= 1);
         // A replay already proven costs no verification.
         QCOMPARE(send(first).status, 200);
+    }
+
+    // One verifier and no queue: while a long replay is played, another
+    // upload is told to come back, and the long one is recorded once it
+    // comes back itself. Either may find the verifier taken first.
+    void anUploadFindingEveryVerifierBusyIsToldToComeBack() {
+        const std::unique_ptr<ServerProcess> single =
+            start("single", {"--verifiers", "1", "--verification-queue", "0",
+                             "--uploads-per-minute", "1000"});
+        QVERIFY(single->port() != 0);
+        PlayPlan plan;
+        plan.milliseconds = 4 * 3600 * 1000;
+        plan.level = 99;
+        plan.keysPerSecond = 0.2;
+        plan.name = "Долгий";
+        const std::string longPlay = playedReplay(plan);
+        const QByteArray longBytes(longPlay.data(), static_cast<qsizetype>(longPlay.size()));
+        const QByteArray shortBytes = playShortGame("Долгий", Keys).bytes();
+        const TestPlayer player(10);
+        const auto send = [&](const QByteArray& bytes) {
+            return httpRequest(single->port(), "POST", "/api/replays", player.headersFor(bytes),
+                               bytes);
+        };
+
+        std::atomic<bool> longDone = false;
+        std::atomic<int> longStatus = 0;
+        std::atomic<int> refusals = 0;
+        std::thread longUpload([&] {
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                const HttpReply reply = send(longBytes);
+                longStatus = reply.status;
+                if (reply.status != 503)
+                    break;
+                ++refusals;
+            }
+            longDone = true;
+        });
+        HttpReply busy;
+        while (!longDone) {
+            const HttpReply reply = send(shortBytes);
+            if (reply.status == 503) {
+                busy = reply;
+                ++refusals;
+            }
+            QTest::qWait(2);
+        }
+        longUpload.join();
+        QCOMPARE(longStatus.load(), 201);
+        QVERIFY(refusals > 0);
+        if (busy.status == 503) {
+            QVERIFY(busy.header("Retry-After").toInt() >= 1);
+            QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
+        }
     }
 
     void theServerWillNotServeAsRoot() {
