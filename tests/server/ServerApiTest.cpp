@@ -345,6 +345,7 @@ class ServerApiTest : public QObject {
         QVERIFY2(wait >= 1 && wait <= 60, third.header("Retry-After").constData());
         // Reading is not uploading.
         QCOMPARE(httpRequest(limited->port(), "GET", "/api/results").status, 200);
+        QCOMPARE(limited->stop(), 0);
     }
 
     void anAddressThatUsedItsVerificationTimeWaits() {
@@ -365,6 +366,7 @@ class ServerApiTest : public QObject {
         QVERIFY(refused.header("Retry-After").toInt() >= 1);
         // A replay already proven costs no verification.
         QCOMPARE(send(first).status, 200);
+        QCOMPARE(limited->stop(), 0);
     }
 
     // One verifier and no queue: while a long replay is played, another
@@ -418,6 +420,7 @@ class ServerApiTest : public QObject {
             QVERIFY(busy.header("Retry-After").toInt() >= 1);
             QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
         }
+        QCOMPARE(single->stop(), 0);
     }
 
     void theServerWillNotServeAsRoot() {
@@ -439,7 +442,12 @@ class ServerApiTest : public QObject {
         }
     }
 
-    void cleanupTestCase() { server_.reset(); }
+    void cleanupTestCase() {
+        const int status = server_->stop();
+        if (status != 0)
+            qWarning("%s", qPrintable(server_->errors()));
+        QCOMPARE(status, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerApiTest)
