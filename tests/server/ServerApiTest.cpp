@@ -20,8 +20,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -421,6 +427,58 @@ class ServerApiTest : public QObject {
             QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
         }
         QCOMPARE(single->stop(), 0);
+    }
+
+    // A client that trickles its body is dropped after the request timeout,
+    // holding up nobody meanwhile; an address past its connections is
+    // refused more.
+    void aSlowClientIsDroppedAndHoldsUpNoOther() {
+        const std::unique_ptr<ServerProcess> strict =
+            start("strict", {"--request-timeout", "1", "--max-connections-per-address", "3"});
+        QVERIFY(strict->port() != 0);
+        const auto connectTo = [&] {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(strict->port()));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                qFatal("cannot connect to the server");
+            return socket;
+        };
+        const int slow = connectTo();
+        const QByteArray head = "POST /api/replays HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Length: 1000\r\n\r\n";
+        QVERIFY(::send(slow, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        bool dropped = false;
+        while (!dropped && elapsed.elapsed() < 8'000) {
+            // A byte every 200 ms: never idle for the timeout, never done.
+            dropped = ::send(slow, "x", 1, MSG_NOSIGNAL) <= 0;
+            // Another client meanwhile is answered.
+            QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 200);
+            char answer[512];
+            const ssize_t got = ::recv(slow, answer, sizeof answer, MSG_DONTWAIT);
+            dropped = dropped || got == 0 || (got < 0 && errno != EAGAIN);
+            QTest::qWait(200);
+        }
+        ::close(slow);
+        QVERIFY2(dropped, "a request trickling in for 8 s was not dropped");
+
+        // Three connections held open; a fourth from the same address gets
+        // no answer.
+        std::vector<int> held;
+        for (int i = 0; i < 3; ++i)
+            held.push_back(connectTo());
+        QTest::qWait(200);
+        QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 0);
+        for (const int socket : held)
+            ::close(socket);
+        QTest::qWait(200);
+        QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 200);
+        QCOMPARE(strict->stop(), 0);
     }
 
     void theServerWillNotServeAsRoot() {
