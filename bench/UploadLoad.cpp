@@ -163,6 +163,8 @@ int main(int argc, char* argv[]) {
     if (options.warmUp > 0) {
         runClients(static_cast<std::size_t>(options.warmUp), options.seconds);
         std::fprintf(stderr, "warm-up: %zu uploads\n", latencies.size());
+        // Each client took one number past the warm-up's end on its way out.
+        next = static_cast<std::size_t>(options.warmUp);
         latencies.clear();
         answers.clear();
     }
