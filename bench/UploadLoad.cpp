@@ -156,6 +156,7 @@ int main(int argc, char* argv[]) {
         const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                  std::chrono::duration<double>(seconds));
         std::vector<std::jthread> clients;
+        clients.reserve(static_cast<std::size_t>(options.clients));
         for (int c = 0; c < options.clients; ++c)
             clients.emplace_back(client, end, deadline);
     };
