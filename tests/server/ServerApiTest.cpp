@@ -5,6 +5,7 @@
 // a result, and hostile text everywhere a request can carry it.
 
 #include "HttpClient.h"
+#include "PlayedReplay.h"
 #include "ReplayFile.h"
 #include "RulesVersion.h"
 #include "SavedGame.h"
@@ -19,7 +20,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace plimtok;
@@ -115,7 +118,7 @@ class ServerApiTest : public QObject {
         QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
         // And so in the table.
         int rows = 0;
-        for (const QJsonValue& row : listed()) {
+        for (const auto& row : listed()) {
             if (row.toObject()["id"].toInteger() != id)
                 continue;
             ++rows;
@@ -294,7 +297,7 @@ class ServerApiTest : public QObject {
     void hostileTextGetsAClearRefusalOrTheEmptyAnswer() {
         QFETCH(QByteArray, target);
         QFETCH(int, status);
-        const int before = listed("?page=1").size();
+        const qsizetype before = listed("?page=1").size();
         QVERIFY(before > 0);
         const HttpReply reply = get(target);
         QCOMPARE(reply.status, status);
@@ -342,6 +345,7 @@ class ServerApiTest : public QObject {
         QVERIFY2(wait >= 1 && wait <= 60, third.header("Retry-After").constData());
         // Reading is not uploading.
         QCOMPARE(httpRequest(limited->port(), "GET", "/api/results").status, 200);
+        QCOMPARE(limited->stop(), 0);
     }
 
     void anAddressThatUsedItsVerificationTimeWaits() {
@@ -362,6 +366,61 @@ class ServerApiTest : public QObject {
         QVERIFY(refused.header("Retry-After").toInt() >= 1);
         // A replay already proven costs no verification.
         QCOMPARE(send(first).status, 200);
+        QCOMPARE(limited->stop(), 0);
+    }
+
+    // One verifier and no queue: while a long replay is played, another
+    // upload is told to come back, and the long one is recorded once it
+    // comes back itself. Either may find the verifier taken first.
+    void anUploadFindingEveryVerifierBusyIsToldToComeBack() {
+        const std::unique_ptr<ServerProcess> single =
+            start("single", {"--verifiers", "1", "--verification-queue", "0",
+                             "--uploads-per-minute", "1000"});
+        QVERIFY(single->port() != 0);
+        PlayPlan plan;
+        plan.milliseconds = 4 * 3600 * 1000;
+        plan.level = 99;
+        plan.keysPerSecond = 0.2;
+        plan.name = "Долгий";
+        const std::string longPlay = playedReplay(plan);
+        const QByteArray longBytes(longPlay.data(), static_cast<qsizetype>(longPlay.size()));
+        const QByteArray shortBytes = playShortGame("Долгий", Keys).bytes();
+        const TestPlayer player(10);
+        const auto send = [&](const QByteArray& bytes) {
+            return httpRequest(single->port(), "POST", "/api/replays", player.headersFor(bytes),
+                               bytes);
+        };
+
+        std::atomic<bool> longDone = false;
+        std::atomic<int> longStatus = 0;
+        std::atomic<int> refusals = 0;
+        std::thread longUpload([&] {
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                const HttpReply reply = send(longBytes);
+                longStatus = reply.status;
+                if (reply.status != 503)
+                    break;
+                ++refusals;
+            }
+            longDone = true;
+        });
+        HttpReply busy;
+        while (!longDone) {
+            const HttpReply reply = send(shortBytes);
+            if (reply.status == 503) {
+                busy = reply;
+                ++refusals;
+            }
+            QTest::qWait(2);
+        }
+        longUpload.join();
+        QCOMPARE(longStatus.load(), 201);
+        QVERIFY(refusals > 0);
+        if (busy.status == 503) {
+            QVERIFY(busy.header("Retry-After").toInt() >= 1);
+            QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
+        }
+        QCOMPARE(single->stop(), 0);
     }
 
     void theServerWillNotServeAsRoot() {
@@ -383,7 +442,12 @@ class ServerApiTest : public QObject {
         }
     }
 
-    void cleanupTestCase() { server_.reset(); }
+    void cleanupTestCase() {
+        const int status = server_->stop();
+        if (status != 0)
+            qWarning("%s", qPrintable(server_->errors()));
+        QCOMPARE(status, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerApiTest)
