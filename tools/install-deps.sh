@@ -41,6 +41,9 @@ test_packages=(
     # The results server's tests and benchmarks
     postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
                                    # psql) and pgbench
+    libsodium-dev                  # the tests' signed uploads (Ed25519)
+    wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
+                                   # the same page as a static file from nginx
 )
 
 wanted=("${run_packages[@]}")
