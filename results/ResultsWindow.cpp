@@ -377,9 +377,9 @@ ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
     if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
         return nullptr;
     // The game reads its pictures from its own folder, where it keeps the
-    // rating file; the watching board reads them the same way.
-    QDir::setCurrent(QFileInfo(fileName_).absolutePath());
-    auto* watch = new ReplayWatchWindow(replay.records, this);
+    // rating file; the watching board reads them from there too.
+    auto* watch = new ReplayWatchWindow(
+        replay.records, QFileInfo(fileName_).absolutePath().toStdString(), {}, this);
     watch->setAttribute(Qt::WA_DeleteOnClose);
     watch->show();
     return watch;

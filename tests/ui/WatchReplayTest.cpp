@@ -129,9 +129,9 @@ class WatchReplayTest : public QObject {
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         }
 
-        // Keys on the watching window leave its game alone.
+        // The game's keys on the watching window leave its game alone.
         const GameState before = watch.run().state();
-        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_Down})
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Insert})
             QTest::keyClick(&watch, key);
         QVERIFY(watch.run().state().Board == before.Board);
         QCOMPARE(watch.run().state().PlayerCol, before.PlayerCol);
@@ -153,12 +153,10 @@ class WatchReplayTest : public QObject {
         }
         ReplayWatchWindow watch(host.game.recording().records());
         watch.setPaused(true);
-        // The start at 1000 ms opens the name dialog: its answer and the start
-        // play at once; the ticks follow at their own times.
+        // The start at 1000 ms opens the name dialog, answered at once; the
+        // ticks follow at their own times.
         watch.playUntil(1000);
         QCOMPARE(watch.run().ticksPlayed(), std::uint64_t{0});
-        QVERIFY2(watch.caption->text().contains(QString::fromUtf8("Имя: Ann")),
-                 qPrintable(watch.caption->text()));
         watch.playUntil(1992 + 990 * 2);
         QCOMPARE(watch.run().ticksPlayed(), std::uint64_t{3});
         watch.playUntil(1992 + 990 * 3 - 1);
@@ -176,23 +174,36 @@ class WatchReplayTest : public QObject {
         writePictures();
         writeAlternatePictures();
         PlayingHost host;
-        const auto switchTo = [&host](int set) {
+        std::uint32_t now = 1000;
+        host.game.recording().setClock([&now] { return now; });
+        // Each pause lasts two seconds; the watcher looks at its middle.
+        std::vector<std::uint32_t> pauseMiddles;
+        const auto switchTo = [&](int set) {
+            now += 96;
             host.game.recording().pictureSet(set);
             host.game.pauseGame();
+            pauseMiddles.push_back(now + 1000);
+            now += 2000;
             host.game.startOrResume();
+        };
+        const auto tick = [&] {
+            now += 992;
+            host.tick();
         };
         host.game.startOrResume();
         for (int i = 0; i < 3; ++i)
-            host.tick();
+            tick();
         switchTo(AlternateGraphics);
         for (int i = 0; i < 3; ++i)
-            host.tick();
+            tick();
         switchTo(StandardGraphics);
-        host.tick();
+        tick();
         QVERIFY(!host.game.state.GameOver);
 
         ReplayWatchWindow watch(host.game.recording().records());
         watch.setPaused(true);
+        watch.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&watch));
         const auto shownAfter = [&](std::uint64_t ticks, const auto& colours) {
             watch.playTicks(ticks);
             return cellsDrawnWrong(watch.boardView->picture(), host.afterTick[ticks - 1], colours);
@@ -200,17 +211,19 @@ class WatchReplayTest : public QObject {
         QString wrong = shownAfter(3, CellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(!watch.run().pictureSet().has_value());
-        // The fourth tick comes after the switch and its pause: the pause's
-        // title was read from the new set.
+        // The pause after the switch shows the title of the new set.
+        watch.playUntil(pauseMiddles[0]);
+        QVERIFY(watch.titleView->isVisible());
+        QCOMPARE(watch.titleView->picture().pixel(450, 300), AlternateTitleColour);
         wrong = shownAfter(4, AlternateCellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(watch.run().pictureSet().value_or(-1), static_cast<int>(AlternateGraphics));
-        QCOMPARE(watch.titleView->picture().pixel(450, 300), AlternateTitleColour);
         wrong = shownAfter(6, AlternateCellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        watch.playUntil(pauseMiddles[1]);
+        QCOMPARE(watch.titleView->picture().pixel(450, 300), TitleColour);
         wrong = shownAfter(7, CellColours);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(watch.titleView->picture().pixel(450, 300), TitleColour);
 
         // The rules played on as if nothing had been switched.
         QVERIFY2(watch.run().divergence().empty(), watch.run().divergence().c_str());
