@@ -85,6 +85,12 @@ void ReplayPlayback::step() {
 
 WatchedScene& ReplayPlayback::changing() {
     const std::uint32_t now = run_->nowMs();
+    // A change the watched time has reached, with none waiting before it,
+    // is shown at once: a seek plays through thousands of them.
+    if (pending_.empty() && now <= positionMs_) {
+        ++sceneChanges_;
+        return scene_;
+    }
     // A change at the moment of the last one waiting joins it: nothing could
     // have shown the one between.
     if (!pending_.empty() && pending_.back().timeMs == now)
