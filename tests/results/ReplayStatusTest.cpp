@@ -6,6 +6,7 @@
 
 #include "Game.h"
 #include "NullHost.h"
+#include "RatingLine.h"
 #include "ReplayFolder.h"
 #include "ReplayWatchWindow.h"
 #include "ResultsTableModel.h"
@@ -38,9 +39,9 @@ class SavingHost : public NullHost {
     void askPlayerName() override { game.state.PlayerName = "Ann"; }
     void saveRating() override {
         const GameState& state = game.state;
-        line = "Имя:" + state.PlayerName + " Дата:15.12.2026 22:00:00 " + state.PassMark +
-               " не жулил! Счет:" + std::to_string(state.Score) +
-               " Сложность:" + std::to_string(state.Level);
+        line =
+            formatRatingLine({state.PlayerName, "15.12.2026 22:00:00",
+                              state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
         SaveRating(ratingFile_, line);
         keepReplayOfSave(game, line);
     }
