@@ -145,7 +145,7 @@ QWidget* ReplayWatchWindow::makeControls() {
 }
 
 void ReplayWatchWindow::addKeys() {
-    const auto onKey = [this](QKeySequence key, auto action) {
+    const auto onKey = [this](const QKeySequence& key, auto action) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, action);
     };
     onKey(Qt::Key_Space, [this] { setPaused(!paused_); });

@@ -235,7 +235,7 @@ class WatchReplayTest : public QObject {
         watch.setPaused(true);
         watch.show();
         QVERIFY(QTest::qWaitForWindowExposed(&watch));
-        const auto [row, col] = *host.crashAt;
+        const auto [row, col] = host.crashAt.value_or(std::pair{-1, -1});
         const QPoint explosionAt =
             BoardDisplay::BoardRect.topLeft() + QPoint((col - 1) * 30, (row - 1) * 30);
         for (const std::uint32_t intoTheBox : {0u, 5000u, 9900u}) {

@@ -91,7 +91,7 @@ class Session : public NullHost {
 std::vector<double> momentsOf(const Session& session) {
     std::vector<double> moments{2000, static_cast<double>(session.pauseMs) + 5000,
                                 static_cast<double>(session.resumeMs) + 1};
-    for (double at = 2000; at < session.now; at += 7919)
+    for (std::uint32_t at = 2000; at < session.now; at += 7919)
         moments.push_back(at);
     moments.push_back(session.now);
     std::sort(moments.begin(), moments.end());
@@ -148,8 +148,10 @@ class WatchTimelineTest : public QObject {
         const std::vector<double> moments = momentsOf(session);
         ReplayPlayback played(session.records);
         for (const double at : moments) {
-            for (double step = played.positionMs(); step < at; step += 51)
-                played.playUntil(step);
+            // As the frames do it, 51 ms at a time.
+            const auto steps = static_cast<int>((at - played.positionMs()) / 51);
+            for (int step = 1; step <= steps; ++step)
+                played.playUntil(played.positionMs() + 51);
             played.playUntil(at);
             ReplayPlayback back(session.records);
             back.seek(session.now);
