@@ -105,9 +105,9 @@ QWidget* ReplayWatchWindow::makeControls() {
 
     pauseButton = controlButton(controls, "Пауза", "Пауза", "Pause");
     connect(pauseButton, &QPushButton::clicked, this, [this] { setPaused(!paused_); });
-    auto* previous = controlButton(controls, "⏮", "К предыдущей игре", "PreviousGame");
+    auto* previous = controlButton(controls, "« Прошлая игра", "К предыдущей игре", "PreviousGame");
     connect(previous, &QPushButton::clicked, this, &ReplayWatchWindow::previousGame);
-    auto* next = controlButton(controls, "⏭", "К следующей игре", "NextGame");
+    auto* next = controlButton(controls, "Следующая игра »", "К следующей игре", "NextGame");
     connect(next, &QPushButton::clicked, this, &ReplayWatchWindow::nextGame);
 
     auto* buttons = new QHBoxLayout;
