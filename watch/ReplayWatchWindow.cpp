@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <limits>
 
 namespace plimtok {
@@ -51,8 +51,7 @@ QPushButton* controlButton(QWidget* parent, const char* text, const char* spoken
 
 ReplayWatchWindow::ReplayWatchWindow(const std::string& records, const std::string& pictureFolder,
                                      RealClock clock, QWidget* parent)
-    : QWidget(parent, Qt::Window), records_(records),
-      playback_(std::make_unique<ReplayPlayback>(records)),
+    : QWidget(parent, Qt::Window), playback_(std::make_unique<ReplayPlayback>(records)),
       clock_(clock ? std::move(clock) : steadyClock()) {
     setWindowTitle(QString::fromUtf8("PLIMTOK — запись игры"));
 
@@ -77,7 +76,7 @@ ReplayWatchWindow::ReplayWatchWindow(const std::string& records, const std::stri
 
     // The whole replay once, for its length and its games.
     {
-        ReplayPlayback scan(records_);
+        ReplayPlayback scan(records);
         scan.playUntil(std::numeric_limits<double>::infinity());
         marks_ = scan.marks();
         endMs_ = std::max<double>(scan.run().nowMs(), playback_->startMs());

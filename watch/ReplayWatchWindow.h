@@ -93,7 +93,6 @@ class ReplayWatchWindow : public QWidget {
     void draw();
     void showPosition();
 
-    std::string records_;
     std::unique_ptr<ReplayPlayback> playback_;
     std::unique_ptr<BoardDisplay> display_;
     std::vector<TimelineMark> marks_;
