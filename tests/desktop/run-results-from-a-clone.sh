@@ -18,6 +18,9 @@ git -C "$PLIMTOK_SOURCE_DIR" ls-files -z --cached --others --exclude-standard |
     (cd "$PLIMTOK_SOURCE_DIR" && xargs -0 cp --parents -t "$scratch/clone" 2>/dev/null || true)
 test -x "$scratch/clone/run.sh"
 
+# A player's environment: none of the variables the tests point at the
+# build tree's programs.
+unset PLIMTOK_BINARY PLIMTOK_RESULTS_BINARY PLIMTOK_PICTURES PLIMTOK_HOME
 status=0
 output=$(cd "$scratch/clone" &&
     HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data QT_QPA_PLATFORM=offscreen \
@@ -34,6 +37,8 @@ if ! printf '%s\n' "$output" | grep -q $'^Вид\tИмя\t'; then
     printf '%s\n' "$output" | tail -5 >&2
     exit 1
 fi
+test -x "$scratch/clone/build-release/results/plimtok-results" ||
+    { echo "WRONG: the copy's own results program was not built" >&2; exit 1; }
 test -f "$scratch/home/data/plimtok/Rating.dat" ||
     { echo "WRONG: the game folder was not prepared" >&2; exit 1; }
 echo "./run.sh --results built and ran plimtok-results"
