@@ -69,8 +69,8 @@ class WaitingSession : public plimtok::test::NullHost {
 
     WaitingSession() {
         game.recording().setClock([this] { return now; });
-        std::mt19937 random(
-            11); // NOLINT(bugprone-random-generator-seed): the same session each run
+        // NOLINTNEXTLINE(bugprone-random-generator-seed): the same session each run
+        std::mt19937 random(11);
         game.startOrResume();
         ++games;
         while (now < 25 * 60'000) {
