@@ -13,10 +13,13 @@
 #include "ScratchFolder.h"
 #include "TimelineSlider.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -302,6 +305,38 @@ class WatchTimelineTest : public QObject {
             QVERIFY(button->focusPolicy() & Qt::TabFocus);
         }
         QVERIFY(!watch.timeline->accessibleName().isEmpty());
+    }
+
+    // A click on the timeline seeks there at once, a drag of its handle
+    // follows the pointer.
+    void aClickOrADragOnTheTimelineSeeks() {
+        writePictures();
+        const Session session;
+        ManualClock clock;
+        ReplayWatchWindow watch(session.records, {}, clock.clock());
+        watch.setPaused(true);
+        watch.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&watch));
+        TimelineSlider& timeline = *watch.timeline;
+        // One pixel of the slider is this much recorded time, and the
+        // handle's width takes some of it.
+        const double msPerPixel = watch.endMs() / (timeline.width() - 40);
+        const QPoint middle(timeline.width() / 2, timeline.height() / 2);
+        QTest::mouseClick(&timeline, Qt::LeftButton, {}, middle);
+        QVERIFY2(std::abs(watch.positionMs() - watch.endMs() / 2) < 2 * msPerPixel,
+                 qPrintable(QString("at %1 of %2 ms").arg(watch.positionMs()).arg(watch.endMs())));
+        const double clicked = watch.positionMs();
+
+        QTest::mousePress(&timeline, Qt::LeftButton, {}, middle);
+        const QPoint later(timeline.width() * 3 / 4, middle.y());
+        QMouseEvent move(QEvent::MouseMove, later, timeline.mapToGlobal(later), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&timeline, &move);
+        QTest::mouseRelease(&timeline, Qt::LeftButton, {}, later);
+        QVERIFY2(watch.positionMs() > clicked + watch.endMs() / 8,
+                 qPrintable(
+                     QString("at %1 after the drag from %2").arg(watch.positionMs()).arg(clicked)));
+        QCOMPARE(timeline.value(), static_cast<int>(watch.positionMs()));
     }
 
     void theTimeShowsTheWatchedAndTheWholeRecording() {
