@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <unordered_map>
 
 namespace plimtok {
@@ -31,6 +30,16 @@ std::size_t hashOf(const ResultTable& table, int row) {
                                                 (result.passed ? 1 : 0));
 }
 
+// The rows marked, in order: a mark per row sorts a selection of millions
+// in one pass.
+std::vector<int> markedRows(const std::vector<bool>& marked) {
+    std::vector<int> rows;
+    for (std::size_t row = 0; row < marked.size(); ++row)
+        if (marked[row])
+            rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
 } // namespace
 
 ResultSelection::ResultSelection(QTableView& table, const ResultsTableModel& fileResults,
@@ -41,12 +50,11 @@ void ResultSelection::remember() {
     const QItemSelectionModel& model = *table_.selectionModel();
     selected_ = {fileResults_.table(), {}, -1};
     // By ranges: a selection of every row is one range, not a list of rows.
+    std::vector<bool> marked(static_cast<std::size_t>(fileResults_.rowCount()));
     for (const QItemSelectionRange& range : model.selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
-            selected_.rows.push_back(shownResults_.sourceRowAt(row));
-    std::sort(selected_.rows.begin(), selected_.rows.end());
-    selected_.rows.erase(std::unique(selected_.rows.begin(), selected_.rows.end()),
-                         selected_.rows.end());
+            marked[static_cast<std::size_t>(shownResults_.sourceRowAt(row))] = true;
+    selected_.rows = markedRows(marked);
     const QModelIndex current = model.currentIndex();
     if (current.isValid() && model.isRowSelected(current.row()))
         selected_.current = shownResults_.sourceRowAt(current.row());
@@ -92,22 +100,23 @@ std::vector<int> ResultSelection::rowsNow() const {
 }
 
 void ResultSelection::select(const std::vector<int>& sourceRows) {
-    std::vector<int> shown;
-    shown.reserve(sourceRows.size());
+    const int shownRows = shownResults_.rowCount();
+    std::vector<bool> shown(static_cast<std::size_t>(shownRows));
     for (const int sourceRow : sourceRows)
         if (const int row = shownResults_.rowOfSource(sourceRow); row >= 0)
-            shown.push_back(row);
-    std::sort(shown.begin(), shown.end());
+            shown[static_cast<std::size_t>(row)] = true;
     // Runs of neighbouring rows as one range each.
     QItemSelection selection;
     const int lastColumn = shownResults_.columnCount() - 1;
-    for (std::size_t first = 0; first < shown.size();) {
+    for (std::size_t first = 0; first < shown.size(); ++first) {
+        if (!shown[first])
+            continue;
         std::size_t last = first;
-        while (last + 1 < shown.size() && shown[last + 1] <= shown[last] + 1)
+        while (last + 1 < shown.size() && shown[last + 1])
             ++last;
-        selection.select(shownResults_.index(shown[first], 0),
-                         shownResults_.index(shown[last], lastColumn));
-        first = last + 1;
+        selection.select(shownResults_.index(static_cast<int>(first), 0),
+                         shownResults_.index(static_cast<int>(last), lastColumn));
+        first = last;
     }
     table_.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
@@ -129,10 +138,11 @@ void ResultSelection::restore(bool scrollToNewest) {
                                                      QItemSelectionModel::NoUpdate);
         // From now on by the rows of this table, so the one before can go.
         Remembered found{fileResults_.table(), {}, currentNow};
-        std::copy_if(now.begin(), now.end(), std::back_inserter(found.rows),
-                     [](int row) { return row >= 0; });
-        std::sort(found.rows.begin(), found.rows.end());
-        found.rows.erase(std::unique(found.rows.begin(), found.rows.end()), found.rows.end());
+        std::vector<bool> marked(static_cast<std::size_t>(fileResults_.rowCount()));
+        for (const int row : now)
+            if (row >= 0)
+                marked[static_cast<std::size_t>(row)] = true;
+        found.rows = markedRows(marked);
         if (found.rows.empty())
             found.table.reset();
         selected_ = std::move(found);

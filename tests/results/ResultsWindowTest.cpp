@@ -131,6 +131,7 @@ class ResultsWindowTest : public WindowTest {
     void aLargeFileShowsItsFirstLinesWhileTheRestIsRead();
     void aFileThatCannotBeShownIsOneSentence_data();
     void aFileThatCannotBeShownIsOneSentence();
+    void aFileNameHoldingMarkupShowsAsItStands();
 };
 
 void ResultsWindowTest::aLargeFileShowsItsFirstLinesWhileTheRestIsRead_data() {
@@ -490,6 +491,20 @@ void ResultsWindowTest::aFileThatCannotBeShownIsOneSentence() {
     QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 1);
     QCOMPARE(window.message()->text(), QString("Результатов: 1."));
+}
+
+// What the sentence shows, as a player selecting it gets it: the name of the
+// file letter for letter, its markup not read as such.
+void ResultsWindowTest::aFileNameHoldingMarkupShowsAsItStands() {
+    ScratchFolder folder;
+    ResultsWindow window("<b>Рейтинг</b>&amp;.dat");
+    window.show();
+    QVERIFY(loaded(window));
+    const QString sentence =
+        "Файла рейтинга <b>Рейтинг</b>&amp;.dat нет: результаты ещё не сохранялись.";
+    QCOMPARE(window.message()->text(), sentence);
+    window.message()->setSelection(0, static_cast<int>(sentence.size()));
+    QCOMPARE(window.message()->selectedText(), sentence);
 }
 
 QTEST_MAIN(ResultsWindowTest)
