@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplayVerdict.h"
 
-#include "RatingLineFields.h"
+#include "GameTexts.h"
+#include "RatingLine.h"
 #include "ReplayCheck.h"
 #include "ReplayFile.h"
 #include "RulesVersion.h"
@@ -65,15 +66,16 @@ ReplayVerdict verifyReplay(std::string_view replayBytes) {
     const ReplayCheck check = checkReplay(replay.line, replayBytes);
     if (check.status != ReplayStatus::Checked)
         return mismatch(check.reason.empty() ? statusWord(check.status) : check.reason);
-    if (!storableText(fields->playerName) || !storableText(fields->passMark) ||
-        !storableText(fields->dateTime))
+    if (!storableText(std::string(fields->playerName)) ||
+        !storableText(std::string(fields->dateTime)))
         return refused(ReplayVerdictKind::Unstorable,
                        "Имя или дата записи — не текст UTF-8 без нулевых байтов: таблица их не "
                        "хранит.");
     return {ReplayVerdictKind::Proven,
             {},
-            {utf8(fields->playerName), utf8(fields->passMark), fields->score, fields->level,
-             utf8(fields->dateTime)}};
+            {utf8(std::string(fields->playerName)),
+             QString::fromUtf8(fields->passed ? texts::PassMarkPassed : texts::PassMarkNotPassed),
+             fields->score, fields->level, utf8(std::string(fields->dateTime))}};
 }
 
 } // namespace plimtok::server

@@ -44,6 +44,7 @@ test_packages=(
     libsodium-dev                  # the tests' signed uploads (Ed25519)
     wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
                                    # the same page as a static file from nginx
+    at-spi2-core python3-pyatspi dbus-daemon  # the watcher's controls as a screen reader sees them
 )
 
 wanted=("${run_packages[@]}")

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace plimtok::test {
+namespace plimtok {
 
 namespace {
 
@@ -16,14 +16,42 @@ void prepareSodium() {
 
 } // namespace
 
-SigningKey SigningKey::fromNumber(std::uint64_t number) {
+static_assert(SigningKey::SeedBytes == crypto_sign_SEEDBYTES);
+
+SigningKey SigningKey::fromSeedBytes(const unsigned char* seed) {
     prepareSodium();
+    SigningKey key;
+    crypto_sign_seed_keypair(key.publicKey_.data(), key.secretKey_.data(), seed);
+    return key;
+}
+
+SigningKey SigningKey::generate() {
+    prepareSodium();
+    std::array<unsigned char, crypto_sign_SEEDBYTES> seed{};
+    randombytes_buf(seed.data(), seed.size());
+    SigningKey key = fromSeedBytes(seed.data());
+    sodium_memzero(seed.data(), seed.size());
+    return key;
+}
+
+std::optional<SigningKey> SigningKey::fromSeed(std::string_view seed) {
+    if (seed.size() != SeedBytes)
+        return std::nullopt;
+    return fromSeedBytes(reinterpret_cast<const unsigned char*>(seed.data()));
+}
+
+SigningKey SigningKey::fromNumber(std::uint64_t number) {
     std::array<unsigned char, crypto_sign_SEEDBYTES> seed{};
     for (std::size_t i = 0; i < sizeof number; ++i)
         seed[i] = static_cast<unsigned char>(number >> (8 * i));
-    SigningKey key;
-    crypto_sign_seed_keypair(key.publicKey_.data(), key.secretKey_.data(), seed.data());
-    return key;
+    return fromSeedBytes(seed.data());
+}
+
+std::string SigningKey::seed() const {
+    std::string seed(crypto_sign_SEEDBYTES, '\0');
+    crypto_sign_ed25519_sk_to_seed(reinterpret_cast<unsigned char*>(seed.data()),
+                                   secretKey_.data());
+    return seed;
 }
 
 std::string SigningKey::publicKeyBase64() const {
@@ -56,4 +84,8 @@ std::string base64(std::string_view bytes) {
     return text;
 }
 
-} // namespace plimtok::test
+std::string withdrawalMessage(std::int64_t id) {
+    return "delete " + std::to_string(id);
+}
+
+} // namespace plimtok
