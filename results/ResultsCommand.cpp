@@ -7,12 +7,16 @@
 #include "ResultsFile.h"
 #include "ResultsTsv.h"
 #include "ResultsWindow.h"
+#include "SendCommand.h"
+#include "SharedServerSettings.h"
+#include "SharedTableAccess.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -22,7 +26,7 @@ namespace plimtok {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: plimtok-results [--tsv | --verify] [FILE]\n"
+    "Usage: plimtok-results [--tsv | --verify | --send] [--server URL] [FILE]\n"
     "Shows every result saved in PLIMTOK's rating file FILE (by default\n"
     "$XDG_DATA_HOME/plimtok/Rating.dat, else ~/.local/share/plimtok/Rating.dat)\n"
     "in a window that follows the file as games save into it.\n"
@@ -36,6 +40,13 @@ constexpr const char* Usage =
     "          \"проверен\", \"не сходится\" (then a tab and what differs),\n"
     "          \"нет записи\", or a replay of another format or other rules;\n"
     "          exits 1 when any line does not match, 2 when FILE cannot be read\n"
+    "  --send  send every result whose replay checks, and that the server has\n"
+    "          not accepted yet, to the shared table's server, and print one\n"
+    "          status a line, a tab and the line; exits 1 when any send failed,\n"
+    "          2 when nothing could be sent (no server named, FILE unreadable,\n"
+    "          the player's key refused)\n"
+    "  --server URL  the shared table's server (http:// or https://) for this\n"
+    "          run, instead of the one the window keeps in its settings\n"
     "  --help  print this text\n"
     "\n"
     "Qt's own options (-platform, -style...) take a single dash. An unknown\n"
@@ -84,10 +95,18 @@ int printTsv(const std::string& fileName) {
 // false when more than one is named or an option is unknown.
 bool fileArgument(const QStringList& arguments, QString& file) {
     bool onlyFiles = false;
+    bool skipValue = false;
     int named = 0;
     for (const QString& argument : arguments) {
-        if (!onlyFiles && argument == QLatin1String("--")) {
+        if (skipValue) {
+            skipValue = false;
+        } else if (!onlyFiles && argument == QLatin1String("--")) {
             onlyFiles = true;
+        } else if (!onlyFiles && argument == QLatin1String("--server")) {
+            skipValue = true;
+        } else if (!onlyFiles && (argument.startsWith(QLatin1String("--server=")) ||
+                                  argument == QLatin1String("--send"))) {
+            continue;
         } else if (!onlyFiles &&
                    (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify"))) {
             continue;
@@ -109,8 +128,12 @@ bool unknownLongOption(int argc, char* argv[]) {
         const std::string_view argument = argv[i];
         if (argument == "--")
             return false;
+        if (argument == "--server") {
+            ++i; // its value may be anything
+            continue;
+        }
         if (argument.starts_with("--") && argument != "--tsv" && argument != "--verify" &&
-            argument != "--help")
+            argument != "--send" && !argument.starts_with("--server=") && argument != "--help")
             return true;
     }
     return false;
@@ -121,10 +144,25 @@ bool unknownLongOption(int argc, char* argv[]) {
 int runResultsCommand(int argc, char* argv[]) {
     bool tsv = false;
     bool verify = false;
+    bool send = false;
+    std::optional<std::string> server;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--")
             break;
+        if (argument == "--server") {
+            if (i + 1 == argc) {
+                std::fputs(Usage, stderr);
+                return 2;
+            }
+            server = argv[++i];
+            continue;
+        }
+        if (argument.starts_with("--server=")) {
+            server = argument.substr(std::string_view("--server=").size());
+            continue;
+        }
+        send = send || argument == "--send";
         if (argument == "--help" || argument == "-h") {
             std::fputs(Usage, stdout);
             return 0;
@@ -132,9 +170,32 @@ int runResultsCommand(int argc, char* argv[]) {
         tsv = tsv || argument == "--tsv";
         verify = verify || argument == "--verify";
     }
-    if (unknownLongOption(argc, argv)) {
+    if (unknownLongOption(argc, argv) || int(tsv) + int(verify) + int(send) > 1) {
         std::fputs(Usage, stderr);
         return 2;
+    }
+    std::optional<QUrl> serverOverride;
+    if (server) {
+        serverOverride = serverUrl(QString::fromStdString(*server));
+        if (!serverOverride) {
+            std::fprintf(stderr,
+                         "plimtok-results: %s — не адрес сервера (нужен http:// или https://)\n",
+                         server->c_str());
+            return 2;
+        }
+    }
+
+    if (send) {
+        const QCoreApplication application(argc, argv);
+        QString fileName = defaultRatingFile();
+        if (!fileArgument(QCoreApplication::arguments().mid(1), fileName)) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        SharedTableAccess access;
+        if (serverOverride)
+            access.setServerOverride(*serverOverride);
+        return sendCheckedResults(fileName, access, std::cout, std::cerr);
     }
 
     if (verify) {
@@ -166,7 +227,10 @@ int runResultsCommand(int argc, char* argv[]) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    ResultsWindow window(fileName);
+    auto* access = new SharedTableAccess(&application);
+    if (serverOverride)
+        access->setServerOverride(*serverOverride);
+    ResultsWindow window(fileName, {}, ResultsWindow::FirstBlockLines, nullptr, access);
     window.show();
     return QApplication::exec();
 }

@@ -13,6 +13,20 @@
 #include "ResultsLoader.h"
 #include "ResultsTableModel.h"
 #include "ResultsViewModel.h"
+#include "ReplayFinder.h"
+#include "ServerAnswer.h"
+#include "SharedServer.h"
+#include "SharedTableAccess.h"
+#include "SharedTableView.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QMenu>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <stdexcept>
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,7 +48,8 @@ constexpr int OtherLinesRows = 4;
 } // namespace
 
 ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits,
-                             std::size_t firstBlockLines, QWidget* parent)
+                             std::size_t firstBlockLines, QWidget* parent,
+                             SharedTableAccess* access)
     : QWidget(parent), checker_(new ReplayStatusChecker(replayFolderPath(), this)),
       fileName_(fileName), limits_(limits),
       loader_(new ResultsLoader(fileName.toStdString(), limits, firstBlockLines, this)),
@@ -46,6 +61,12 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
       message_(new QLabel(this)), table_(new QTableView(this)),
       otherLinesTitle_(new QLabel(QStringLiteral("Строки файла, которые не результаты:"), this)),
       otherLinesList_(new QListView(this)),
+      sendButton_(new QPushButton(QStringLiteral("Отправить в общий рейтинг"), this)),
+      sendProgress_(new QWidget(this)), sendProgressText_(new QLabel(sendProgress_)),
+      sendProgressBar_(new QProgressBar(sendProgress_)),
+      cancelSend_(new QPushButton(QStringLiteral("Отмена"), sendProgress_)),
+      access_(access ? access : new SharedTableAccess(this)), tabs_(new QTabWidget(this)),
+      sharedTable_(new SharedTableView(*access_, QFileInfo(fileName).absolutePath(), this)),
       selection_(std::make_unique<ResultSelection>(*table_, *fileResults_, *shownResults_)) {
     setWindowTitle(QStringLiteral("PLIMTOK: рейтинг"));
     setObjectName(QStringLiteral("resultsWindow"));
@@ -93,6 +114,10 @@ void ResultsWindow::setUpTable() {
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &ResultsWindow::copySelectedRows);
     table_->addAction(copy);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    sendButton_->setEnabled(false);
+    sendButton_->setToolTip(QStringLiteral("Отправляет выбранный проверенный результат на сервер "
+                                           "общего рейтинга"));
 }
 
 void ResultsWindow::setUpOtherLines() {
@@ -109,12 +134,26 @@ void ResultsWindow::layOut() {
     auto* controls = new QHBoxLayout;
     controls->addWidget(search_, 1);
     controls->addWidget(bestOnly_);
-    auto* layout = new QVBoxLayout(this);
+    controls->addWidget(sendButton_);
+    auto* progress = new QHBoxLayout(sendProgress_);
+    progress->setContentsMargins(0, 0, 0, 0);
+    progress->addWidget(sendProgressText_);
+    progress->addWidget(sendProgressBar_, 1);
+    progress->addWidget(cancelSend_);
+    sendProgress_->hide();
+    auto* local = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(local);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(controls);
+    layout->addWidget(sendProgress_);
     layout->addWidget(message_);
     layout->addWidget(table_, 1);
     layout->addWidget(otherLinesTitle_);
     layout->addWidget(otherLinesList_);
+    tabs_->addTab(local, QStringLiteral("Результаты"));
+    tabs_->addTab(sharedTable_, QStringLiteral("Общий рейтинг"));
+    auto* window = new QVBoxLayout(this);
+    window->addWidget(tabs_);
 }
 
 void ResultsWindow::connectParts() {
@@ -122,6 +161,21 @@ void ResultsWindow::connectParts() {
             [this](int column, Qt::SortOrder order) { shownResults_->sort(column, order); });
     connect(table_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { watchRow(index.row()); });
+    connect(table_, &QWidget::customContextMenuRequested, this,
+            &ResultsWindow::showLocalContextMenu);
+    connect(sendButton_, &QPushButton::clicked, this, [this] {
+        const QModelIndex current = table_->currentIndex();
+        sendRow(current.isValid() ? current.row() : -1);
+    });
+    connect(cancelSend_, &QPushButton::clicked, this, [this] {
+        if (sending_)
+            sending_->abort();
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ResultsWindow::updateSendButton);
+    connect(shownResults_, &QAbstractItemModel::modelReset, this,
+            &ResultsWindow::updateSendButton);
+    connect(this, &ResultsWindow::replaysChecked, this, &ResultsWindow::updateSendButton);
     connect(search_, &QLineEdit::textChanged, shownResults_, &ResultsViewModel::setNameFilter);
     connect(bestOnly_, &QCheckBox::toggled, shownResults_, &ResultsViewModel::setBestOnly);
     connect(shownResults_, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -203,6 +257,8 @@ void ResultsWindow::updateMessage() {
                     .arg(locale.toString(static_cast<qulonglong>(others)));
     if (!notWatched_.isEmpty())
         text = notWatched_ + u' ' + text;
+    if (!sendAnswer_.isEmpty())
+        text = sendAnswer_ + u' ' + text;
     message_->setText(text);
 }
 
@@ -221,6 +277,98 @@ ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
                       : QStringLiteral("Эту игру нельзя посмотреть: %1.").arg(outcome.whyNot);
     updateMessage();
     return outcome.window;
+}
+
+namespace {
+
+bool replayChecked(const ResultsTableModel& results, int sourceRow) {
+    return results.checkOf(sourceRow).status == ReplayStatus::Checked;
+}
+
+} // namespace
+
+void ResultsWindow::updateSendButton() {
+    const QModelIndex current = table_->currentIndex();
+    sendButton_->setEnabled(!sending_ && current.isValid() && current.row() < shownResults_->rowCount() &&
+                            replayChecked(*fileResults_, shownResults_->sourceRowAt(current.row())));
+}
+
+void ResultsWindow::showLocalContextMenu(const QPoint& at) {
+    const QModelIndex index = table_->indexAt(at);
+    if (!index.isValid())
+        return;
+    QMenu menu(this);
+    const int row = index.row();
+    QAction* send = menu.addAction(QStringLiteral("Отправить в общий рейтинг"));
+    send->setEnabled(replayChecked(*fileResults_, shownResults_->sourceRowAt(row)));
+    connect(send, &QAction::triggered, this, [this, row] { sendRow(row); });
+    menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+void ResultsWindow::sendRow(int shownRow) {
+    if (sending_ || shownRow < 0 || shownRow >= shownResults_->rowCount())
+        return;
+    const int sourceRow = shownResults_->sourceRowAt(shownRow);
+    sendAnswer_.clear();
+    if (!replayChecked(*fileResults_, sourceRow)) {
+        sendAnswer_ = QStringLiteral("Отправить можно только результат со статусом «проверен».");
+        updateMessage();
+        emit sendAnswered();
+        return;
+    }
+    const auto& table = fileResults_->table();
+    ReplayFinder replays(replayFolderPath());
+    const std::optional<FoundReplay> found =
+        replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(sourceRow)]));
+    if (!found || !found->unreadable.empty()) {
+        sendAnswer_ = QStringLiteral("Запись игры этого результата больше не читается.");
+        updateMessage();
+        emit sendAnswered();
+        return;
+    }
+    SharedServer* server = access_->askForServer(this);
+    if (!server)
+        return; // the player named no server: nothing is sent
+    const QByteArray replay(found->bytes.data(), static_cast<qsizetype>(found->bytes.size()));
+    try {
+        const SigningKey key = access_->key();
+        const QByteArray hash = QCryptographicHash::hash(replay, QCryptographicHash::Sha256).toHex();
+        sendProgressText_->setText(
+            QStringLiteral("Отправка на %1…").arg(server->base().toDisplayString()));
+        sendProgressBar_->setRange(0, 0);
+        sendProgress_->show();
+        sendButton_->setEnabled(false);
+        sending_ = server->sendReplay(replay, key, [this, hash](const ServerAnswer& answer) {
+            sending_ = nullptr;
+            sendProgress_->hide();
+            showSendAnswer(answer, hash);
+        });
+        connect(sending_, &QNetworkReply::uploadProgress, sendProgressBar_,
+                [this](qint64 sent, qint64 total) {
+                    // Bytes in kilobytes, so a replay's size fits an int.
+                    if (total > 0) {
+                        sendProgressBar_->setRange(0, static_cast<int>(total / 1024 + 1));
+                        sendProgressBar_->setValue(static_cast<int>(sent / 1024));
+                    }
+                });
+    } catch (const std::runtime_error& refused) {
+        sendAnswer_ = QString::fromStdString(refused.what());
+        updateMessage();
+        emit sendAnswered();
+    }
+}
+
+void ResultsWindow::showSendAnswer(const ServerAnswer& answer, const QByteArray& replayHash) {
+    sendAnswer_ = answer.sentence;
+    if (answer.kind == ServerAnswer::Kind::Accepted ||
+        answer.kind == ServerAnswer::Kind::AlreadyThere) {
+        if (SharedServer* server = access_->server())
+            access_->settings().noteSent(server->base(), replayHash, answer.id);
+        sharedTable_->refresh();
+    }
+    updateMessage();
+    updateSendButton();
+    emit sendAnswered();
 }
 
 } // namespace plimtok

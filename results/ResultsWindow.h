@@ -4,6 +4,7 @@
 #include "RatingLimits.h"
 #include "ResultsFile.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +13,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
 class QTableView;
 
 namespace plimtok {
@@ -24,6 +29,9 @@ class ResultSelection;
 class ResultsLoader;
 class ResultsTableModel;
 class ResultsViewModel;
+class SharedTableAccess;
+class SharedTableView;
+struct ServerAnswer;
 
 // The window "PLIMTOK: рейтинг": every result of a rating file in a table,
 // the best score first, the newest result highlighted; a search by name, a
@@ -37,9 +45,11 @@ class ResultsWindow : public QWidget {
     // read: this many, about a tenth of a second's reading.
     static constexpr std::size_t FirstBlockLines = 50'000;
 
+    // `access` reaches the shared table; by default the player's own
+    // settings and key.
     explicit ResultsWindow(const QString& fileName, const RatingLimits& limits = {},
                            std::size_t firstBlockLines = FirstBlockLines,
-                           QWidget* parent = nullptr);
+                           QWidget* parent = nullptr, SharedTableAccess* access = nullptr);
     ~ResultsWindow() override;
 
     QTableView* table() const { return table_; }
@@ -50,6 +60,17 @@ class ResultsWindow : public QWidget {
     QLabel* message() const { return message_; }
     const ResultsViewModel& shownResults() const { return *shownResults_; }
     const ResultsTableModel& fileResults() const { return *fileResults_; }
+    QTabWidget* tabs() const { return tabs_; }
+    SharedTableView* sharedTable() const { return sharedTable_; }
+    QPushButton* sendButton() const { return sendButton_; }
+    // While a send runs: where it is, and "Отмена".
+    QWidget* sendProgress() const { return sendProgress_; }
+    QPushButton* cancelSendButton() const { return cancelSend_; }
+
+    // Sends the shown row's result to the shared table, when its replay was
+    // checked: asks for the server the first time, makes the player's key
+    // the first time, and shows the answer in the sentence above the table.
+    void sendRow(int shownRow);
 
     // Copies the selected rows as tab-separated values (also Ctrl+C).
     void copySelectedRows();
@@ -67,6 +88,8 @@ class ResultsWindow : public QWidget {
     void reloaded();
     // Every shown result has the status of its replay.
     void replaysChecked();
+    // A send ended: its answer is in the sentence above the table.
+    void sendAnswered();
 
   private:
     void setUpTable();
@@ -76,6 +99,9 @@ class ResultsWindow : public QWidget {
     void showFirstBlock(const std::shared_ptr<const ResultTable>& table);
     void showLoaded(const LoadedResults& loaded);
     void updateMessage();
+    void updateSendButton();
+    void showLocalContextMenu(const QPoint& at);
+    void showSendAnswer(const ServerAnswer& answer, const QByteArray& replayHash);
 
     ReplayStatusChecker* checker_;
     QString fileName_;
@@ -84,6 +110,8 @@ class ResultsWindow : public QWidget {
     QString problemSentence_;
     // Why the result double-clicked last cannot be watched, until the next read.
     QString notWatched_;
+    // The answer to the last send, until the next.
+    QString sendAnswer_;
 
     ResultsLoader* loader_;
     ResultsTableModel* fileResults_;
@@ -97,6 +125,15 @@ class ResultsWindow : public QWidget {
     QTableView* table_;
     QLabel* otherLinesTitle_;
     QListView* otherLinesList_;
+    QPushButton* sendButton_;
+    QWidget* sendProgress_;
+    QLabel* sendProgressText_;
+    QProgressBar* sendProgressBar_;
+    QPushButton* cancelSend_;
+    QPointer<QNetworkReply> sending_;
+    SharedTableAccess* access_;
+    QTabWidget* tabs_;
+    SharedTableView* sharedTable_;
 
     std::unique_ptr<ResultSelection> selection_;
 };
