@@ -45,6 +45,10 @@ function(plimtok_use_precompiled_qt target kind)
 endfunction()
 
 function(plimtok_match_precompiled_flags target kind)
+    # The results window's library links Qt Network, which defines
+    # QT_NETWORK_LIB for its users; the shared headers never need it (it only
+    # adds Qt Test's printing of network types), so no user differs by it.
+    target_compile_options(${target} PRIVATE -UQT_NETWORK_LIB)
     if(kind STREQUAL "test")
         # Qt Test defines each folder's own paths for QFINDTESTDATA, which
         # would give every folder a header of its own. Our tests find their

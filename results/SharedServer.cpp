@@ -105,7 +105,7 @@ QNetworkReply* SharedServer::finish(QNetworkReply* reply, bool upload, qint64 mo
                     return;
                 }
                 const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const QByteArray body = reply->readAll();
+                const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
                 const qint64 retryAfter = reply->rawHeader("Retry-After").toLongLong();
                 done(serverAnswer(server, upload, status, body, reply->error(),
                                   reply->errorString(), certificateProblems->join(QStringLiteral("; ")),
