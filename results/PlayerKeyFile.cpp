@@ -58,8 +58,8 @@ SigningKey readKey(int fd, const QString& fileName) {
     if (read < 0)
         refuse(QStringLiteral("Не удалось прочитать ключ %1: %2.").arg(fileName, systemReason()));
     text.truncate(static_cast<qsizetype>(read));
-    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     const std::optional<SigningKey> key =
         decoded ? SigningKey::fromSeed({decoded.decoded.constData(),
                                         static_cast<std::size_t>(decoded.decoded.size())})
@@ -72,8 +72,8 @@ SigningKey readKey(int fd, const QString& fileName) {
 SigningKey writeNewKey(const QString& fileName) {
     const QByteArray path = QFile::encodeName(fileName);
     // O_EXCL: two windows making a key at once keep the first one's.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         refuse(QStringLiteral("Не удалось записать ключ игрока в %1: %2.")
                    .arg(fileName, systemReason()));
@@ -81,9 +81,9 @@ SigningKey writeNewKey(const QString& fileName) {
     const std::string seed = key.seed();
     const QByteArray text =
         QByteArray(seed.data(), static_cast<qsizetype>(seed.size())).toBase64() + '\n';
-    const bool written = ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) ==
-                             text.size() &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) == text.size() &&
+        ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(path.constData());

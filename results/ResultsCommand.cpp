@@ -16,8 +16,8 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,7 @@
 
 #include "OtherLinesModel.h"
 #include "RatingFileWatch.h"
+#include "ReplayFinder.h"
 #include "ReplayFolderPath.h"
 #include "ReplayStatusChecker.h"
 #include "ResultColumn.h"
@@ -13,7 +14,6 @@
 #include "ResultsLoader.h"
 #include "ResultsTableModel.h"
 #include "ResultsViewModel.h"
-#include "ReplayFinder.h"
 #include "ServerAnswer.h"
 #include "SharedServer.h"
 #include "SharedTableAccess.h"
@@ -173,8 +173,7 @@ void ResultsWindow::connectParts() {
     });
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ResultsWindow::updateSendButton);
-    connect(shownResults_, &QAbstractItemModel::modelReset, this,
-            &ResultsWindow::updateSendButton);
+    connect(shownResults_, &QAbstractItemModel::modelReset, this, &ResultsWindow::updateSendButton);
     connect(this, &ResultsWindow::replaysChecked, this, &ResultsWindow::updateSendButton);
     connect(search_, &QLineEdit::textChanged, shownResults_, &ResultsViewModel::setNameFilter);
     connect(bestOnly_, &QCheckBox::toggled, shownResults_, &ResultsViewModel::setBestOnly);
@@ -289,8 +288,9 @@ bool replayChecked(const ResultsTableModel& results, int sourceRow) {
 
 void ResultsWindow::updateSendButton() {
     const QModelIndex current = table_->currentIndex();
-    sendButton_->setEnabled(!sending_ && current.isValid() && current.row() < shownResults_->rowCount() &&
-                            replayChecked(*fileResults_, shownResults_->sourceRowAt(current.row())));
+    sendButton_->setEnabled(
+        !sending_ && current.isValid() && current.row() < shownResults_->rowCount() &&
+        replayChecked(*fileResults_, shownResults_->sourceRowAt(current.row())));
 }
 
 void ResultsWindow::showLocalContextMenu(const QPoint& at) {
@@ -332,7 +332,8 @@ void ResultsWindow::sendRow(int shownRow) {
     const QByteArray replay(found->bytes.data(), static_cast<qsizetype>(found->bytes.size()));
     try {
         const SigningKey key = access_->key();
-        const QByteArray hash = QCryptographicHash::hash(replay, QCryptographicHash::Sha256).toHex();
+        const QByteArray hash =
+            QCryptographicHash::hash(replay, QCryptographicHash::Sha256).toHex();
         sendProgressText_->setText(
             QStringLiteral("Отправка на %1…").arg(server->base().toDisplayString()));
         sendProgressBar_->setRange(0, 0);

@@ -48,8 +48,8 @@ class ResultsWindow : public QWidget {
     // `access` reaches the shared table; by default the player's own
     // settings and key.
     explicit ResultsWindow(const QString& fileName, const RatingLimits& limits = {},
-                           std::size_t firstBlockLines = FirstBlockLines,
-                           QWidget* parent = nullptr, SharedTableAccess* access = nullptr);
+                           std::size_t firstBlockLines = FirstBlockLines, QWidget* parent = nullptr,
+                           SharedTableAccess* access = nullptr);
     ~ResultsWindow() override;
 
     QTableView* table() const { return table_; }

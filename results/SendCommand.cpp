@@ -70,7 +70,8 @@ int sendCheckedResults(const QString& fileName, SharedTableAccess& access, std::
             continue;
         }
         const QByteArray replay(found->bytes.data(), static_cast<qsizetype>(found->bytes.size()));
-        const QByteArray hash = QCryptographicHash::hash(replay, QCryptographicHash::Sha256).toHex();
+        const QByteArray hash =
+            QCryptographicHash::hash(replay, QCryptographicHash::Sha256).toHex();
         if (access.settings().wasSent(server->base(), hash)) {
             out << "уже отправлен\t" << line << '\n';
             continue;

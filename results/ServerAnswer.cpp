@@ -54,12 +54,13 @@ ServerAnswer serverAnswer(const QString& server, bool upload, int httpStatus,
     case 200:
         answer.kind = upload ? Kind::AlreadyThere : Kind::Done;
         if (upload)
-            answer.sentence =
-                QStringLiteral("Этот результат уже есть в общем рейтинге: место %1.").arg(answer.rank);
+            answer.sentence = QStringLiteral("Этот результат уже есть в общем рейтинге: место %1.")
+                                  .arg(answer.rank);
         return answer;
     case 201:
         answer.kind = Kind::Accepted;
-        answer.sentence = QStringLiteral("Результат принят: место %1 в общем рейтинге.").arg(answer.rank);
+        answer.sentence =
+            QStringLiteral("Результат принят: место %1 в общем рейтинге.").arg(answer.rank);
         return answer;
     case 409:
         answer.kind = Kind::NameTaken;

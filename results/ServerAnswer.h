@@ -30,7 +30,9 @@ struct ServerAnswer {
     qint64 id = 0;
     qint64 rank = 0;
 
-    bool ok() const { return kind == Kind::Accepted || kind == Kind::AlreadyThere || kind == Kind::Done; }
+    bool ok() const {
+        return kind == Kind::Accepted || kind == Kind::AlreadyThere || kind == Kind::Done;
+    }
 };
 
 // What an exchange with `server` (for the sentences) comes to. `upload`:

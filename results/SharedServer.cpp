@@ -26,9 +26,9 @@ QByteArray asBytes(const std::string& text) {
 
 void sign(QNetworkRequest& request, const SigningKey& key, const QByteArray& message) {
     request.setRawHeader("X-Plimtok-Key", asBytes(key.publicKeyBase64()));
-    request.setRawHeader(
-        "X-Plimtok-Signature",
-        asBytes(key.signatureBase64({message.constData(), static_cast<std::size_t>(message.size())})));
+    request.setRawHeader("X-Plimtok-Signature",
+                         asBytes(key.signatureBase64(
+                             {message.constData(), static_cast<std::size_t>(message.size())})));
 }
 
 } // namespace
@@ -79,10 +79,11 @@ QNetworkReply* SharedServer::downloadReplay(qint64 id, Done done) {
 QNetworkReply* SharedServer::finish(QNetworkReply* reply, bool upload, qint64 mostBytes,
                                     Done done) {
     auto certificateProblems = std::make_shared<QStringList>();
-    connect(reply, &QNetworkReply::sslErrors, reply, [certificateProblems](const QList<QSslError>& errors) {
-        for (const QSslError& error : errors)
-            certificateProblems->append(error.errorString());
-    });
+    connect(reply, &QNetworkReply::sslErrors, reply,
+            [certificateProblems](const QList<QSslError>& errors) {
+                for (const QSslError& error : errors)
+                    certificateProblems->append(error.errorString());
+            });
     // An answer larger than any the server gives is not read to its end.
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::downloadProgress, reply,
@@ -93,24 +94,24 @@ QNetworkReply* SharedServer::finish(QNetworkReply* reply, bool upload, qint64 mo
                 }
             });
     const QString server = base_.toDisplayString();
-    connect(reply, &QNetworkReply::finished, this,
-            [reply, upload, server, certificateProblems, tooLarge, done = std::move(done)] {
-                reply->deleteLater();
-                if (*tooLarge) {
-                    ServerAnswer answer;
-                    answer.kind = ServerAnswer::Kind::Refused;
-                    answer.sentence =
-                        QStringLiteral("Сервер %1 прислал ответ больше любого настоящего.").arg(server);
-                    done(answer);
-                    return;
-                }
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-                const qint64 retryAfter = reply->rawHeader("Retry-After").toLongLong();
-                done(serverAnswer(server, upload, status, body, reply->error(),
-                                  reply->errorString(), certificateProblems->join(QStringLiteral("; ")),
-                                  retryAfter));
-            });
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [reply, upload, server, certificateProblems, tooLarge, done = std::move(done)] {
+            reply->deleteLater();
+            if (*tooLarge) {
+                ServerAnswer answer;
+                answer.kind = ServerAnswer::Kind::Refused;
+                answer.sentence =
+                    QStringLiteral("Сервер %1 прислал ответ больше любого настоящего.").arg(server);
+                done(answer);
+                return;
+            }
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+            const qint64 retryAfter = reply->rawHeader("Retry-After").toLongLong();
+            done(serverAnswer(server, upload, status, body, reply->error(), reply->errorString(),
+                              certificateProblems->join(QStringLiteral("; ")), retryAfter));
+        });
     return reply;
 }
 

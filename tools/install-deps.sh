@@ -9,14 +9,15 @@ set -euo pipefail
 
 run_packages=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev  # also Qt Network: the results window's shared table
     fonts-dejavu-core   # Cyrillic glyphs for the Russian texts on a bare machine
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
     zlib1g-dev          # squeezes the records of a replay file
     # The results server (plimtok-server, server/)
     libmicrohttpd-dev   # its HTTP: thread pool, connection limits, timeouts
-    libsodium-dev       # the players' Ed25519 keys and the replays' hashes
+    libsodium-dev       # the players' Ed25519 keys and the replays' hashes; the
+                        # results window signs its sends with it too (signing/)
     libqt6sql6-sqlite   # its table on one machine, the default
     libqt6sql6-psql     # its table in PostgreSQL, shared by many servers
 )

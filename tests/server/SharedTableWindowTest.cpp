@@ -173,7 +173,8 @@ class SharedTableWindowTest : public WindowTest {
                 listed = static_cast<int>(answer.json.value("results").toArray().size());
             done = true;
         });
-        for (QElapsedTimer waited; !done && (!waited.isValid() || waited.elapsed() < AnswerWaitMs);) {
+        for (QElapsedTimer waited;
+             !done && (!waited.isValid() || waited.elapsed() < AnswerWaitMs);) {
             if (!waited.isValid())
                 waited.start();
             QTest::qWait(10);
@@ -222,8 +223,9 @@ class SharedTableWindowTest : public WindowTest {
         QCOMPARE(filePermissions(QFileInfo(me.keyFile()).absolutePath()), 0700);
 
         // Sent again: the server has it already, and says so.
-        QVERIFY2(sendAndWait(window, 0).startsWith("Этот результат уже есть в общем рейтинге: место 1"),
-                 qPrintable(window.message()->text()));
+        QVERIFY2(
+            sendAndWait(window, 0).startsWith("Этот результат уже есть в общем рейтинге: место 1"),
+            qPrintable(window.message()->text()));
 
         SharedTableView& shared = *window.sharedTable();
         window.tabs()->setCurrentWidget(&shared);
@@ -349,7 +351,8 @@ class SharedTableWindowTest : public WindowTest {
         QDir().mkpath(QFileInfo(me.keyFile()).absolutePath());
         const QByteArray seed = qbytes(SigningKey::fromNumber(7).seed()).toBase64() + '\n';
         writeFile(me.keyFile(), seed);
-        QCOMPARE(::chmod(QFile::encodeName(me.keyFile()).constData(), static_cast<mode_t>(mode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(me.keyFile()).constData(), static_cast<mode_t>(mode)),
+                 0);
 
         ResultsWindow window(ratingFileOf(me.folder, {saved.line}), {},
                              ResultsWindow::FirstBlockLines, nullptr, me.access.get());
@@ -383,7 +386,8 @@ class SharedTableWindowTest : public WindowTest {
             process.start(ResultsWindowBinary, arguments);
             if (!process.waitForFinished(AnswerWaitMs))
                 return -1;
-            lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            lines =
+                QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             return process.exitCode();
         };
 
