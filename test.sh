@@ -95,7 +95,7 @@ json.dump(commands, open(sys.argv[2], "w"), indent=1)
 PYTHON
     # Our sources only: not the files moc and rcc generate.
     run-clang-tidy-22 -quiet -p build/tidy -j "$jobs" \
-        "^$PWD/(app|bench|game|pictures|platform|replay|results|storage|tests|ui|watch)/" >build/clang-tidy.log 2>&1 || {
+        "^$PWD/(app|bench|game|pictures|platform|replay|results|signing|storage|tests|ui|watch)/" >build/clang-tidy.log 2>&1 || {
         grep -E 'warning:|error:' build/clang-tidy.log >&2 || tail -40 build/clang-tidy.log >&2
         return 1
     }

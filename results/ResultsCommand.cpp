@@ -104,11 +104,10 @@ bool fileArgument(const QStringList& arguments, QString& file) {
             onlyFiles = true;
         } else if (!onlyFiles && argument == QLatin1String("--server")) {
             skipValue = true;
-        } else if (!onlyFiles && (argument.startsWith(QLatin1String("--server=")) ||
-                                  argument == QLatin1String("--send"))) {
-            continue;
         } else if (!onlyFiles &&
-                   (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify"))) {
+                   (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify") ||
+                    argument == QLatin1String("--send") ||
+                    argument.startsWith(QLatin1String("--server=")))) {
             continue;
         } else if (!onlyFiles && argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return false;

@@ -32,7 +32,8 @@ ServerAnswer serverAnswer(const QString& server, bool upload, int httpStatus,
         answer.sentence = QStringLiteral("Отменено.");
         return answer;
     }
-    if (!certificateProblems.isEmpty()) {
+    // The reasons count only when they ended the handshake.
+    if (networkError == QNetworkReply::SslHandshakeFailedError && !certificateProblems.isEmpty()) {
         answer.kind = Kind::Unreachable;
         answer.sentence = QStringLiteral("Сертификат сервера %1 не прошёл проверку: %2.")
                               .arg(server, certificateProblems);

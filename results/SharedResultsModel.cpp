@@ -113,13 +113,14 @@ void SharedResultsModel::takePage(int page, const ServerAnswer& answer) {
     QVector<SharedResult> added;
     if (page == 1)
         namesShown_.clear();
-    for (const QJsonValue& value : results) {
+    for (const auto& value : results) {
         SharedResult result = resultOf(value.toObject());
         if (bestOnly_ && namesShown_.contains(result.name))
             continue;
         namesShown_.insert(result.name);
         added.append(std::move(result));
     }
+    const bool nothingAdded = added.isEmpty();
     if (page == 1) {
         beginResetModel();
         rows_ = std::move(added);
@@ -133,7 +134,7 @@ void SharedResultsModel::takePage(int page, const ServerAnswer& answer) {
     lastPageRead_ = pageSize <= 0 || results.size() < pageSize;
     emit pageAnswered({});
     // A page of names already shown adds no row the view could scroll to.
-    if (added.isEmpty() && page > 1 && !lastPageRead_)
+    if (nothingAdded && page > 1 && !lastPageRead_)
         fetchPage(page + 1);
 }
 

@@ -9,7 +9,7 @@ namespace plimtok {
 
 namespace {
 
-const QString ServerKey = QStringLiteral("server/address");
+constexpr QLatin1String ServerKey("server/address");
 
 // One group per server, so a result sent to one is still unsent to another.
 QString sentKey(const QUrl& server, const QByteArray& replayHash) {
