@@ -237,7 +237,7 @@ void SharedTableView::openDownloaded(qint64 id, const ServerAnswer& answer) {
     watch->setWindowFlag(Qt::Window);
     watch->show();
     showSentence(QStringLiteral("Запись игры сохранена в %1.").arg(file.fileName()));
-    emit watchOpened(watch);
+    emit watchOpened();
 }
 
 } // namespace plimtok

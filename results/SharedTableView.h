@@ -13,7 +13,6 @@ class QTimer;
 
 namespace plimtok {
 
-class ReplayWatchWindow;
 class SharedResultsModel;
 class SharedTableAccess;
 struct ServerAnswer;
@@ -51,7 +50,7 @@ class SharedTableView : public QWidget {
     // Every answer to a page, a withdrawal or a download; the sentence shows.
     void answered();
     void withdrawn();
-    void watchOpened(ReplayWatchWindow* window);
+    void watchOpened();
 
   protected:
     void showEvent(QShowEvent* event) override;

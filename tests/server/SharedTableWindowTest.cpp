@@ -6,6 +6,7 @@
 // kept back and a forged one refused; a key file others can read refused;
 // the server stopped.
 
+#include "HttpClient.h"
 #include "ReplayFile.h"
 #include "ReplayFileName.h"
 #include "ReplayWatchWindow.h"
@@ -21,12 +22,14 @@
 #include "SharedTableView.h"
 #include "SigningKey.h"
 #include "TestDatabase.h"
+#include "TestPlayer.h"
 #include "WindowTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -184,14 +187,14 @@ class SharedTableWindowTest : public WindowTest {
 
   private slots:
     void initTestCase() {
-        qRegisterMetaType<ReplayWatchWindow*>();
         QVERIFY(scratch_.isValid());
         ServerProcess::openToServer(scratch_.path());
         qputenv("XDG_STATE_HOME", QFile::encodeName(scratch_.filePath("state")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch_.filePath("cache")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch_.filePath("config-unused")));
         server_ = std::make_unique<ServerProcess>(
-            TestDatabase::freshUrl(scratch_.path(), "sharedtablewindow"));
+            TestDatabase::freshUrl(scratch_.path(), "sharedtablewindow"),
+            QStringList{"--uploads-per-minute", "1000"});
         QVERIFY2(server_->port() != 0, qPrintable(server_->errors()));
         address_ = QStringLiteral("http://127.0.0.1:%1").arg(server_->port());
     }
@@ -418,6 +421,61 @@ class SharedTableWindowTest : public WindowTest {
         QVERIFY2(lines[0].startsWith("Имя занято другим игроком.\t"), qPrintable(lines[0]));
 
         QCOMPARE(run({"--send", "--server", "ftp://127.0.0.1/", file}, lines), 2);
+    }
+
+    void theSharedTableIsReadAPageAtATimeAsItScrolls() {
+        // 55 results of 55 players, and a second result of one of them.
+        QVERIFY(listedOnServer() >= 0);
+        const int before = listedOnServer();
+        for (int i = 1; i <= 55; ++i) {
+            const SavedGame saved =
+                playShortGame(QString("Игрок%1").arg(i, 2, 10, QChar('0')).toStdString(), Keys);
+            const TestPlayer player(100 + i);
+            QCOMPARE(httpRequest(server_->port(), "POST", "/api/replays",
+                                 player.headersFor(saved.bytes()), saved.bytes())
+                         .status,
+                     201);
+        }
+        const SavedGame again = playShortGame("Игрок07", {39, 39, 32});
+        QCOMPARE(httpRequest(server_->port(), "POST", "/api/replays",
+                             TestPlayer(107).headersFor(again.bytes()), again.bytes())
+                     .status,
+                 201);
+        const int all = before + 56;
+
+        Player me = player(true);
+        SharedTableView shared(*me.access, {});
+        shared.resize(600, 400);
+        shared.show();
+        QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), 50, AnswerWaitMs);
+        // Scrolled to the end, the view asks for the next page, and the last.
+        for (int page = 2; page <= (all + 49) / 50; ++page) {
+            shared.table()->scrollToBottom();
+            QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), std::min(all, 50 * page),
+                                      AnswerWaitMs);
+        }
+        QVERIFY(!shared.results().canFetchMore({}));
+
+        // The search goes to the server, in any case.
+        shared.search()->setText("игрок07");
+        QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), 2, AnswerWaitMs);
+        shared.bestOnly()->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), 1, AnswerWaitMs);
+        QCOMPARE(shared.results().resultAt(0).name, QStringLiteral("Игрок07"));
+
+        // Sorted by the date header: the newest first, the second result of
+        // the player that sent last.
+        shared.bestOnly()->setChecked(false);
+        shared.search()->setText("Игрок");
+        QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), 50, AnswerWaitMs);
+        const int date = static_cast<int>(SharedResultsModel::Column::Date);
+        QSignalSpy answered(&shared.results(), &SharedResultsModel::pageAnswered);
+        shared.table()->horizontalHeader()->sectionClicked(date);
+        QVERIFY(answered.wait(AnswerWaitMs));
+        QCOMPARE(shared.results().sortColumn(), SharedResultsModel::Column::Date);
+        QCOMPARE(shared.results().resultAt(0).name, QStringLiteral("Игрок07"));
+        for (int row = 1; row < shared.results().rowCount(); ++row)
+            QVERIFY(shared.results().resultAt(row - 1).id > shared.results().resultAt(row).id);
     }
 
     // Last: it stops the server.
