@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SharedTableView.h"
 
+#include "ReplayCheck.h"
 #include "ReplayFile.h"
 #include "ReplayWatchWindow.h"
 #include "SharedResultsModel.h"
@@ -18,9 +19,11 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace plimtok {
@@ -215,11 +218,34 @@ void SharedTableView::watchRow(int row) {
 }
 
 void SharedTableView::openDownloaded(qint64 id, const ServerAnswer& answer) {
+    // The server proved the replay, but the window trusts no peer: it plays
+    // the replay through the rules to its save, as for a local result, on a
+    // thread of its own (bounded by the replay's own times, it can still
+    // take seconds), before the watcher is given it.
+    auto checked = std::make_shared<ReplayCheck>();
+    const QByteArray bytes = answer.bytes;
+    QThread* check = QThread::create([checked, bytes] {
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        ReplayFile replay;
+        if (decodeReplay(view, replay) == ReplayReading::Read)
+            *checked = checkReplay(replay.line, view);
+    });
+    connect(check, &QThread::finished, check, &QObject::deleteLater);
+    connect(check, &QThread::finished, this,
+            [this, id, bytes, checked] { watchChecked(id, bytes, *checked); });
+    check->start();
+}
+
+void SharedTableView::watchChecked(qint64 id, const QByteArray& bytes, const ReplayCheck& check) {
     ReplayFile replay;
-    const std::string_view bytes(answer.bytes.constData(),
-                                 static_cast<std::size_t>(answer.bytes.size()));
-    if (decodeReplay(bytes, replay) != ReplayReading::Read) {
-        showSentence(QStringLiteral("Сервер прислал не запись игры PLIMTOK."));
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (check.status != ReplayStatus::Checked ||
+        decodeReplay(view, replay) != ReplayReading::Read) {
+        showSentence(
+            check.reason.empty()
+                ? QStringLiteral("Сервер прислал не запись игры PLIMTOK или запись других правил.")
+                : QStringLiteral("Присланная сервером запись не сходится: %1.")
+                      .arg(QString::fromStdString(check.reason)));
         return;
     }
     const QString folder = sharedReplayCacheFolder();
@@ -227,7 +253,7 @@ void SharedTableView::openDownloaded(qint64 id, const ServerAnswer& answer) {
     // the server sent.
     QSaveFile file(folder + QStringLiteral("/shared-%1.plimtok-replay").arg(id));
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
-        file.write(answer.bytes) != answer.bytes.size() || !file.commit()) {
+        file.write(bytes) != bytes.size() || !file.commit()) {
         showSentence(QStringLiteral("Не удалось сохранить запись игры в %1: %2.")
                          .arg(folder, file.errorString()));
         return;

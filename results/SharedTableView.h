@@ -15,6 +15,7 @@ namespace plimtok {
 
 class SharedResultsModel;
 class SharedTableAccess;
+struct ReplayCheck;
 struct ServerAnswer;
 
 // The tab "Общий рейтинг": the server's table with the local table's
@@ -61,6 +62,7 @@ class SharedTableView : public QWidget {
     void showContextMenu(const QPoint& at);
     void showSentence(const QString& sentence);
     void openDownloaded(qint64 id, const ServerAnswer& answer);
+    void watchChecked(qint64 id, const QByteArray& bytes, const ReplayCheck& check);
 
     SharedTableAccess& access_;
     QString pictureFolder_;

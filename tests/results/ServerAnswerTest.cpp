@@ -4,8 +4,19 @@
 // request with its reason, against a real TLS server on 127.0.0.1.
 
 #include "ServerAnswer.h"
+#include "ReplayFile.h"
+#include "ReplayWatchWindow.h"
+#include "RulesVersion.h"
+#include "SharedResultsModel.h"
 #include "SharedServer.h"
 #include "SharedServerSettings.h"
+#include "SharedTableAccess.h"
+#include "SharedTableView.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <QProcess>
 #include <QSslCertificate>
@@ -149,6 +160,63 @@ class ServerAnswerTest : public QObject {
         QVERIFY2(answer.sentence.startsWith("Сертификат сервера https://127.0.0.1:"),
                  qPrintable(answer.sentence));
         QVERIFY2(answer.sentence.contains("self-signed"), qPrintable(answer.sentence));
+    }
+
+    // A server that lists one result and sends, as its replay, bytes that
+    // are none: the window plays nothing, keeps nothing, and says so.
+    void aReplayFromAHostileServerIsCheckedBeforeItIsWatched_data() {
+        QTest::addColumn<QByteArray>("replay");
+        QTest::addColumn<QString>("sentence");
+        const QString none = "Сервер прислал не запись игры PLIMTOK или запись других правил.";
+        QTest::newRow("not a replay") << QByteArray("PLIMTOKR and then nothing of one") << none;
+        QTest::newRow("empty") << QByteArray() << none;
+        // A well-formed file of this game's rules whose records reach no save.
+        ReplayFile unproven;
+        unproven.rulesVersion = RulesVersion;
+        unproven.line = "Имя:x Дата:01.01.2020 0:00:00 не прошел, не жулил! Счет:1 Сложность:1";
+        const std::string bytes = encodeReplay(unproven);
+        QTest::newRow("a replay that proves nothing")
+            << QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))
+            << "Присланная сервером запись не сходится: ";
+    }
+
+    void aReplayFromAHostileServerIsCheckedBeforeItIsWatched() {
+        QFETCH(QByteArray, replay);
+        QFETCH(QString, sentence);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath("cache")));
+        QTcpServer hostile;
+        QVERIFY(hostile.listen(QHostAddress::LocalHost));
+        connect(&hostile, &QTcpServer::newConnection, &hostile, [&] {
+            QTcpSocket* client = hostile.nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, client, [client, replay] {
+                const QByteArray request = client->readAll();
+                const QByteArray body =
+                    request.startsWith("GET /api/results/5/replay")
+                        ? replay
+                        : QByteArray(
+                              R"({"pageSize":50,"results":[{"id":5,"name":"x","score":1}]})");
+                client->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                client->disconnectFromHost();
+            });
+        });
+        SharedServerSettings settings(scratch.filePath("plimtok-results.conf"));
+        settings.setServerAddress(QStringLiteral("http://127.0.0.1:%1").arg(hostile.serverPort()));
+        SharedTableAccess access(settings, scratch.filePath("player-key"));
+        SharedTableView shared(access, {});
+        shared.show();
+        QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), 1, 30'000);
+
+        QSignalSpy answered(&shared, &SharedTableView::answered);
+        shared.watchRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 30'000);
+        // The sentence, or for a mismatch its start: the check's reason follows.
+        QVERIFY2(shared.message()->text().startsWith(sentence),
+                 qPrintable(shared.message()->text()));
+        QVERIFY(!shared.findChild<ReplayWatchWindow*>());
+        QVERIFY(!QDir(sharedReplayCacheFolder()).exists());
     }
 };
 
