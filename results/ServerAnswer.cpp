@@ -29,7 +29,10 @@ ServerAnswer serverAnswer(const QString& server, bool upload, int httpStatus,
     answer.httpStatus = httpStatus;
     if (networkError == QNetworkReply::OperationCanceledError) {
         answer.kind = Kind::Cancelled;
-        answer.sentence = QStringLiteral("Отменено.");
+        // The request may have reached the server before the player gave up.
+        answer.sentence =
+            QStringLiteral("Отменено. Если сервер успел получить запись, результат может быть в "
+                           "общем рейтинге.");
         return answer;
     }
     // The reasons count only when they ended the handshake.

@@ -84,7 +84,9 @@ class ServerAnswerTest : public QObject {
                "and untrusted.";
         QTest::newRow("cancelled")
             << true << 0 << QByteArray() << int(Error::OperationCanceledError) << QString()
-            << qint64(0) << Kind::Cancelled << "Отменено.";
+            << qint64(0) << Kind::Cancelled
+            << "Отменено. Если сервер успел получить запись, результат "
+               "может быть в общем рейтинге.";
     }
 
     void eachAnswerIsOneSentence() {

@@ -274,8 +274,23 @@ class SharedTableWindowTest : public WindowTest {
                              ResultsWindow::FirstBlockLines, nullptr, me.access.get());
         window.show();
         waitChecked(window);
-        QVERIFY2(sendAndWait(window, 0).startsWith("Результат принят"),
+        // "Отмена" while the send runs ends the wait at once; the server may
+        // have had the replay already, and a second send never makes a
+        // second row of it.
+        QSignalSpy answered(&window, &ResultsWindow::sendAnswered);
+        window.sendRow(0);
+        QVERIFY(window.sendProgress()->isVisible());
+        window.cancelSendButton()->click();
+        QVERIFY(!answered.isEmpty() || answered.wait(AnswerWaitMs));
+        QVERIFY2(window.message()->text().startsWith("Отменено."),
                  qPrintable(window.message()->text()));
+        QVERIFY(!window.sendProgress()->isVisible());
+
+        const QString resent = sendAndWait(window, 0);
+        QVERIFY2(resent.startsWith("Результат принят") ||
+                     resent.startsWith("Этот результат уже есть в общем рейтинге"),
+                 qPrintable(resent));
+        QCOMPARE(listedOnServer(), 1);
         SharedTableView& shared = *window.sharedTable();
         window.tabs()->setCurrentWidget(&shared);
         QTRY_COMPARE_WITH_TIMEOUT(shared.results().rowCount(), 1, AnswerWaitMs);
