@@ -43,7 +43,8 @@ test_packages=(
     postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
                                    # psql) and pgbench
     libsodium-dev                  # the tests' signed uploads (Ed25519)
-    openssl                        # ServerAnswerTest: a self-signed certificate to refuse
+    openssl                        # ServerAnswerTest: a self-signed certificate to refuse,
+                                   # made at build time
     wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
                                    # the same page as a static file from nginx
     at-spi2-core python3-pyatspi dbus-daemon  # the watcher's controls as a screen reader sees them

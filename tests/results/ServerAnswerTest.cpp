@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the results window makes of the server's answers and of the address
-// the player types, and a TLS certificate that does not verify ending a
-// request with its reason, against a real TLS server on 127.0.0.1.
+// the player types; a TLS certificate that does not verify ending a request
+// with its reason, against a real TLS server on 127.0.0.1; and a replay from
+// a hostile server checked before it is kept or watched.
 
 #include "ServerAnswer.h"
 #include "ReplayFile.h"
@@ -18,7 +19,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <QProcess>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
@@ -131,16 +131,11 @@ class ServerAnswerTest : public QObject {
     void aCertificateThatDoesNotVerifyEndsTheRequestWithItsReason() {
         if (!QSslSocket::supportsSsl())
             QSKIP("Qt has no TLS backend here");
-        QTemporaryDir scratch;
-        QVERIFY(scratch.isValid());
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                                  "-subj", "/CN=127.0.0.1", "-keyout", scratch.filePath("key.pem"),
-                                  "-out", scratch.filePath("cert.pem")});
-        QVERIFY(openssl.waitForFinished(30'000));
-        QCOMPARE(openssl.exitCode(), 0);
-        QFile certificateFile(scratch.filePath("cert.pem"));
-        QFile keyFile(scratch.filePath("key.pem"));
+#ifndef PLIMTOK_SELF_SIGNED_CERTIFICATE
+        QSKIP("openssl was not found at build time to make the certificate");
+#else
+        QFile certificateFile(QStringLiteral(PLIMTOK_SELF_SIGNED_CERTIFICATE ".pem"));
+        QFile keyFile(QStringLiteral(PLIMTOK_SELF_SIGNED_CERTIFICATE ".key"));
         QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
 
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -162,6 +157,7 @@ class ServerAnswerTest : public QObject {
         QVERIFY2(answer.sentence.startsWith("Сертификат сервера https://127.0.0.1:"),
                  qPrintable(answer.sentence));
         QVERIFY2(answer.sentence.contains("self-signed"), qPrintable(answer.sentence));
+#endif
     }
 
     // A server that lists one result and sends, as its replay, bytes that
