@@ -133,7 +133,14 @@ SigningKey loadOrCreatePlayerKey(const QString& fileName) {
     makePrivateFolder(QFileInfo(fileName).absolutePath());
     if (std::optional<SigningKey> key = readPlayerKey(fileName))
         return *key;
-    return writeNewKey(fileName);
+    try {
+        return writeNewKey(fileName);
+    } catch (const std::runtime_error&) {
+        // Another window made the key meanwhile: that one is the player's.
+        if (std::optional<SigningKey> key = readPlayerKey(fileName))
+            return *key;
+        throw;
+    }
 }
 
 std::optional<SigningKey> existingPlayerKey(const QString& fileName) {

@@ -505,7 +505,10 @@ class SharedTableWindowTest : public WindowTest {
         SharedTableView& shared = *window.sharedTable();
         window.tabs()->setCurrentWidget(&shared);
         waitForPage(shared);
+        QVERIFY(shared.refreshTimer()->isActive());
+        // Hidden, the tab reads nothing by itself.
         window.tabs()->setCurrentIndex(0);
+        QVERIFY(!shared.refreshTimer()->isActive());
 
         QCOMPARE(server_->stop(), 0);
         const QString sentence = sendAndWait(window, 0);
