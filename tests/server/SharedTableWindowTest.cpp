@@ -210,7 +210,16 @@ class SharedTableWindowTest : public WindowTest {
 
         window.table()->setCurrentIndex(window.shownResults().index(0, 0));
         QVERIFY(window.sendButton()->isEnabled());
-        // The first send asks for the server; nothing went anywhere before.
+        // The first send asks for the server; declined, nothing is sent,
+        // kept or made.
+        answerer.then(ModalAnswerer::cancel());
+        window.sendButton()->click();
+        QVERIFY(answerer.scriptDone());
+        QVERIFY(!window.sendProgress()->isVisible());
+        QVERIFY(me.access->settings().serverAddress().isEmpty());
+        QVERIFY(!QFile::exists(me.keyFile()));
+        QCOMPARE(listedOnServer(), 0);
+
         answerer.then(typeServerAddress(address_));
         QSignalSpy answered(&window, &ResultsWindow::sendAnswered);
         window.sendButton()->click();
