@@ -11,7 +11,7 @@
 #include "RatingDateTime.h"
 #include "RatingLine.h"
 #include "RatingText.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 #include "ReplayWatchWindow.h"
 #include "ResultColumn.h"
 #include "ResultsViewModel.h"

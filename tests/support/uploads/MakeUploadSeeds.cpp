@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+using namespace plimtok;
 using namespace plimtok::test;
 
 namespace {
