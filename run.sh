@@ -2,6 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds PLIMTOK and starts it in the player's game
 # folder (~/.local/share/plimtok), which holds the pictures and "Rating.dat".
+#   ./run.sh [GAME OPTIONS...]   builds and starts the game
+#   ./run.sh --results [OPTIONS] builds and opens the results window on the
+#                                game folder's "Rating.dat"
+#   PLIMTOK_BUILD_JOBS           how many jobs Ninja runs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,7 +18,11 @@ fi
 
 tools/install-deps.sh run
 tools/configure.sh build-release -S . -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_TESTS=OFF
-ninja -C build-release plimtok
+# Only the program asked for is built.
+target=plimtok
+[ "${1:-}" = --results ] && target=plimtok-results
+ninja -C build-release ${PLIMTOK_BUILD_JOBS:+-j "$PLIMTOK_BUILD_JOBS"} "$target"
 
 PLIMTOK_PICTURES="$PWD/assets" PLIMTOK_BINARY="$PWD/build-release/app/plimtok" \
+    PLIMTOK_RESULTS_BINARY="$PWD/build-release/results/plimtok-results" \
     exec packaging/plimtok-launcher "$@"

@@ -145,16 +145,8 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec, MainWindowPar
 void makeComponents(QMainWindow& window, MainWindowParts& parts) {
     auto* client = new QWidget(&window);
     client->setObjectName("Client");
-    // The client area always holds the status column and the whole board.
-    client->setMinimumSize(BoardDisplay::BoardRect.right() + 1,
-                           BoardDisplay::BoardRect.bottom() + 1);
     window.setCentralWidget(client);
-    for (const ComponentSpec& spec : mainWindowComponents())
-        makeComponent(client, spec, parts);
-    parts.starsCaption->setBuddy(parts.starsField);
-
-    parts.explosionLayer = new ExplosionLayer(client);
-    parts.explosionLayer->setObjectName("Explosion");
+    layOutClientArea(*client, parts);
     parts.redrawTimer = new GameTimer(51, &window);
     parts.redrawTimer->setObjectName("Timer1");
     parts.tickTimer = new GameTimer(1000, &window);
@@ -202,13 +194,29 @@ void makeMenus(QMainWindow& window, MainWindowParts& parts) {
 
 } // namespace
 
+QFont mainWindowFont() {
+    QFont font("MS Sans Serif", 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void layOutClientArea(QWidget& client, MainWindowParts& parts) {
+    // The client area always holds the status column and the whole board.
+    client.setMinimumSize(BoardDisplay::BoardRect.right() + 1,
+                          BoardDisplay::BoardRect.bottom() + 1);
+    for (const ComponentSpec& spec : mainWindowComponents())
+        makeComponent(&client, spec, parts);
+    parts.starsCaption->setBuddy(parts.starsField);
+
+    parts.explosionLayer = new ExplosionLayer(&client);
+    parts.explosionLayer->setObjectName("Explosion");
+}
+
 MainWindowParts layOutMainWindow(QMainWindow& window) {
     window.setObjectName("Form1");
     window.setWindowTitle("PLIMTOK");
     window.setWindowIcon(QIcon(":/icon-32.png"));
-    QFont font("MS Sans Serif", 8);
-    font.setStyleHint(QFont::SansSerif);
-    window.setFont(font);
+    window.setFont(mainWindowFont());
 
     MainWindowParts parts;
     makeComponents(window, parts);

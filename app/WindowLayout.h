@@ -57,6 +57,14 @@ struct MainWindowParts {
 // components and menus from the tables below and hands back the parts.
 MainWindowParts layOutMainWindow(QMainWindow& window);
 
+// The font of the main window and everything in it.
+QFont mainWindowFont();
+// Builds the components of the client area from the table below into
+// `client`, the explosion layer over them included: the status column with
+// its captions, the board, the title and the start arrow. A watched replay
+// shows them as the game does.
+void layOutClientArea(QWidget& client, MainWindowParts& parts);
+
 // What a row of the window's layout makes.
 enum class ComponentKind {
     Picture,      // a PictureView

@@ -253,6 +253,23 @@ def rating(table, bench, runs):
         table.fail("\\uN Cyrillic read against the game's own, same run", ">= 0.5 x", str(error))
 
 
+def watching(table, bench, runs):
+    figure = "the watcher's seek to the end of an hour at level 70"
+    try:
+        seeks = []
+        for run in range(runs):
+            log(f"watcher seek benchmark, run {run + 1} of {runs}")
+            report = run_gbench(os.path.join(bench, "WatchSeekBench"), 0.3, "/70$")
+            seeks.append(max(microseconds(report["seekToTheEndOfAnHour"], "real_time"),
+                             microseconds(report["seekBackFromTheEndOfAnHour"], "real_time"))
+                         / 1000)
+        value = median(seeks)
+        table.add(figure, "< 100 ms", f"{value:.1f} ms", value < 100,
+                  "the slower of forward from the start and back from the end")
+    except RuntimeError as error:
+        table.fail(figure, "< 100 ms", str(error))
+
+
 def whole_program(table, build, folder, args):
     bench = os.path.join(build, "bench")
     game = os.path.join(build, "app", "plimtok")
@@ -450,6 +467,7 @@ def main():
             whole_program(table, args.build, folder, args)
         if args.only != "game":
             results_window(table, args.build, folder, args)
+            watching(table, bench, args.runs)
 
     print()
     print(f"PLIMTOK performance, {time.strftime('%Y-%m-%d %H:%M')}, "

@@ -49,20 +49,22 @@ class ReplayRun::Host : public GameHost {
     }
     void showMessage(const std::string& text) override {
         run_.failIfRecorded(HostCall::ShowMessage);
-        run_.caption(firstLineOf(text));
+        run_.boxOpened();
         const Record answer = run_.answerFor();
         if (answer.kind != RecordKind::Answer ||
             answer.small != static_cast<std::uint8_t>(BoxAnswer::Closed))
             run_.diverge("a message box was not closed as recorded");
+        run_.boxClosed(firstLineOf(text));
     }
     bool askOkCancel(const std::string& text, const std::string& caption) override {
         run_.failIfRecorded(HostCall::AskOkCancel);
+        run_.boxOpened();
         const Record answer = run_.answerFor();
         const bool ok = answer.small == static_cast<std::uint8_t>(BoxAnswer::Ok);
         if (answer.kind != RecordKind::Answer ||
             (!ok && answer.small != static_cast<std::uint8_t>(BoxAnswer::Cancel)))
             run_.diverge("an OK/Cancel box has no recorded answer");
-        run_.caption(caption + ": " + text + (ok ? " — ОК" : " — Отмена"));
+        run_.boxClosed(caption + ": " + text + (ok ? " — ОК" : " — Отмена"));
         return ok;
     }
     void showTitle() override {
@@ -79,21 +81,21 @@ class ReplayRun::Host : public GameHost {
     }
     void askPlayerName() override {
         run_.failIfRecorded(HostCall::AskPlayerName);
+        run_.boxOpened();
         const Record answer = run_.answerFor();
         if (answer.kind != RecordKind::Name)
             run_.diverge("the name dialog has no recorded name");
         run_.game_->state.PlayerName = answer.text;
-        run_.caption("Имя: " + answer.text);
+        run_.boxClosed("Имя: " + answer.text);
     }
     void saveRating() override {
         run_.failIfRecorded(HostCall::SaveRating);
         if (run_.reader_->atEnd())
             run_.diverge("a save that was not recorded");
-        const Record saved = run_.reader_->take();
+        const Record saved = run_.take();
         if (saved.kind != RecordKind::Answer ||
             saved.small != static_cast<std::uint8_t>(BoxAnswer::Saved))
             run_.diverge("a save that was not recorded");
-        run_.caption("Результат сохранён");
         if (!run_.reader_->atEnd())
             return;
         const GameState& state = run_.game_->state;
@@ -116,9 +118,9 @@ class ReplayRun::Host : public GameHost {
     ReplayRun& run_;
 };
 
-ReplayRun::ReplayRun(std::string_view records, GameHost* view)
+ReplayRun::ReplayRun(std::string_view records, GameHost* view, ReplayObserver* observer)
     : records_(records), host_(std::make_unique<Host>(*this)),
-      game_(std::make_unique<Game>(*host_)), view_(view) {
+      game_(std::make_unique<Game>(*host_)), view_(view), observer_(observer) {
     game_->recording().setEnabled(false);
     try {
         reader_ = std::make_unique<RecordReader>(records_);
@@ -148,12 +150,28 @@ void ReplayRun::caption(const std::string& text) {
     }
 }
 
+Record ReplayRun::take() {
+    Record record = reader_->take();
+    nowMs_ = record.timeMs;
+    return record;
+}
+
+void ReplayRun::boxOpened() {
+    if (observer_)
+        observer_->boxOpened();
+}
+
+void ReplayRun::boxClosed(const std::string& caption) {
+    if (observer_)
+        observer_->boxClosed(caption);
+}
+
 void ReplayRun::failIfRecorded(HostCall call) {
     if (reader_->atEnd())
         return;
     const Record& next = reader_->peek();
     if (next.kind == RecordKind::Failure && next.small == static_cast<std::uint8_t>(call)) {
-        const std::string message = reader_->take().text;
+        const std::string message = take().text;
         caption("Ошибка: " + message);
         throw PlatformError(message);
     }
@@ -171,8 +189,8 @@ Record ReplayRun::answerFor() {
             diverge("the recording ends while a box is open");
         const RecordKind kind = reader_->peek().kind;
         if (kind == RecordKind::Answer || kind == RecordKind::Name)
-            return reader_->take();
-        dispatch(reader_->take());
+            return take();
+        dispatch(take());
     }
 }
 
@@ -189,6 +207,8 @@ void ReplayRun::runGuarded(std::uint64_t ticksLeftInRun, const auto& event) {
 void ReplayRun::tick(std::uint64_t ticksLeftInRun) {
     ++ticksPlayed_;
     runGuarded(ticksLeftInRun, [this] { game_->BoardTick(); });
+    if (observer_)
+        observer_->ticked();
 }
 
 void ReplayRun::dispatch(const Record& record) {
@@ -199,8 +219,11 @@ void ReplayRun::dispatch(const Record& record) {
         return;
     case RecordKind::Ticks:
         checkRunFitsItsTime(record);
-        for (std::uint64_t left = record.number; left > 0; --left)
+        for (std::uint64_t left = record.number; left > 0; --left) {
+            nowMs_ =
+                static_cast<std::uint32_t>(record.timeMs + (record.number - left) * tickInterval_);
             tick(left - 1);
+        }
         return;
     case RecordKind::LevelEntry:
         runGuarded(0, [&] { game.setLevelFromEntry(record.text, record.decimalSeparator); });
@@ -248,12 +271,13 @@ void ReplayRun::step() {
         if (ticksLeftAtTop_ > 0) {
             --ticksLeftAtTop_;
             lastTickMs_ += tickInterval_;
+            nowMs_ = lastTickMs_;
             tick(ticksLeftAtTop_);
         } else if (reader_->atEnd()) {
             finished_ = true;
             divergence_ = "the recording ends before its save";
         } else {
-            const Record record = reader_->take();
+            const Record record = take();
             if (record.kind == RecordKind::Ticks) {
                 checkRunFitsItsTime(record);
                 ticksLeftAtTop_ = record.number - 1;

@@ -23,17 +23,36 @@ struct SaveReached {
     std::uint64_t stateHash = 0;
 };
 
+// Told what a watcher needs beyond the window's calls to show a replay as the
+// player saw it: when each box opened and closed, and every board tick. The
+// run's nowMs() says when each of them happened.
+class ReplayObserver {
+  public:
+    virtual void boxOpened() = 0;
+    // `caption`: what the box said and how it was answered, in one short line.
+    virtual void boxClosed(const std::string& caption) = 0;
+    virtual void ticked() = 0;
+
+  protected:
+    ReplayObserver() = default;
+    ~ReplayObserver() = default;
+    ReplayObserver(const ReplayObserver&) = default;
+    ReplayObserver& operator=(const ReplayObserver&) = default;
+};
+
 // Plays a recording through the rules, with no window and no timers: the
 // boxes are answered, the names filled in and the failures raised as they
 // were recorded. It stops at the save the recording ends with, when it runs
 // out, or where the game takes a road the recording does not follow.
 //
 // A view, when given, is told what the window would have shown: the title,
-// the explosion, the timers, and a short caption for every box and its answer
-// (through showMessage, which must not block). Its failures change nothing.
+// the explosion, the timers, and the message of every error box (through
+// showMessage, which must not block). Its failures change nothing. An
+// observer, when given, is told of the boxes and the ticks.
 class ReplayRun {
   public:
-    explicit ReplayRun(std::string_view records, GameHost* view = nullptr);
+    explicit ReplayRun(std::string_view records, GameHost* view = nullptr,
+                       ReplayObserver* observer = nullptr);
     ~ReplayRun();
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
@@ -53,6 +72,9 @@ class ReplayRun {
     // The recorded time of the next step, in milliseconds since start-up; a
     // tick inside a run comes one tick interval after the one before.
     std::uint32_t nextTimeMs() const;
+    // The recorded time of what is being played, or was played last: the
+    // record taken last, or the tick being played.
+    std::uint32_t nowMs() const { return nowMs_; }
     // Board ticks played so far.
     std::uint64_t ticksPlayed() const { return ticksPlayed_; }
 
@@ -74,6 +96,9 @@ class ReplayRun {
     void dispatch(const Record& record);
     void runGuarded(std::uint64_t ticksLeftInRun, const auto& event);
     Record answerFor();
+    Record take();
+    void boxOpened();
+    void boxClosed(const std::string& caption);
     void failIfRecorded(HostCall call);
     void caption(const std::string& text);
     [[noreturn]] void diverge(const std::string& why);
@@ -83,11 +108,13 @@ class ReplayRun {
     std::unique_ptr<Host> host_;
     std::unique_ptr<Game> game_;
     GameHost* view_;
+    ReplayObserver* observer_;
     // None when the recording could not be read from its start.
     std::unique_ptr<RecordReader> reader_;
     std::uint64_t ticksLeftAtTop_ = 0;
     std::uint32_t lastTickMs_ = 0;
     std::uint32_t tickInterval_ = 1000;
+    std::uint32_t nowMs_ = 0;
     std::uint64_t ticksPlayed_ = 0;
     // Ticks still to come in the run of each event being played, innermost
     // last: a box can only open on the last tick of its run.

@@ -8,7 +8,6 @@
 #include "ReplayWatchWindow.h"
 #include "ResultsTableModel.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace plimtok {
@@ -49,9 +48,9 @@ ReplayWatchOutcome watchReplayOfResult(const ResultsTableModel& results, int sou
     if (!found || decodeReplay(found->bytes, replay) != ReplayReading::Read)
         return {nullptr, QStringLiteral("запись игры больше не читается")};
     // The game reads its pictures from its own folder, where it keeps the
-    // rating file; the watching board reads them the same way.
-    QDir::setCurrent(QFileInfo(ratingFileName).absolutePath());
-    auto* watch = new ReplayWatchWindow(replay.records, parent);
+    // rating file; the watching board reads them from there too.
+    auto* watch = new ReplayWatchWindow(
+        replay.records, QFileInfo(ratingFileName).absolutePath().toStdString(), {}, parent);
     watch->setAttribute(Qt::WA_DeleteOnClose);
     watch->show();
     return {watch, {}};

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace plimtok {
 
@@ -28,14 +29,17 @@ constexpr const char* Usage =
     "\n"
     "  --tsv   print the results as tab-separated values instead: a header,\n"
     "          the results in file order, then the file's other lines;\n"
-    "          a tab, line break or backslash in a field is written \\t, \\n,\n"
-    "          \\r or \\\\\n"
+    "          a tab, line feed, carriage return or backslash in a field is\n"
+    "          written \\t, \\n, \\r or \\\\\n"
     "  --verify  check every line against the replay the game wrote when it\n"
     "          saved it, and print one status a line, a tab and the line:\n"
     "          \"проверен\", \"не сходится\" (then a tab and what differs),\n"
     "          \"нет записи\", or a replay of another format or other rules;\n"
     "          exits 1 when any line does not match, 2 when FILE cannot be read\n"
-    "  --help  print this text\n";
+    "  --help  print this text\n"
+    "\n"
+    "Qt's own options (-platform, -style...) take a single dash. An unknown\n"
+    "option prints this text and exits 2.\n";
 
 // Rows are gathered into one buffer and written a megabyte at a time, so a
 // file of two million results never exists twice in memory.
@@ -97,6 +101,21 @@ bool fileArgument(const QStringList& arguments, QString& file) {
     return named <= 1;
 }
 
+// Whether an argument before "--" is a long option the program does not
+// know. Qt's own options take one dash, so this is settled before Qt, and a
+// display, is ever asked for.
+bool unknownLongOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument.starts_with("--") && argument != "--tsv" && argument != "--verify" &&
+            argument != "--help")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int runResultsCommand(int argc, char* argv[]) {
@@ -112,6 +131,10 @@ int runResultsCommand(int argc, char* argv[]) {
         }
         tsv = tsv || argument == "--tsv";
         verify = verify || argument == "--verify";
+    }
+    if (unknownLongOption(argc, argv)) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
 
     if (verify) {

@@ -33,6 +33,7 @@ test_packages=(
     clang-format clang-tidy-22     # test.sh: the format and clang-tidy stages (22 skips
                                    # the system headers: twice as fast as 14)
     python3                        # test.sh: run-clang-tidy and its compile commands
+    at-spi2-core python3-pyatspi dbus-daemon  # the watcher's controls as a screen reader sees them
 )
 
 wanted=("${run_packages[@]}")

@@ -85,7 +85,8 @@ void BoardDisplay::drawFrame(const GameState& state) {
     std::array<const QImage*, CodeSlots> pictureOfCode{};
     std::array<std::string, CodeSlots> fileOfCode;
     for (std::size_t code = 0; code < CodeSlots; ++code)
-        fileOfCode[code] = cellPictureName(static_cast<std::uint8_t>(code), GraphicsMode);
+        fileOfCode[code] =
+            inPictureFolder(cellPictureName(static_cast<std::uint8_t>(code), GraphicsMode));
 
     // A frame drawn whole covers the start arrow, which still takes its clicks.
     FrameOverArrow coverArrow(arrow_);
@@ -121,7 +122,8 @@ void BoardDisplay::drawFrame(const GameState& state) {
 }
 
 void BoardDisplay::showTitle() {
-    title_.setPicture(readPicture(titlePictureName(GraphicsMode), PictureKind::Title));
+    title_.setPicture(
+        readPicture(inPictureFolder(titlePictureName(GraphicsMode)), PictureKind::Title));
     title_.show();
     arrow_.setPictureShown(true);
     explosion_.clear();
@@ -143,6 +145,16 @@ void BoardDisplay::hideTitle() {
     explosion_.clear();
 }
 
+void BoardDisplay::setPictureFolder(const std::string& folder) {
+    pictureFolder_ = folder;
+}
+
+std::string BoardDisplay::inPictureFolder(const std::string& fileName) const {
+    if (pictureFolder_.empty() || fileName.empty())
+        return fileName;
+    return pictureFolder_ + '/' + fileName;
+}
+
 void BoardDisplay::switchPictureSet() {
     GraphicsMode = GraphicsMode == StandardGraphics ? AlternateGraphics : StandardGraphics;
 }
@@ -150,7 +162,8 @@ void BoardDisplay::switchPictureSet() {
 void BoardDisplay::drawExplosion(int row, int col) {
     const QPoint topLeft =
         BoardRect.topLeft() + QPoint((col - 1) * CellPixels, (row - 1) * CellPixels);
-    explosion_.showExplosion(readPicture(ExplosionPictureName, PictureKind::Explosion), topLeft);
+    explosion_.showExplosion(
+        readPicture(inPictureFolder(ExplosionPictureName), PictureKind::Explosion), topLeft);
 }
 
 } // namespace plimtok

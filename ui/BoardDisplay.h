@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QRect>
 
+#include <string>
+
 namespace plimtok {
 
 // What the player sees of the game: the board painted cell by cell from the
@@ -40,6 +42,11 @@ class BoardDisplay {
     int GraphicsMode = StandardGraphics;
     void switchPictureSet();
 
+    // The folder the pictures are read from: by default none, the current
+    // directory, as the game reads them. A watcher points it at the game
+    // folder instead of changing the process's current directory.
+    void setPictureFolder(const std::string& folder);
+
     // One redraw: every cell from its picture file, then the status fields.
     // A picture that cannot be read ends the frame at its first cell, with
     // the cells before it drawn and the status fields left as they were.
@@ -57,6 +64,8 @@ class BoardDisplay {
     void drawExplosion(int row, int col);
 
   private:
+    std::string inPictureFolder(const std::string& fileName) const;
+
     PictureView& board_;
     PictureView& title_;
     PictureView& arrow_;
@@ -67,6 +76,7 @@ class BoardDisplay {
     // The picture the last drawn cell used; a cell code without a picture
     // repeats it.
     QImage cellPicture_;
+    std::string pictureFolder_;
 };
 
 } // namespace plimtok

@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results window on a real X display (run by results-in-a-real-window.sh
 // under Xvfb, with openbox): it opens wide enough to show all five columns
-// whole, the newest result highlighted in view, and, when asked, leaves the
-// README's screenshot, frame and all.
+// whole, the newest result highlighted in view, and a saved game's replay
+// is checked and can be watched with its timeline. When asked, it leaves the
+// README's screenshots of both windows, frames and all.
 
+#include "Game.h"
 #include "GameTexts.h"
+#include "NullHost.h"
 #include "RatingDateTime.h"
 #include "RatingLine.h"
 #include "RatingText.h"
+#include "ReplayWatchWindow.h"
+#include "ReplayWriting.h"
 #include "ResultColumn.h"
 #include "ResultsViewModel.h"
 #include "ResultsWindow.h"
+#include "SaveRating.h"
 #include "ScratchFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -75,6 +83,73 @@ int textWidthOfColumn(const QTableView& table, int column) {
     return widest;
 }
 
+// A session played as a player plays it: the name typed, a first game the
+// piece sits still in until it crashes, a second one played on, then saved
+// with its replay where the game keeps them.
+class SavingSession : public test::NullHost {
+  public:
+    Game game{*this};
+    std::uint32_t now = 1000;
+    std::uint32_t secondGameMs = 0;
+
+    SavingSession() {
+        game.recording().setClock([this] { return now; });
+        game.startOrResume();
+        for (int i = 0; i < 400 && !game.state.GameOver; ++i)
+            tick();
+        now += 4000;
+        secondGameMs = now;
+        game.startOrResume();
+        const int keys[] = {38, 32, 40, 32};
+        for (int i = 0; i < 40 && !game.state.GameOver; ++i) {
+            tick();
+            now += 96;
+            game.KeyDown(keys[i % 4]);
+        }
+        now += 2000;
+        game.saveResult();
+    }
+    void tick() {
+        now += 992;
+        game.BoardTick();
+    }
+    void askPlayerName() override {
+        now += 4000;
+        game.state.PlayerName = "Анна";
+    }
+    void showMessage(const std::string&) override { now += 3000; }
+    void saveRating() override {
+        const GameState& state = game.state;
+        const std::string line =
+            formatRatingLine({state.PlayerName,
+                              ratingDateTimeText(QDateTime(QDate(2026, 12, 16), QTime(20, 41, 7)),
+                                                 QLocale::system()),
+                              state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
+        SaveRating("Rating.dat", line);
+        keepReplayOfSave(game, line);
+    }
+};
+
+// The shipped pictures in the current folder, the game folder.
+bool copyPictures() {
+    const QDir assets(qEnvironmentVariable("PLIMTOK_SOURCE_DIR") + "/assets");
+    const QStringList pictures = assets.entryList({"*.bmp"});
+    for (const QString& picture : pictures)
+        if (!QFile::copy(assets.filePath(picture), picture))
+            return false;
+    return !pictures.isEmpty();
+}
+
+void saveShot(const QWidget& window, const QString& name) {
+    const QString to = qEnvironmentVariable("PLIMTOK_SCREENSHOTS_TO");
+    if (to.isEmpty())
+        return;
+    const QRect frame = window.frameGeometry();
+    const QPixmap shot =
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QVERIFY(shot.save(to + "/" + name));
+}
+
 } // namespace
 
 class ResultsRealWindowCheck : public QObject {
@@ -86,13 +161,16 @@ class ResultsRealWindowCheck : public QObject {
 
 void ResultsRealWindowCheck::theWindowOpensShowingAllFiveColumnsWhole() {
     ScratchFolder folder;
+    qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+    QVERIFY(copyPictures());
     writeBytes("Rating.dat", writeRatingLines(sampleLines()));
+    const SavingSession session;
     ResultsWindow window("Rating.dat");
-    QSignalSpy reloaded(&window, &ResultsWindow::reloaded);
+    QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(reloaded.count() > 0 || reloaded.wait(10'000));
-    QCOMPARE(window.shownResults().rowCount(), 9);
+    QVERIFY(checked.count() > 0 || checked.wait(10'000));
+    QCOMPARE(window.shownResults().rowCount(), 10);
 
     // Under a window manager the frame comes a moment after the window.
     const bool managed = qEnvironmentVariableIsSet("PLIMTOK_WINDOW_MANAGER");
@@ -129,12 +207,30 @@ void ResultsRealWindowCheck::theWindowOpensShowingAllFiveColumnsWhole() {
                             .arg(frame.width())
                             .arg(frame.height())));
 
-    const QString to = qEnvironmentVariable("PLIMTOK_SCREENSHOTS_TO");
-    if (!to.isEmpty()) {
-        const QPixmap shot =
-            window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        QVERIFY(shot.save(to + "/screenshot-results.png"));
-    }
+    saveShot(window, "screenshot-results.png");
+
+    // The saved game, the newest line, is checked and can be watched: the
+    // watcher fits the screen with its timeline.
+    int savedRow = -1;
+    for (int row = 0; row < window.shownResults().rowCount(); ++row)
+        if (window.fileResults().status(window.shownResults().sourceRowAt(row)) ==
+            ReplayStatus::Checked)
+            savedRow = row;
+    QVERIFY(savedRow >= 0);
+    ReplayWatchWindow* watch = window.watchRow(savedRow);
+    QVERIFY(watch);
+    QVERIFY(QTest::qWaitForWindowExposed(watch));
+    if (managed)
+        QTRY_VERIFY_WITH_TIMEOUT(watch->windowHandle()->frameMargins().top() > 0, 5000);
+    watch->setPaused(true);
+    watch->seek(session.secondGameMs + 20'000);
+    QVERIFY(!watch->titleView->isVisible());
+    QVERIFY2(watch->caption->text().isEmpty(), qPrintable(watch->caption->text()));
+    QTest::qWait(300);
+    QVERIFY2(watch->screen()->availableGeometry().contains(watch->frameGeometry()),
+             "the watcher does not fit the screen");
+    saveShot(*watch, "screenshot-watch.png");
+    watch->close();
 }
 
 QTEST_MAIN(ResultsRealWindowCheck)

@@ -18,7 +18,9 @@
 #include "ScratchFolder.h"
 #include "WindowTest.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +33,8 @@ namespace {
 // A window that types a name and keeps its saved replay where the game does.
 class SavingHost : public NullHost {
   public:
+    explicit SavingHost(std::string ratingFile = "Rating.dat")
+        : ratingFile_(std::move(ratingFile)) {}
     Game game{*this};
     std::string line;
 
@@ -40,9 +44,12 @@ class SavingHost : public NullHost {
         line =
             formatRatingLine({state.PlayerName, "15.12.2026 22:00:00",
                               state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
-        SaveRating("Rating.dat", line);
+        SaveRating(ratingFile_, line);
         keepReplayOfSave(game, line);
     }
+
+  private:
+    std::string ratingFile_;
 };
 
 // "Rating.dat" of three results: one the game saved with its replay, the
@@ -282,6 +289,35 @@ class ReplayStatusTest : public WindowTest {
         QCOMPARE(window.message()->text(), counts);
         ReplayWatchWindow* watch = window.findChild<ReplayWatchWindow*>();
         QVERIFY(watch != nullptr);
+        watch->close();
+    }
+
+    // Watching reads the pictures from the rating file's folder without
+    // moving the program there: a file named by a path relative to where
+    // the program started is still found when it changes.
+    void aFileOpenedByARelativePathReloadsAfterWatching() {
+        ScratchFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        QVERIFY(QDir().mkdir("sub"));
+        // The game saves into its folder wherever this program stands.
+        SavingHost host(folder.filePath("sub/Rating.dat").toStdString());
+        host.game.startOrResume();
+        host.game.BoardTick();
+        host.game.saveResult();
+
+        ResultsWindow window("sub/Rating.dat");
+        QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
+        window.show();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(window.fileResults().rowCount(), 1);
+        ReplayWatchWindow* watch = window.watchRow(0);
+        QVERIFY(watch);
+        QCOMPARE(QDir::currentPath(), folder.path());
+
+        QSignalSpy reloaded(&window, &ResultsWindow::reloaded);
+        host.game.saveResult();
+        QVERIFY(reloaded.wait(10000));
+        QVERIFY2(window.fileResults().rowCount() == 2, qPrintable(window.message()->text()));
         watch->close();
     }
 };
