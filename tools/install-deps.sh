@@ -14,6 +14,11 @@ run_packages=(
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
     zlib1g-dev          # squeezes the records of a replay file
+    # The results server (plimtok-server, server/)
+    libmicrohttpd-dev   # its HTTP: thread pool, connection limits, timeouts
+    libsodium-dev       # the players' Ed25519 keys and the replays' hashes
+    libqt6sql6-sqlite   # its table on one machine, the default
+    libqt6sql6-psql     # its table in PostgreSQL, shared by many servers
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules
@@ -34,6 +39,12 @@ test_packages=(
                                    # the system headers: twice as fast as 14)
     python3                        # test.sh: run-clang-tidy and its compile commands
     at-spi2-core python3-pyatspi dbus-daemon  # the watcher's controls as a screen reader sees them
+    # The results server's tests and benchmarks
+    postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
+                                   # psql) and pgbench
+    libsodium-dev                  # the tests' signed uploads (Ed25519)
+    wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
+                                   # the same page as a static file from nginx
 )
 
 wanted=("${run_packages[@]}")

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ApiRouter.h"
+
+#include "HttpRequest.h"
+#include "PlayerHandler.h"
+#include "ResultHandler.h"
+#include "ResultListHandler.h"
+#include "ResultStore.h"
+#include "UploadHandler.h"
+
+#include <cstdio>
+
+namespace plimtok::server {
+
+namespace {
+
+constexpr qint64 RetryAfterStoreSeconds = 2;
+
+HttpResponse wrongMethod(const QByteArray& allowed) {
+    return HttpResponse::error(405, "Этот адрес принимает только " + allowed + ".")
+        .withHeader("Allow", allowed);
+}
+
+HttpResponse routed(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
+    const QByteArray& path = request.path();
+    const QByteArray& method = request.method();
+    const bool get = method == "GET" || method == "HEAD";
+    if (path == "/api/replays")
+        return method == "POST" ? handleUpload(request, store, guards) : wrongMethod("POST");
+    if (path == "/api/results")
+        return get ? listResults(request, store) : wrongMethod("GET");
+    if (const QByteArray results = "/api/results/"; path.startsWith(results)) {
+        const QByteArray rest = path.mid(results.size());
+        if (rest.endsWith("/replay"))
+            return get ? sendReplay(request, rest.chopped(7), store) : wrongMethod("GET");
+        if (method == "DELETE")
+            return withdrawResult(request, rest, store);
+        return get ? showResult(request, rest, store) : wrongMethod("GET, DELETE");
+    }
+    if (const QByteArray players = "/api/players/"; path.startsWith(players))
+        return get ? showPlayer(path.mid(players.size()), store) : wrongMethod("GET");
+    return HttpResponse::error(404, "Такого адреса у сервера нет.");
+}
+
+} // namespace
+
+bool isUpload(const HttpRequest& request) {
+    return request.method() == "POST" && request.path() == "/api/replays";
+}
+
+HttpResponse handleRequest(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
+    return answerGuarded([&] { return routed(request, store, guards); });
+}
+
+HttpResponse answerGuarded(const std::function<HttpResponse()>& handler) {
+    try {
+        return handler();
+    } catch (const StoreUnavailable& away) {
+        std::fprintf(stderr, "plimtok-server: %s\n", away.what());
+        return HttpResponse::error(503, "База результатов недоступна; повторите позже.")
+            .retryAfter(RetryAfterStoreSeconds);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "plimtok-server: %s\n", failure.what());
+        return HttpResponse::error(500, "Сервер не смог ответить на этот запрос.");
+    }
+}
+
+} // namespace plimtok::server

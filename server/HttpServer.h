@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DatabaseUrl.h"
+#include "ServerLimits.h"
+#include "UploadGuards.h"
+#include "WorkerPool.h"
+
+#include <memory>
+
+struct MHD_Daemon;
+
+namespace plimtok::server {
+
+// The HTTP side: libmicrohttpd reads requests on a few threads, each a loop
+// over many connections, so a slow client holds up no other; a complete
+// request waits for a worker with the connection suspended. Uploads go to
+// one verifier a core, reads to readers of their own, each queue bounded.
+class HttpServer {
+  public:
+    // Takes the listening socket; throws std::runtime_error when the HTTP
+    // library cannot start.
+    HttpServer(int listeningSocket, const ServerLimits& limits, const DatabaseUrl& url);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    struct Connection;
+
+  private:
+    ServerLimits limits_;
+    UploadGuards guards_;
+    std::unique_ptr<WorkerPool> verifiers_;
+    std::unique_ptr<WorkerPool> readers_;
+    MHD_Daemon* daemon_ = nullptr;
+
+    friend struct Connection;
+    friend struct HttpServerCallbacks;
+};
+
+} // namespace plimtok::server

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+namespace plimtok::server {
+
+// Every limit the server enforces, each an option of the same name.
+struct ServerLimits {
+    // A body over this is answered 413 before it is read whole.
+    qint64 maxBodyBytes = 1 << 20;
+    int maxConnectionsPerAddress = 64;
+    int maxConnections = 1024;
+    // A request not finished in this many seconds is dropped.
+    int requestTimeoutSeconds = 10;
+    int uploadsPerMinute = 30;
+    // Verifications at once; zero: one per core.
+    int verifiers = 0;
+    // Uploads waiting for a verifier; beyond it 503.
+    int verificationQueue = 64;
+    // Milliseconds of verification one address may use a minute.
+    qint64 verificationMsPerMinute = 20'000;
+};
+
+} // namespace plimtok::server

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "UploadHandler.h"
+
+#include "HttpRequest.h"
+#include "PlayerKey.h"
+#include "ReplayVerdict.h"
+#include "ResultJson.h"
+#include "ResultStore.h"
+#include "UploadGuards.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+namespace plimtok::server {
+
+namespace {
+
+HttpResponse accepted(int status, const Added& added, qint64 rank) {
+    return HttpResponse::json(status, {{"id", added.result.id},
+                                       {"rank", rank},
+                                       {"url", resultUrl(added.result.id)},
+                                       {"result", resultJson(added.result)}});
+}
+
+HttpResponse nameTaken() {
+    return HttpResponse::error(409, "Имя занято другим игроком");
+}
+
+int statusOf(ReplayVerdictKind kind) {
+    return kind == ReplayVerdictKind::NotAReplay ? 400 : 422;
+}
+
+} // namespace
+
+std::optional<HttpResponse> refuseUploadEarly(const HttpRequest& request, UploadGuards& guards) {
+    const auto now = MinuteLedger::Clock::now();
+    if (const qint64 wait = guards.uploads.spendOneIfAllowed(request.peerAddress(), now); wait > 0)
+        return HttpResponse::error(429, "Слишком много записей с этого адреса за минуту.")
+            .retryAfter(wait);
+    const SignedBy signedBy = readSignature(request);
+    if (!signedBy.key)
+        return HttpResponse::error(401, signedBy.refusal);
+    if (!signedBy.key->verifies(signedBy.signature, request.body()))
+        return HttpResponse::error(401, "Подпись не подходит к записи и ключу.");
+    return std::nullopt;
+}
+
+HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,
+                                  UploadGuards& guards) {
+    const SignedBy signedBy = readSignature(request);
+    if (!signedBy.key)
+        return HttpResponse::error(401, signedBy.refusal);
+    const PlayerKey& key = *signedBy.key;
+    const QByteArray& body = request.body();
+    const QByteArray hash = sha256Hex(body);
+    if (const std::optional<Added> there = store.findByHash(hash)) {
+        if (there->ownerKey != key.publicKey)
+            return nameTaken();
+        return accepted(200, *there, store.rankByScore(there->result.score));
+    }
+
+    const QString& address = request.peerAddress();
+    const auto start = MinuteLedger::Clock::now();
+    if (const qint64 wait = guards.verificationMs.waitBeforeSpending(address, start); wait > 0)
+        return HttpResponse::error(429, "С этого адреса за минуту проверено уже слишком много "
+                                        "записей.")
+            .retryAfter(wait);
+    const ReplayVerdict verdict =
+        verifyReplay(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    const auto end = MinuteLedger::Clock::now();
+    // Every verification costs at least a millisecond of the budget.
+    const auto spent = std::chrono::ceil<std::chrono::milliseconds>(end - start).count();
+    guards.verificationMs.spend(address, std::max<qint64>(1, spent), end);
+    if (verdict.kind != ReplayVerdictKind::Proven)
+        return HttpResponse::error(statusOf(verdict.kind), verdict.sentence);
+
+    const ProvenResult& proven = verdict.result;
+    const Added added = store.add({key.publicKey, key.fingerprint(), proven.name, proven.passMark,
+                                   proven.score, proven.level, proven.playerDate,
+                                   QDateTime::currentMSecsSinceEpoch(), hash, body});
+    switch (added.outcome) {
+    case Added::Outcome::NameTaken:
+        return nameTaken();
+    case Added::Outcome::AlreadyThere:
+        if (added.ownerKey != key.publicKey)
+            return nameTaken();
+        return accepted(200, added, store.rankByScore(added.result.score));
+    case Added::Outcome::Added:
+        break;
+    }
+    return accepted(201, added, store.rankByScore(added.result.score));
+}
+
+HttpResponse handleUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
+    if (std::optional<HttpResponse> refusal = refuseUploadEarly(request, guards))
+        return *refusal;
+    return verifyAndStoreUpload(request, store, guards);
+}
+
+} // namespace plimtok::server

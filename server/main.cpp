@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// plimtok-server: a shared table of results, each proven by playing its
+// replay through the rules.
+
+#include "DatabaseUrl.h"
+#include "DropPrivileges.h"
+#include "HttpServer.h"
+#include "ListenSocket.h"
+#include "PlayerKey.h"
+#include "ResultStore.h"
+#include "ServerOptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+using namespace plimtok::server;
+
+namespace {
+
+// SIGINT and SIGTERM are waited for by the main thread alone: blocked before
+// any other thread starts, so that every thread inherits the mask.
+sigset_t stopSignals() {
+    sigset_t stopSet;
+    sigemptyset(&stopSet);
+    sigaddset(&stopSet, SIGINT);
+    sigaddset(&stopSet, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSet, nullptr);
+    return stopSet;
+}
+
+int serve(const ServerOptions& options) {
+    prepareCrypto();
+    const DatabaseUrl url = DatabaseUrl::parse(options.databaseUrl);
+    const sigset_t stopSet = stopSignals();
+    ListenSocket socket(options.listen);
+    // The port is bound; nothing after this needs root, and the database's
+    // files must belong to the user who serves.
+    dropPrivileges(options.user);
+    if (url.kind == DatabaseUrl::Kind::Sqlite)
+        QDir().mkpath(QFileInfo(url.sqlitePath).absolutePath());
+    {
+        ResultStore store(url, "migration");
+        store.migrate();
+    }
+    const QString address = socket.url();
+    const HttpServer server(socket.release(), options.limits, url);
+    std::printf("listening on %s\n", qPrintable(address));
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSet, &received);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("plimtok-server");
+    ServerOptions options;
+    try {
+        options = ServerOptions::parse(QCoreApplication::arguments());
+    } catch (const std::invalid_argument& bad) {
+        std::fprintf(stderr, "plimtok-server: %s\n", bad.what());
+        return 2;
+    }
+    if (options.helpShown)
+        return 0;
+    try {
+        return serve(options);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "plimtok-server: %s\n", failure.what());
+        return 1;
+    }
+}
