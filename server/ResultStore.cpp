@@ -354,4 +354,26 @@ std::vector<StoredResult> ResultStore::resultsOf(const QString& fingerprint, int
     return results;
 }
 
+void ResultStore::forEachResult(const EachExported& visit) {
+    // Read in a transaction: an export is one moment of the table.
+    inTransaction([&] {
+        QSqlQuery query =
+            prepared("SELECT " + ResultColumns + ", p.public_key, b.bytes" + ResultsJoined +
+                     "JOIN replays b ON b.result_id = r.id ORDER BY r.id");
+        exec(query);
+        while (query.next())
+            visit(resultAt(query), query.value(8).toByteArray(), query.value(9).toByteArray());
+        return 0;
+    });
+}
+
+int ResultStore::schemaVersionFound() {
+    const QStringList tables = database().tables();
+    if (!tables.contains("schema_version"))
+        return 0;
+    QSqlQuery read = prepared("SELECT version FROM schema_version");
+    exec(read);
+    return read.next() ? read.value(0).toInt() : 0;
+}
+
 } // namespace plimtok::server
