@@ -39,6 +39,12 @@ DatabaseUrl DatabaseUrl::parse(const QString& url) {
         parsed.host = query.queryItemValue("host", QUrl::FullyDecoded);
     if (query.hasQueryItem("port"))
         parsed.port = query.queryItemValue("port").toInt();
+    if (query.hasQueryItem("options")) {
+        parsed.options = query.queryItemValue("options", QUrl::FullyDecoded);
+        // Qt hands libpq its connection options split at semicolons.
+        if (parsed.options.contains(';'))
+            refuse("The database URL's options may not hold a semicolon.");
+    }
     return parsed;
 }
 
@@ -55,6 +61,8 @@ QString DatabaseUrl::shown() const {
     text += "/" + databaseName;
     if (host.startsWith('/'))
         text += "?host=" + host;
+    if (!options.isEmpty())
+        text += (host.startsWith('/') ? "&options=" : "?options=") + options;
     return text;
 }
 

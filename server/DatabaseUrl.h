@@ -6,7 +6,8 @@
 namespace plimtok::server {
 
 // Where the results are kept: "sqlite:PATH" or "postgresql://USER:PASSWORD@HOST:PORT/NAME"
-// (a "host" query item names a socket folder, as libpq reads it). Parts the
+// (a "host" query item names a socket folder, as libpq reads it; "port" and
+// "options" are read too). Parts the
 // URL leaves out are left to libpq: its environment and password file.
 struct DatabaseUrl {
     enum class Kind { Sqlite, Postgres };
@@ -18,6 +19,8 @@ struct DatabaseUrl {
     QString user;
     QString password;
     QString databaseName;
+    // libpq's "options" item, e.g. -csearch_path=NAME.
+    QString options;
 
     // Throws std::invalid_argument with one sentence for a URL it cannot read.
     static DatabaseUrl parse(const QString& url);

@@ -103,7 +103,13 @@ QSqlDatabase& ResultStore::database() {
             database_.setUserName(url_.user);
             database_.setPassword(url_.password);
             database_.setDatabaseName(url_.databaseName);
-            database_.setConnectOptions("connect_timeout=5");
+            QString options = "connect_timeout=5";
+            if (!url_.options.isEmpty()) {
+                QString quoted = url_.options;
+                quoted.replace('\\', "\\\\").replace('\'', "\\'");
+                options += ";options='" + quoted + "'";
+            }
+            database_.setConnectOptions(options);
         }
     }
     if (!database_.open())
@@ -135,6 +141,12 @@ QSqlQuery ResultStore::prepared(const QString& statement) {
     return query;
 }
 
+void ResultStore::executeFixed(const QString& statement) {
+    QSqlQuery query(database());
+    if (!query.exec(statement))
+        fail("a statement failed", query.lastError().text());
+}
+
 void ResultStore::exec(QSqlQuery& query) {
     if (!query.exec())
         fail("a statement failed", query.lastError().text());
@@ -158,9 +170,7 @@ template <typename Work> auto ResultStore::inTransaction(const Work& work) {
 
 void ResultStore::migrate() {
     inTransaction([this] {
-        QSqlQuery made = prepared("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER "
-                                  "NOT NULL)");
-        exec(made);
+        executeFixed("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         QSqlQuery read = prepared("SELECT version FROM schema_version");
         exec(read);
         const int version = read.next() ? read.value(0).toInt() : 0;
@@ -187,10 +197,8 @@ void ResultStore::migrate() {
 }
 
 void ResultStore::createSchema() {
-    for (const QString& statement : schemaVersion1(url_.kind)) {
-        QSqlQuery query = prepared(statement);
-        exec(query);
-    }
+    for (const QString& statement : schemaVersion1(url_.kind))
+        executeFixed(statement);
 }
 
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {

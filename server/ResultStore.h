@@ -104,6 +104,9 @@ class ResultStore {
     QSqlDatabase& database();
     QSqlQuery prepared(const QString& statement);
     void exec(QSqlQuery& query);
+    // The schema's own statements: fixed text with no values, which
+    // PostgreSQL will not prepare.
+    void executeFixed(const QString& statement);
     [[noreturn]] void fail(const QString& what, const QString& error);
     template <typename Work> auto inTransaction(const Work& work);
     void createSchema();

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -70,8 +71,9 @@ HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store
     const ReplayVerdict verdict =
         verifyReplay(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
     const auto end = MinuteLedger::Clock::now();
-    guards.verificationMs.spend(
-        address, std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count(), end);
+    // Every verification costs at least a millisecond of the budget.
+    const auto spent = std::chrono::ceil<std::chrono::milliseconds>(end - start).count();
+    guards.verificationMs.spend(address, std::max<qint64>(1, spent), end);
     if (verdict.kind != ReplayVerdictKind::Proven)
         return HttpResponse::error(statusOf(verdict.kind), verdict.sentence);
 

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table of results in the database itself, SQLite or the scratch
+// PostgreSQL (PLIMTOK_TEST_STORE): the schema it makes, one row per replay,
+// names owned by the first key, the orders and the name search, withdrawal,
+// and hostile text kept as text.
+
+#include "ResultStore.h"
+#include "ScratchFolder.h"
+#include "TestDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace plimtok;
+using namespace plimtok::server;
+
+namespace {
+
+NewResult result(const QByteArray& key, const QString& name, int score, int level,
+                 qint64 receivedAtMs) {
+    const QByteArray hash =
+        QByteArray::number(qHash(key + name.toUtf8() + QByteArray::number(score) +
+                                 QByteArray::number(level) + QByteArray::number(receivedAtMs)),
+                           16)
+            .rightJustified(64, '0');
+    return {key,   key.toHex().left(16), name,         "не жулил", score,
+            level, "15.12.2026 0:00:1",  receivedAtMs, hash,       "replay of " + hash};
+}
+
+QStringList namesOf(const std::vector<StoredResult>& results) {
+    QStringList names;
+    for (const StoredResult& stored : results)
+        names << stored.name;
+    return names;
+}
+
+const QByteArray KeyA(32, 'a');
+const QByteArray KeyB(32, 'b');
+
+} // namespace
+
+class ResultStoreTest : public QObject {
+    Q_OBJECT
+
+    test::ScratchFolder scratch_;
+    std::unique_ptr<ResultStore> store_;
+    int connections_ = 0;
+
+    std::unique_ptr<ResultStore> connect(const QString& url) {
+        auto store = std::make_unique<ResultStore>(DatabaseUrl::parse(url),
+                                                   "store-" + QString::number(++connections_));
+        store->migrate();
+        return store;
+    }
+
+  private slots:
+    void init() {
+        const QString testName =
+            QString::fromLatin1(QTest::currentTestFunction()).left(40).remove('_');
+        store_ = connect(test::TestDatabase::freshUrl(scratch_.path(), testName));
+    }
+    void cleanup() { store_.reset(); }
+
+    void migratingTwiceKeepsTheRowsAndANewerSchemaIsRefused() {
+        store_->add(result(KeyA, "Вася", 10, 3, 1000));
+        // A second server on the same database finds the schema in place.
+        store_->migrate();
+        QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(1));
+
+        QSqlQuery bump(QSqlDatabase::database("store-" + QString::number(connections_)));
+        QVERIFY(bump.exec("UPDATE schema_version SET version = version + 1"));
+        QVERIFY_THROWS_EXCEPTION(StoreUnavailable, store_->migrate());
+    }
+
+    void theSameReplayTwiceIsOneRow() {
+        const NewResult sent = result(KeyA, "Вася", 10, 3, 1000);
+        const Added first = store_->add(sent);
+        QCOMPARE(first.outcome, Added::Outcome::Added);
+        const Added again = store_->add(sent);
+        QCOMPARE(again.outcome, Added::Outcome::AlreadyThere);
+        QCOMPARE(again.result.id, first.result.id);
+        QCOMPARE(store_->findByHash(sent.replayHash)->result.id, first.result.id);
+        QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(1));
+    }
+
+    void aNameBelongsToTheFirstKeyThatSendsIt() {
+        QCOMPARE(store_->add(result(KeyA, "Вася", 10, 3, 1000)).outcome, Added::Outcome::Added);
+        QCOMPARE(store_->add(result(KeyB, "Вася", 99, 9, 2000)).outcome, Added::Outcome::NameTaken);
+        // Nothing of the refused upload stays behind.
+        QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(1));
+        // Its owner sends more under it; names differing in case are others.
+        QCOMPARE(store_->add(result(KeyA, "Вася", 20, 4, 3000)).outcome, Added::Outcome::Added);
+        QCOMPARE(store_->add(result(KeyB, "вася", 5, 1, 4000)).outcome, Added::Outcome::Added);
+        const QString fingerprintA = KeyA.toHex().left(16);
+        QCOMPARE(store_->namesOf(fingerprintA), std::vector<QString>{"Вася"});
+        QCOMPARE(store_->resultsOf(fingerprintA, 10).size(), std::size_t(2));
+    }
+
+    void eachOrderPutsTheBestOrNewestFirst() {
+        store_->add(result(KeyA, "a", 30, 1, 5000));
+        store_->add(result(KeyA, "b", 10, 9, 7000));
+        store_->add(result(KeyA, "c", 30, 5, 6000));
+        store_->add(result(KeyA, "d", -5, 2, 9000));
+        // Equal scores keep the earlier row first.
+        QCOMPARE(namesOf(store_->page(ResultOrder::Score, {}, 1, 50)),
+                 QStringList({"a", "c", "b", "d"}));
+        QCOMPARE(namesOf(store_->page(ResultOrder::Level, {}, 1, 50)),
+                 QStringList({"b", "c", "d", "a"}));
+        QCOMPARE(namesOf(store_->page(ResultOrder::Date, {}, 1, 50)),
+                 QStringList({"d", "b", "c", "a"}));
+        QCOMPARE(namesOf(store_->page(ResultOrder::Score, {}, 2, 3)), QStringList({"d"}));
+        QVERIFY(store_->page(ResultOrder::Score, {}, 3, 3).empty());
+        QCOMPARE(store_->rankByScore(30), 1);
+        QCOMPARE(store_->rankByScore(10), 3);
+        QCOMPARE(store_->rankByScore(-100), 5);
+    }
+
+    void theNameSearchFindsTextInAnyCaseAndNothingElse_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("Cyrillic in another case") << "ВАС" << QStringList{"Вася Пупкин"};
+        QTest::newRow("Latin in another case") << "PETYA" << QStringList{"petya_100%"};
+        QTest::newRow("a percent sign is a percent sign") << "%" << QStringList{"petya_100%"};
+        QTest::newRow("an underscore is an underscore") << "a_1" << QStringList{"petya_100%"};
+        QTest::newRow("a backslash is a backslash") << "\\" << QStringList{"back\\slash"};
+        QTest::newRow("SQL text is searched as text")
+            << "'; DROP TABLE results; --" << QStringList{"'; DROP TABLE results; --"};
+        QTest::newRow("a quote alone") << "'" << QStringList{"'; DROP TABLE results; --"};
+        QTest::newRow("nobody") << "Пет" << QStringList{};
+        QTest::newRow("a 10,000-character name") << QString(10'000, 'x') << QStringList{};
+    }
+
+    void theNameSearchFindsTextInAnyCaseAndNothingElse() {
+        QFETCH(QString, search);
+        QFETCH(QStringList, found);
+        int at = 0;
+        for (const char* name :
+             {"Вася Пупкин", "petya_100%", "back\\slash", "'; DROP TABLE results; --"})
+            store_->add(result(KeyA, QString::fromUtf8(name), 10, 1, ++at));
+        QCOMPARE(namesOf(store_->page(ResultOrder::Score, search, 1, 50)), found);
+        // The table is all there afterwards.
+        QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(4));
+    }
+
+    void aWithdrawnResultTakesItsReplayWithIt() {
+        const Added kept = store_->add(result(KeyA, "Вася", 10, 3, 1000));
+        const Added gone = store_->add(result(KeyA, "Вася", 20, 3, 2000));
+        QCOMPARE(store_->ownerKeyOf(gone.result.id), KeyA);
+        QVERIFY(store_->replayOf(gone.result.id).has_value());
+        QVERIFY(store_->withdraw(gone.result.id));
+        QVERIFY(!store_->find(gone.result.id));
+        QVERIFY(!store_->replayOf(gone.result.id));
+        QVERIFY(!store_->withdraw(gone.result.id));
+        QCOMPARE(store_->find(kept.result.id)->score, 10);
+        QCOMPARE(namesOf(store_->page(ResultOrder::Score, {}, 1, 50)), QStringList{"Вася"});
+    }
+
+    void aResultComesBackAsItWasStored() {
+        NewResult sent = result(KeyA, "Имя: с \"кавычками\" и\tтабуляцией", -32768, 255, 1234);
+        sent.replayBytes = QByteArray("\0\1\2\xff\xfe", 5);
+        const qint64 id = store_->add(sent).result.id;
+        const std::optional<StoredResult> read = store_->find(id);
+        QVERIFY(read);
+        QCOMPARE(read->name, sent.name);
+        QCOMPARE(read->passMark, sent.passMark);
+        QCOMPARE(read->score, -32768);
+        QCOMPARE(read->level, 255);
+        QCOMPARE(read->playerDate, sent.playerDate);
+        QCOMPARE(read->receivedAtMs, 1234);
+        QCOMPARE(read->fingerprint, sent.fingerprint);
+        QCOMPARE(*store_->replayOf(id), sent.replayBytes);
+    }
+
+    // Two connections, as two threads of the server hold them, commit the
+    // same replay: one row, and both see the same id.
+    void twoConnectionsSendingTheSameReplayMakeOneRow() {
+        const QString url = test::TestDatabase::freshUrl(scratch_.path(), "twoconnections");
+        const std::unique_ptr<ResultStore> first = connect(url);
+        const std::unique_ptr<ResultStore> second = connect(url);
+        const NewResult sent = result(KeyA, "Вася", 10, 3, 1000);
+        const Added one = first->add(sent);
+        const Added other = second->add(sent);
+        QCOMPARE(other.outcome, Added::Outcome::AlreadyThere);
+        QCOMPARE(other.result.id, one.result.id);
+        QCOMPARE(second->add(result(KeyB, "Вася", 1, 1, 5)).outcome, Added::Outcome::NameTaken);
+    }
+};
+
+QTEST_GUILESS_MAIN(ResultStoreTest)
+#include "ResultStoreTest.moc"

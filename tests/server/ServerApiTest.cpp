@@ -1,0 +1,390 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real plimtok-server on 127.0.0.1, over HTTP, on SQLite or the scratch
+// PostgreSQL (PLIMTOK_TEST_STORE), with replays the game's rules saved:
+// what it records, what it refuses and why, who may take a name or withdraw
+// a result, and hostile text everywhere a request can carry it.
+
+#include "HttpClient.h"
+#include "ReplayFile.h"
+#include "RulesVersion.h"
+#include "SavedGame.h"
+#include "ServerProcess.h"
+#include "TestDatabase.h"
+#include "TestPlayer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace plimtok;
+using namespace plimtok::test;
+
+namespace {
+
+QJsonObject jsonOf(const HttpReply& reply) {
+    return QJsonDocument::fromJson(reply.body).object();
+}
+
+QString utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QByteArray encoded(const ReplayFile& replay) {
+    const std::string bytes = encodeReplay(replay);
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::logic_error("no " + from + " in " + text);
+    return text.replace(at, from.size(), to);
+}
+
+const std::vector<int> Keys{40, 39, 40, 32, 39, 38, 39, 40, 38, 38, 32, 40};
+
+} // namespace
+
+class ServerApiTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    std::unique_ptr<ServerProcess> server_;
+    int port_ = 0;
+
+    std::unique_ptr<ServerProcess> start(const QString& name, const QStringList& options = {}) {
+        auto server =
+            std::make_unique<ServerProcess>(TestDatabase::freshUrl(scratch_.path(), name), options);
+        if (server->port() == 0)
+            qWarning("%s", qPrintable(server->errors()));
+        return server;
+    }
+
+    HttpReply get(const QByteArray& target) const { return httpRequest(port_, "GET", target); }
+    HttpReply upload(const QByteArray& bytes, const TestPlayer& player) const {
+        return httpRequest(port_, "POST", "/api/replays", player.headersFor(bytes), bytes);
+    }
+    HttpReply withdraw(qint64 id, const TestPlayer& player) const {
+        const QByteArray number = QByteArray::number(id);
+        return httpRequest(port_, "DELETE", "/api/results/" + number,
+                           player.headersFor("delete " + number));
+    }
+    QJsonArray listed(const QByteArray& query = {}) const {
+        return jsonOf(get("/api/results" + query))["results"].toArray();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(scratch_.isValid());
+        ServerProcess::openToServer(scratch_.path());
+        server_ = start("api");
+        port_ = server_->port();
+        QVERIFY(port_ != 0);
+    }
+
+    void aSavedReplayIsRecordedAsTheRulesHeldItAndOnlyOnce() {
+        const SavedGame saved = scoredSave(1);
+        const GameState& state = saved.stateAtSave;
+        const TestPlayer player(1);
+        const QByteArray bytes = saved.bytes();
+
+        const HttpReply first = upload(bytes, player);
+        QCOMPARE(first.status, 201);
+        const QJsonObject answer = jsonOf(first);
+        const qint64 id = answer["id"].toInteger();
+        QVERIFY(id > 0);
+        QCOMPARE(answer["url"].toString(), "/api/results/" + QString::number(id));
+        QCOMPARE(answer["rank"].toInteger(), 1);
+
+        // Exactly the line's fields, as the rules held them at the save.
+        const QJsonObject shown = jsonOf(get("/api/results/" + QByteArray::number(id)));
+        QCOMPARE(shown["name"].toString(), utf8(state.PlayerName));
+        QCOMPARE(shown["passMark"].toString(), utf8(state.PassMark));
+        QCOMPARE(shown["score"].toInt(), int(state.Score));
+        QCOMPARE(shown["level"].toInt(), int(state.Level));
+        QCOMPARE(shown["fingerprint"].toString(), QString::fromLatin1(player.fingerprint()));
+        QVERIFY(utf8(saved.line).contains(" Дата:" + shown["playerDate"].toString() + " "));
+        const QDateTime received =
+            QDateTime::fromString(shown["receivedAt"].toString(), Qt::ISODateWithMs);
+        QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        // And so in the table.
+        int rows = 0;
+        for (const QJsonValue& row : listed()) {
+            if (row.toObject()["id"].toInteger() != id)
+                continue;
+            ++rows;
+            for (const char* field : {"name", "passMark", "score", "level", "fingerprint"})
+                QCOMPARE(row.toObject()[field], shown[field]);
+        }
+        QCOMPARE(rows, 1);
+
+        const HttpReply replay = get("/api/results/" + QByteArray::number(id) + "/replay");
+        QCOMPARE(replay.status, 200);
+        QCOMPARE(replay.header("Content-Type"), "application/x-plimtok-replay");
+        QCOMPARE(replay.body, bytes);
+
+        // The same bytes again: the same result, no second row.
+        const HttpReply again = upload(bytes, player);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(jsonOf(again)["id"].toInteger(), id);
+        QCOMPARE(listed("?name=" + QUrl::toPercentEncoding(utf8(state.PlayerName))).size(), 1);
+
+        const QJsonObject byPlayer = jsonOf(get("/api/players/" + player.fingerprint()));
+        QCOMPARE(byPlayer["names"].toArray(), QJsonArray{utf8(state.PlayerName)});
+        QCOMPARE(byPlayer["results"].toArray().first().toObject()["id"].toInteger(), id);
+    }
+
+    void aChangedOrUnsignedReplayIsRefusedWithItsReason_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("keyHeader");
+        QTest::addColumn<QByteArray>("signatureHeader");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+
+        const TestPlayer player(2);
+        const SavedGame saved = playShortGame("Фёдор", Keys);
+        const auto row = [&](const char* name, const QByteArray& body, int status,
+                             const QString& reason) {
+            QTest::newRow(name) << body << player.publicKey().toBase64()
+                                << player.sign(body).toBase64() << status << reason;
+        };
+
+        // A forger who changed one key kept the rest, the line and its hash.
+        std::vector<int> otherKeys = Keys;
+        otherKeys[4] = 40;
+        ReplayFile oneKeyChanged = saved.replay;
+        oneKeyChanged.records = playShortGame("Фёдор", otherKeys).replay.records;
+        row("one key changed", encoded(oneKeyChanged), 422, "не сходится");
+
+        ReplayFile lineEdited = saved.replay;
+        lineEdited.line = replaced(lineEdited.line, "Счет:0", "Счет:500");
+        row("the score edited in the line", encoded(lineEdited), 422, "не сходится: счёт");
+        ReplayFile levelEdited = saved.replay;
+        levelEdited.line = replaced(levelEdited.line, "Сложность:1", "Сложность:99");
+        row("the level edited in the line", encoded(levelEdited), 422, "не сходится: сложность");
+        ReplayFile nameEdited = saved.replay;
+        nameEdited.line = replaced(nameEdited.line, "Фёдор", "Вася");
+        row("the name edited in the line", encoded(nameEdited), 422, "не сходится: имя");
+
+        ReplayFile otherRules = saved.replay;
+        ++otherRules.rulesVersion;
+        row("other rules", encoded(otherRules), 422,
+            QString("других правил (версия %1)").arg(RulesVersion + 1));
+        QByteArray otherFormat = saved.bytes();
+        otherFormat[int(ReplayFile::Magic.size())] = char(ReplayFile::CurrentFormatVersion + 1);
+        row("another format", otherFormat, 422,
+            QString("другого формата (версия %1)").arg(ReplayFile::CurrentFormatVersion + 1));
+        row("not a replay", "Имя:Фёдор Дата:1 не жулил! Счет:900 Сложность:9", 400,
+            "не запись игры");
+        row("a replay cut in half", saved.bytes().left(saved.bytes().size() / 2), 400,
+            "не запись игры");
+
+        const QByteArray bytes = saved.bytes();
+        QTest::newRow("signed by another key")
+            << bytes << player.publicKey().toBase64() << TestPlayer(3).sign(bytes).toBase64() << 401
+            << "Подпись не подходит";
+        QTest::newRow("signature over other bytes")
+            << bytes << player.publicKey().toBase64() << player.sign(encoded(lineEdited)).toBase64()
+            << 401 << "Подпись не подходит";
+        QTest::newRow("no signature")
+            << bytes << player.publicKey().toBase64() << QByteArray() << 401 << "Нет подписи";
+        QTest::newRow("a key that is not base64")
+            << bytes << QByteArray("not*base64") << player.sign(bytes).toBase64() << 401
+            << "X-Plimtok-Key";
+        QTest::newRow("a key of 31 bytes")
+            << bytes << player.publicKey().left(31).toBase64() << player.sign(bytes).toBase64()
+            << 401 << "X-Plimtok-Key";
+    }
+
+    void aChangedOrUnsignedReplayIsRefusedWithItsReason() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, keyHeader);
+        QFETCH(QByteArray, signatureHeader);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        std::vector<std::pair<QByteArray, QByteArray>> headers{{"X-Plimtok-Key", keyHeader}};
+        if (!signatureHeader.isEmpty())
+            headers.emplace_back("X-Plimtok-Signature", signatureHeader);
+        const HttpReply reply = httpRequest(port_, "POST", "/api/replays", headers, body);
+        const QString error = jsonOf(reply)["error"].toString();
+        QVERIFY2(reply.status == status,
+                 qPrintable(QString("%1: %2").arg(reply.status).arg(error)));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(listed("?name=" + QUrl::toPercentEncoding("Фёдор")).isEmpty());
+    }
+
+    void anotherKeyCanNeitherTakeTheNameNorWithdrawTheResult() {
+        const TestPlayer owner(4);
+        const TestPlayer other(5);
+        const SavedGame first = playShortGame("Коля", Keys);
+        const HttpReply sent = upload(first.bytes(), owner);
+        QCOMPARE(sent.status, 201);
+        const qint64 id = jsonOf(sent)["id"].toInteger();
+
+        // Another game under the same name from another key.
+        std::vector<int> otherKeys = Keys;
+        otherKeys.push_back(38);
+        const SavedGame second = playShortGame("Коля", otherKeys);
+        const HttpReply taken = upload(second.bytes(), other);
+        QCOMPARE(taken.status, 409);
+        QCOMPARE(jsonOf(taken)["error"].toString(), "Имя занято другим игроком");
+        // Nor the owner's very replay, signed by the other key.
+        QCOMPARE(upload(first.bytes(), other).status, 409);
+
+        QCOMPARE(withdraw(id, other).status, 403);
+        // The owner's key over other text is no withdrawal.
+        const HttpReply wrongText =
+            httpRequest(port_, "DELETE", "/api/results/" + QByteArray::number(id),
+                        owner.headersFor("delete " + QByteArray::number(id + 1)));
+        QCOMPARE(wrongText.status, 401);
+        QCOMPARE(get("/api/results/" + QByteArray::number(id)).status, 200);
+
+        QCOMPARE(withdraw(id, owner).status, 200);
+        QCOMPARE(get("/api/results/" + QByteArray::number(id)).status, 404);
+        QCOMPARE(get("/api/results/" + QByteArray::number(id) + "/replay").status, 404);
+        QVERIFY(listed("?name=" + QUrl::toPercentEncoding("Коля")).isEmpty());
+        // The name stays its owner's.
+        QCOMPARE(upload(second.bytes(), other).status, 409);
+        QCOMPARE(upload(second.bytes(), owner).status, 201);
+    }
+
+    void hostileTextGetsAClearRefusalOrTheEmptyAnswer_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        const QByteArray longName = QByteArray(10'000, 'x');
+        const struct {
+            const char* name;
+            QByteArray target;
+            int status;
+        } rows[] = {
+            {"search: SQL", "/api/results?name=%27%3B%20DROP%20TABLE%20results%3B%20--", 200},
+            {"search: a zero byte", "/api/results?name=%00", 200},
+            {"search: a zero byte inside", "/api/results?name=%D0%9F%00x", 200},
+            {"search: 10,000 characters", "/api/results?name=" + longName, 200},
+            // Longer than any name, and than the HTTP library takes a request line.
+            {"search: 40,000 characters", "/api/results?name=" + QByteArray(40'000, 'x'), 414},
+            {"search: invalid UTF-8", "/api/results?name=%C3%28%FF", 400},
+            {"search: LIKE's wildcard", "/api/results?name=%25", 200},
+            {"page -1", "/api/results?page=-1", 400},
+            {"page 0", "/api/results?page=0", 400},
+            {"page 99999999999999999999", "/api/results?page=99999999999999999999", 400},
+            {"page SQL", "/api/results?page=1%3B%20DROP%20TABLE%20results", 400},
+            {"page far past the end", "/api/results?page=199999", 200},
+            {"order SQL", "/api/results?order=score%3B%20DROP%20TABLE%20results", 400},
+            {"id SQL", "/api/results/1%3B%20DROP%20TABLE%20results", 400},
+            {"id -1", "/api/results/-1", 400},
+            {"id 99999999999999999999", "/api/results/99999999999999999999", 400},
+            {"id a zero byte", "/api/results/%00", 400},
+            {"id of nothing", "/api/results/999999999", 404},
+            {"replay of id -1", "/api/results/-1/replay", 400},
+            {"player SQL", "/api/players/%27%20OR%20%271%27%3D%271", 400},
+            {"player of nobody", "/api/players/0123456789abcdef", 404},
+            {"player invalid UTF-8", "/api/players/%FF%FE", 400},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.target << row.status;
+    }
+
+    void hostileTextGetsAClearRefusalOrTheEmptyAnswer() {
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        const int before = listed("?page=1").size();
+        QVERIFY(before > 0);
+        const HttpReply reply = get(target);
+        QCOMPARE(reply.status, status);
+        const QJsonObject answer = jsonOf(reply);
+        if (status == 200)
+            QVERIFY(answer["results"].toArray().isEmpty());
+        else if (status != 414)
+            QVERIFY2(!answer["error"].toString().isEmpty(), reply.body.constData());
+        // The table is all there.
+        QCOMPARE(listed("?page=1").size(), before);
+    }
+
+    void aHostileNameInAReplayIsStoredAsText() {
+        const std::string hostile = "Robert'); DROP TABLE results; -- %_\\";
+        const HttpReply sent = upload(playShortGame(hostile, Keys).bytes(), TestPlayer(6));
+        QCOMPARE(sent.status, 201);
+        const QJsonArray found = listed("?name=" + QUrl::toPercentEncoding("drop TABLE"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().toObject()["name"].toString(), utf8(hostile));
+    }
+
+    void aBodyOverTheLimitIsRefusedUnread() {
+        const TestPlayer player(7);
+        const QByteArray big(1024 * 1024 + 1, 'x');
+        const HttpReply reply = upload(big, player);
+        QCOMPARE(reply.status, 413);
+        QVERIFY(!jsonOf(reply)["error"].toString().isEmpty());
+    }
+
+    void tooManyUploadsFromOneAddressWaitTheirTurn() {
+        const std::unique_ptr<ServerProcess> limited =
+            start("limited", {"--uploads-per-minute", "2"});
+        QVERIFY(limited->port() != 0);
+        const QByteArray bytes = playShortGame("Лимит", Keys).bytes();
+        const TestPlayer player(8);
+        const auto send = [&] {
+            return httpRequest(limited->port(), "POST", "/api/replays", player.headersFor(bytes),
+                               bytes);
+        };
+        QCOMPARE(send().status, 201);
+        QCOMPARE(send().status, 200);
+        const HttpReply third = send();
+        QCOMPARE(third.status, 429);
+        const int wait = third.header("Retry-After").toInt();
+        QVERIFY2(wait >= 1 && wait <= 60, third.header("Retry-After").constData());
+        // Reading is not uploading.
+        QCOMPARE(httpRequest(limited->port(), "GET", "/api/results").status, 200);
+    }
+
+    void anAddressThatUsedItsVerificationTimeWaits() {
+        const std::unique_ptr<ServerProcess> limited =
+            start("budget", {"--verification-ms-per-minute", "1"});
+        QVERIFY(limited->port() != 0);
+        const TestPlayer player(9);
+        const auto send = [&](const QByteArray& bytes) {
+            return httpRequest(limited->port(), "POST", "/api/replays", player.headersFor(bytes),
+                               bytes);
+        };
+        const QByteArray first = playShortGame("Бюджет", Keys).bytes();
+        QCOMPARE(send(first).status, 201);
+        std::vector<int> otherKeys = Keys;
+        otherKeys.push_back(40);
+        const HttpReply refused = send(playShortGame("Бюджет", otherKeys).bytes());
+        QCOMPARE(refused.status, 429);
+        QVERIFY(refused.header("Retry-After").toInt() >= 1);
+        // A replay already proven costs no verification.
+        QCOMPARE(send(first).status, 200);
+    }
+
+    void theServerWillNotServeAsRoot() {
+        QProcess process;
+        if (geteuid() == 0) {
+            process.start(ServerProcess::binary(), {"--listen", "127.0.0.1:0", "--database",
+                                                    "sqlite:" + scratch_.filePath("root.sqlite")});
+            QVERIFY(process.waitForFinished(10'000));
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY(process.readAllStandardError().contains("does not run as root"));
+            QVERIFY(!QFile::exists(scratch_.filePath("root.sqlite")));
+        } else {
+            process.start(ServerProcess::binary(),
+                          {"--listen", "127.0.0.1:0", "--database",
+                           "sqlite:" + scratch_.filePath("r.sqlite"), "--user", "root"});
+            QVERIFY(process.waitForFinished(10'000));
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY(process.readAllStandardError().contains("needs the server started as root"));
+        }
+    }
+
+    void cleanupTestCase() { server_.reset(); }
+};
+
+QTEST_GUILESS_MAIN(ServerApiTest)
+#include "ServerApiTest.moc"
