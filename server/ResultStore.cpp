@@ -376,12 +376,14 @@ void ResultStore::forEachResult(const EachExported& visit) {
 }
 
 int ResultStore::schemaVersionFound() {
-    const QStringList tables = database().tables();
-    if (!tables.contains("schema_version"))
+    QSqlQuery read(database());
+    if (read.exec("SELECT version FROM schema_version"))
+        return read.next() ? read.value(0).toInt() : 0;
+    // A connection that still answers has no such table yet.
+    QSqlQuery alive(database_);
+    if (alive.exec("SELECT 1"))
         return 0;
-    QSqlQuery read = prepared("SELECT version FROM schema_version");
-    exec(read);
-    return read.next() ? read.value(0).toInt() : 0;
+    fail("cannot read the schema version", read.lastError().text());
 }
 
 } // namespace plimtok::server
