@@ -14,6 +14,7 @@ run_packages=(
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
     zlib1g-dev          # squeezes the records of a replay file
+    libsystemd-dev      # the results server tells systemd once it listens
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules
@@ -36,6 +37,8 @@ test_packages=(
     # The results server's tests and benchmarks
     postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
                                    # psql) and pgbench
+    nginx curl openssl             # the nginx example over TLS in front of the server
+    systemd                        # systemd-analyze: the unit's exposure score
 )
 
 wanted=("${run_packages[@]}")

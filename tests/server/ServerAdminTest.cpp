@@ -396,6 +396,8 @@ class ServerAdminTest : public QObject {
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QTest::qWait(300);
         QCOMPARE(process.state(), QProcess::Running);
+        const RawConnection late(port);
+        QVERIFY(!late.connected());
         upload.send(bytes.mid(bytes.size() / 2));
         QCOMPARE(upload.statusLine(), QByteArray("HTTP/1.1 201 Created"));
         QVERIFY(process.waitForFinished(15'000));
