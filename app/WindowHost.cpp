@@ -3,7 +3,7 @@
 
 #include "MessageBoxes.h"
 #include "RatingLineNow.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 #include "SaveRating.h"
 
 namespace plimtok {

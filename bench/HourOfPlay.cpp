@@ -3,7 +3,7 @@
 
 #include "Game.h"
 #include "NullHost.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 
 #include <algorithm>
 #include <random>

@@ -6,8 +6,8 @@
 // The replays are written into a scratch folder in memory (/dev/shm) when
 // there is one, so the figure is the checking and not the disk.
 #include "HourOfPlay.h"
-#include "ReplayFolder.h"
 #include "ReplayStatusChecker.h"
+#include "ReplayWriting.h"
 #include "ResultTable.h"
 
 #include <QCoreApplication>
@@ -49,9 +49,10 @@ int main(int argc, char* argv[]) {
     ReplayStatusChecker checker(folder);
     std::size_t checked = 0;
     std::size_t batches = 0;
+    // With the checker as the context: the statuses are counted on its thread.
     QObject::connect(
-        &checker, &ReplayStatusChecker::checked,
-        [&](const ResultTable*, const std::vector<int>&, const std::vector<ReplayCheck>& checks) {
+        &checker, &ReplayStatusChecker::checked, &checker,
+        [&](std::uint64_t, const std::vector<int>&, const std::vector<ReplayCheck>& checks) {
             ++batches;
             for (const ReplayCheck& check : checks)
                 checked += check.status == ReplayStatus::Checked ? 1 : 0;

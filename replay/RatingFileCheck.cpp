@@ -1,31 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RatingFileCheck.h"
 
+#include "BoundedFile.h"
 #include "PlatformError.h"
 #include "RatingText.h"
-#include "ReplayFolder.h"
+#include "ReplayFinder.h"
+#include "StorageErrors.h"
 
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <ostream>
-#include <sstream>
 
 namespace plimtok {
 
 int verifyRatingFile(const std::string& fileName, const std::string& replayFolder,
                      std::ostream& out, std::ostream& errors) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        errors << "Cannot open file " << fileName << '\n';
-        return VerifyUnreadable;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
+    // Read as the results window reads it: the game's limits and link
+    // rules, and never a pipe, a device or a picture.
     std::vector<std::string> lines;
     try {
-        lines = readRatingLines(bytes);
+        const RatingLimits limits;
+        BoundedFile file(fileName, limits.bytes);
+        const std::string bytes = file.readToEnd();
+        if (isBinaryNotRating(bytes))
+            throw PlatformError(plimtok::errors::FailedToLoadStream);
+        lines = readRatingLines(bytes, limits);
     } catch (const PlatformError& error) {
         errors << fileName << ": " << error.what() << '\n';
+        return VerifyUnreadable;
+    } catch (const std::bad_alloc&) {
+        errors << fileName << ": Out of memory\n";
         return VerifyUnreadable;
     }
     ReplayFinder replays(replayFolder);

@@ -3,7 +3,7 @@
 
 #include "RatingLineFields.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFinder.h"
 #include "ReplayRun.h"
 #include "RulesVersion.h"
 
@@ -15,7 +15,8 @@ ReplayCheck mismatch(std::string reason) {
 }
 } // namespace
 
-ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes) {
+ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes,
+                        const std::atomic<bool>* stop) {
     ReplayFile replay;
     switch (decodeReplay(replayFileBytes, replay)) {
     case ReplayReading::Damaged:
@@ -34,7 +35,9 @@ ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes)
         return mismatch("строка не похожа на результат");
 
     ReplayRun run(replay.records);
-    run.runToEnd();
+    run.runToEnd(stop);
+    if (run.stopped())
+        return {ReplayStatus::None, "stopped"};
     if (!run.save())
         return mismatch("запись не доходит до сохранения: " + run.divergence());
     const SaveReached& save = *run.save();
@@ -51,11 +54,13 @@ ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes)
     return {ReplayStatus::Checked, {}};
 }
 
-ReplayCheck checkLine(ReplayFinder& replays, std::string_view line) {
-    const std::optional<std::string> bytes = replays.find(line);
-    if (!bytes)
+ReplayCheck checkLine(ReplayFinder& replays, std::string_view line, const std::atomic<bool>* stop) {
+    const std::optional<FoundReplay> found = replays.find(line);
+    if (!found)
         return {ReplayStatus::None, {}};
-    return checkReplay(line, *bytes);
+    if (!found->unreadable.empty())
+        return mismatch(found->unreadable);
+    return checkReplay(line, found->bytes, stop);
 }
 
 std::string statusWord(ReplayStatus status) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,16 @@ struct ReplayCheck {
 };
 
 // Plays the replay file's content through the rules to its save and compares
-// what they hold there with the line.
-ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes);
+// what they hold there with the line. When `stop` is set meanwhile, it
+// stops within microseconds with no status (None).
+ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes,
+                        const std::atomic<bool>* stop = nullptr);
 
 class ReplayFinder;
 
 // The status of one rating line: None when the finder has no replay for it.
-ReplayCheck checkLine(ReplayFinder& replays, std::string_view line);
+ReplayCheck checkLine(ReplayFinder& replays, std::string_view line,
+                      const std::atomic<bool>* stop = nullptr);
 
 // The word the results show for a status, empty for none.
 std::string statusWord(ReplayStatus status);

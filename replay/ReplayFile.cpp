@@ -91,6 +91,10 @@ ReplayReading decodeReplay(std::string_view bytes, ReplayFile& into) {
         if (!unsqueeze(records, recordBytes, into.records))
             return ReplayReading::Damaged;
     } else {
+        // The same bound as for squeezed records: the first format's
+        // records are no more than any recording the game made.
+        if (records.size() > ReplayFile::MostRecordBytes)
+            return ReplayReading::Damaged;
         into.records.assign(records);
     }
     into.line.assign(line);

@@ -30,6 +30,11 @@ struct ReplayFile {
     // hundred kilobytes at most, sixty hours fit); a file claiming it is not
     // unpacked.
     static constexpr std::uint64_t MostRecordBytes = 16ULL << 20;
+    // The largest file that can hold such records: a megabyte more holds
+    // the header, a line of the longest name and what zlib adds to records
+    // it cannot squeeze. A larger file is not read.
+    static constexpr long long MostFileBytes =
+        static_cast<long long>(MostRecordBytes) + (1LL << 20);
 
     std::uint16_t formatVersion = CurrentFormatVersion;
     std::uint16_t rulesVersion = 0;

@@ -3,6 +3,7 @@
 
 #include "PlatformError.h"
 #include "StateHash.h"
+#include "TickBudget.h"
 
 namespace plimtok {
 
@@ -11,8 +12,9 @@ namespace {
 // A real game opens a box inside a box inside the name dialog at most; a
 // file that nests deeper was not written by the game.
 constexpr std::size_t DeepestNesting = 16;
-// Ten days of ticks at the fastest level: more is no game anyone played.
-constexpr std::uint64_t MostTicks = 100'000'000;
+// How often a run looks whether it was asked to stop: a few microseconds
+// of play.
+constexpr std::uint64_t StepsBetweenStopLooks = 1024;
 
 struct ReachedSave {};
 
@@ -123,7 +125,12 @@ ReplayRun::ReplayRun(std::string_view records, GameHost* view)
     } catch (const DamagedRecording& damage) {
         divergence_ = damage.what();
         finished_ = true;
+        return;
     }
+    // Refused before a tick is played: a few bytes can ask for more ticks
+    // than a day of play holds.
+    divergence_ = tickBudgetExceeded(records_);
+    finished_ = !divergence_.empty();
 }
 
 ReplayRun::~ReplayRun() = default;
@@ -180,8 +187,7 @@ void ReplayRun::runGuarded(std::uint64_t ticksLeftInRun, const auto& event) {
 }
 
 void ReplayRun::tick(std::uint64_t ticksLeftInRun) {
-    if (++ticksPlayed_ > MostTicks)
-        diverge("more ticks than any game plays");
+    ++ticksPlayed_;
     runGuarded(ticksLeftInRun, [this] { game_->BoardTick(); });
 }
 
@@ -192,6 +198,7 @@ void ReplayRun::dispatch(const Record& record) {
         runGuarded(0, [&] { game.KeyDown(static_cast<int>(record.number)); });
         return;
     case RecordKind::Ticks:
+        checkRunFitsItsTime(record);
         for (std::uint64_t left = record.number; left > 0; --left)
             tick(left - 1);
         return;
@@ -248,6 +255,7 @@ void ReplayRun::step() {
         } else {
             const Record record = reader_->take();
             if (record.kind == RecordKind::Ticks) {
+                checkRunFitsItsTime(record);
                 ticksLeftAtTop_ = record.number - 1;
                 lastTickMs_ = record.timeMs;
                 tick(ticksLeftAtTop_);
@@ -268,9 +276,24 @@ void ReplayRun::step() {
         ticksLeftInRuns_.clear();
 }
 
-void ReplayRun::runToEnd() {
-    while (!finished_)
+// The run just taken from the reader, at the interval the game now ticks at,
+// must fit before the record that follows it.
+void ReplayRun::checkRunFitsItsTime(const Record& run) {
+    if (reader_->atEnd())
+        return; // the recording ends in the run: nothing after it to fit before
+    const std::uint32_t elapsed = reader_->peek().timeMs - run.timeMs;
+    if (run.number > TickBudget::mostTicksOfRun(elapsed, tickInterval_))
+        diverge("more ticks than fit in their time");
+}
+
+void ReplayRun::runToEnd(const std::atomic<bool>* stop) {
+    for (std::uint64_t steps = 0; !finished_; ++steps) {
+        if (stop && steps % StepsBetweenStopLooks == 0 && stop->load(std::memory_order_relaxed)) {
+            stopped_ = true;
+            return;
+        }
         step();
+    }
 }
 
 std::uint32_t ReplayRun::nextTimeMs() const {

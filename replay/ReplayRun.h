@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "RecordReader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,8 +43,12 @@ class ReplayRun {
     // One step: a single board tick, or any other event together with
     // everything that happened while the boxes it opened were open.
     void step();
-    void runToEnd();
+    // Plays to the end, or until `stop` is set (looked at every few
+    // microseconds of play).
+    void runToEnd(const std::atomic<bool>* stop = nullptr);
     bool finished() const { return finished_; }
+    // runToEnd returned because it was asked to stop.
+    bool stopped() const { return stopped_; }
 
     // The recorded time of the next step, in milliseconds since start-up; a
     // tick inside a run comes one tick interval after the one before.
@@ -65,6 +70,7 @@ class ReplayRun {
     friend class Host;
 
     void tick(std::uint64_t ticksLeftInRun);
+    void checkRunFitsItsTime(const Record& run);
     void dispatch(const Record& record);
     void runGuarded(std::uint64_t ticksLeftInRun, const auto& event);
     Record answerFor();
@@ -90,6 +96,7 @@ class ReplayRun {
     std::optional<int> pictureSet_;
     std::string divergence_;
     bool finished_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace plimtok

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlainTextGrowth.h"
 
-#include "PlatformError.h"
-#include "ReadWholeFile.h"
-#include "StorageErrors.h"
+#include "LongLines.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace plimtok {
 
@@ -23,23 +19,6 @@ constexpr std::uint64_t Prime2 = 0xC2B2AE3D27D4EB4FULL;
 bool hasByteBeyondAscii(std::string_view bytes) {
     return std::any_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// Reads `size` bytes into `into`, fewer only at the end of the file.
-std::size_t readFully(int fd, char* into, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(fd, into + filled, size - filled);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw PlatformError(errors::FailedToLoadStream);
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
 }
 
 } // namespace
@@ -91,7 +70,7 @@ PlainTextRead plainTextReadOf(std::string_view bytes) {
     return read;
 }
 
-std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before,
+std::optional<ResultTable> readAppendedLines(BoundedFile& file, const PlainTextRead& before,
                                              const ResultTable& beforeTable,
                                              const RatingLimits& limits, PlainTextRead& after) {
     // An unfinished last line may go on in the new bytes: read it all again.
@@ -102,7 +81,7 @@ std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before
     ByteHash hash;
     for (std::size_t done = 0; done < before.size;) {
         const std::size_t want = std::min(Step, before.size - done);
-        if (readFully(fd, chunk.data(), want) != want)
+        if (file.readUpTo(chunk.data(), want) != want)
             return std::nullopt; // shorter than before
         hash.add(std::string_view(chunk.data(), want));
         done += want;
@@ -111,8 +90,7 @@ std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before
         return std::nullopt;
 
     // What was added, up to the limit.
-    const std::string added =
-        readWholeFile(fd, 0, limits.bytes - static_cast<long long>(before.size));
+    const std::string added = file.readToEnd(limits.bytes - static_cast<long long>(before.size));
     if (added.empty() || added.find('\0') != std::string::npos)
         return std::nullopt;
 
@@ -138,11 +116,15 @@ std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before
     // Every line but the last ends in a line break: no more lines than bytes.
     ResultTableBuilder builder(beforeTable, added.size(), 2 * added.size());
     std::size_t lines = beforeTable.lineCount();
-    forEachPlainTextLine(added, after.encoding, limits.lines, [&](std::string&& line) {
-        if (lines++ == limits.lines)
-            throw TooManyLines();
-        builder.add(line);
-    });
+    forEachPlainTextLine(added, after.encoding, limits.lines, LongestGameLineBytes, CutLineBytes,
+                         [&](std::string&& line, bool cut) {
+                             if (lines++ == limits.lines)
+                                 throw TooManyLines();
+                             if (cut)
+                                 builder.addOtherLine(line);
+                             else
+                                 builder.add(line);
+                         });
     return builder.finish();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BoundedFile.h"
 #include "PlainTextReader.h"
 #include "RatingLimits.h"
 #include "ResultTable.h"
@@ -44,14 +45,14 @@ struct PlainTextRead {
 // The read of the whole file `bytes`, for the next one.
 PlainTextRead plainTextReadOf(std::string_view bytes);
 
-// Reads the lines the file `fd` (at its start, of at least `size` bytes) has
+// Reads the lines the file (at its start, of at least `size` bytes) has
 // gained since `before`, and returns the table of `beforeTable` with them
 // added, and in `after` the read for the next time. Nothing when the file
 // must be read whole: its first bytes changed, it holds fewer or a zero
 // byte, its last line was unfinished, or the new lines change how the
 // whole file decodes. Throws TooManyLines past the line limit, and
-// PlatformError when a read fails or the file grows past the byte limit.
-std::optional<ResultTable> readAppendedLines(int fd, const PlainTextRead& before,
+// FileReadRefused when a read fails or the file grows past the byte limit.
+std::optional<ResultTable> readAppendedLines(BoundedFile& file, const PlainTextRead& before,
                                              const ResultTable& beforeTable,
                                              const RatingLimits& limits, PlainTextRead& after);
 

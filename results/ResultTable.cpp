@@ -60,17 +60,22 @@ void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
     preferHugePages(state_->table.texts_.data(), state_->table.texts_.capacity());
 }
 
-void ResultTableBuilder::add(std::string_view line) {
+void ResultTableBuilder::addOtherLine(std::string_view line) {
     ResultTable& table = state_->table;
-    const std::uint32_t fileLine = state_->fileLine++;
+    table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
+                                 static_cast<std::uint32_t>(line.size()), state_->fileLine++});
+    table.texts_ += line;
+}
+
+void ResultTableBuilder::add(std::string_view line) {
     const auto parsed = parseResultLine(line);
     // A date longer than any locale writes is no date the game wrote.
     if (!parsed || parsed->dateText.size() > 0xFFFF) {
-        table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
-                                     static_cast<std::uint32_t>(line.size()), fileLine});
-        table.texts_ += line;
+        addOtherLine(line);
         return;
     }
+    ResultTable& table = state_->table;
+    const std::uint32_t fileLine = state_->fileLine++;
     ResultTable::Result result{};
     auto name = state_->nameIds.find(parsed->name);
     if (name == state_->nameIds.end()) {

@@ -84,6 +84,8 @@ class ResultTableBuilder {
     // space only: memory is taken as it is written.
     void reserve(std::size_t lines, std::size_t textBytes);
     void add(std::string_view line);
+    // A line that is no result whatever it holds (one cut short).
+    void addOtherLine(std::string_view line);
     // Adds the lines `later` was given, as if they followed this builder's
     // own: two halves of a file read at once become one table.
     void append(ResultTableBuilder&& later);

@@ -3,7 +3,7 @@
 
 #include "DefaultRatingFile.h"
 #include "RatingFileCheck.h"
-#include "ReplayFolder.h"
+#include "ReplayFolderPath.h"
 #include "ResultsFile.h"
 #include "ResultsTsv.h"
 #include "ResultsWindow.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsFile.h"
 
-#include "FileDescriptor.h"
+#include "BoundedFile.h"
+#include "LongLines.h"
 #include "PageBuffer.h"
 #include "PlainTextReader.h"
 #include "PlatformError.h"
-#include "RatingFilePath.h"
 #include "RatingText.h"
 #include "StorageErrors.h"
 
@@ -36,11 +36,18 @@ LoadedResults failed(Problem problem, std::string readerError) {
     return loaded;
 }
 
-// Rich text may carry any byte in \bin data; plain text with a zero byte is
-// a picture, an archive, anything but lines someone wrote.
-bool looksBinary(std::string_view bytes) {
-    return !bytes.starts_with("{\\rtf") && !bytes.starts_with("\xEF\xBB\xBF{\\rtf") &&
-           bytes.find('\0') != std::string_view::npos;
+Problem problemOf(ReadRefusal why) {
+    switch (why) {
+    case ReadRefusal::Missing:
+        return Problem::Missing;
+    case ReadRefusal::Unreadable:
+        return Problem::Unreadable;
+    case ReadRefusal::NotARegularFile:
+        return Problem::NotARatingDocument;
+    case ReadRefusal::OverLimit:
+        return Problem::OverLimits;
+    }
+    return Problem::Unreadable;
 }
 
 // Smaller files are read in one piece: a thread costs more than it saves.
@@ -64,24 +71,31 @@ class LineSink {
             first_.emplace();
     }
 
-    void operator()(std::string&& line) {
+    void operator()(std::string&& line, bool cut = false) {
         // A file of blank lines holds many more than the limit: stop at once
         // rather than gathering them.
         if (count_ == maxLines_)
             throw TooManyLines();
-        builder_.add(line);
+        add(builder_, line, cut);
         if (first_) {
             if (count_ == firstBlock_->lines) {
                 firstBlock_->show(std::make_shared<const ResultTable>(first_->finish()));
                 first_.reset();
             } else {
-                first_->add(line);
+                add(*first_, line, cut);
             }
         }
         ++count_;
     }
 
   private:
+    static void add(ResultTableBuilder& builder, std::string_view line, bool cut) {
+        if (cut)
+            builder.addOtherLine(line);
+        else
+            builder.add(line);
+    }
+
     ResultTableBuilder& builder_;
     const FirstBlock* firstBlock_;
     std::size_t maxLines_;
@@ -108,7 +122,7 @@ void readPlainPart(PageBuffer& buffer, std::size_t begin, std::size_t end,
                    PlainTextEncoding encoding, LineSink& sink) {
     constexpr std::size_t Step = std::size_t{1} << 20;
     const std::string_view bytes(buffer.data(), end);
-    const auto handOver = [&sink](std::string&& line) { sink(std::move(line)); };
+    const auto handOver = [&sink](std::string&& line, bool cut) { sink(std::move(line), cut); };
     while (begin < end) {
         std::size_t next = end;
         if (end - begin > Step) {
@@ -119,7 +133,8 @@ void readPlainPart(PageBuffer& buffer, std::size_t begin, std::size_t end,
                 next = feed + 1;
         }
         forEachPlainTextLine(bytes.substr(begin, next - begin), encoding,
-                             std::numeric_limits<std::size_t>::max(), handOver);
+                             std::numeric_limits<std::size_t>::max(), LongestGameLineBytes,
+                             CutLineBytes, handOver);
         buffer.release(begin, next);
         begin = next;
     }
@@ -182,70 +197,50 @@ ResultTable readPlainText(PageBuffer& buffer, std::size_t filled, const RatingLi
 LoadedResults readResultsFile(const std::string& path, const RatingLimits& limits,
                               const FirstBlock* firstBlock, const LoadedResults* previous) {
     // The file a save would extend, its links followed as the save follows
-    // them (loadRatingLines reads it the same way, into a vector of lines).
-    std::string resolved;
+    // them, read as every reader here reads a file.
+    std::optional<BoundedFile> opened;
     try {
-        resolved = resolveRatingFile(path);
-    } catch (const PlatformError& error) {
-        return failed(Problem::Unreadable, error.what());
+        opened.emplace(path, limits.bytes);
+    } catch (const FileReadRefused& refused) {
+        return failed(problemOf(refused.why()), refused.what());
     }
-    // Not blocking: a pipe in the file's place is refused below, not waited on.
-    const FileDescriptor file(
-        ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (file.get() < 0)
-        return failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable,
-                      errors::cannotOpenFile(path));
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return failed(Problem::Unreadable, errors::cannotOpenFile(path));
-    if (!S_ISREG(info.st_mode))
-        return failed(Problem::NotARatingDocument, errors::cannotOpenFile(path));
-    if (info.st_size > limits.bytes)
-        return failed(Problem::OverLimits, errors::FailedToLoadStream);
+    BoundedFile& file = *opened;
+    const struct stat& info = file.info();
 
     if (previous && previous->table && previous->plainText &&
         static_cast<std::size_t>(info.st_size) > previous->plainText->size) {
         try {
             LoadedResults loaded;
             loaded.plainText.emplace();
-            if (auto table = readAppendedLines(file.get(), *previous->plainText, *previous->table,
-                                               limits, *loaded.plainText)) {
+            if (auto table = readAppendedLines(file, *previous->plainText, *previous->table, limits,
+                                               *loaded.plainText)) {
                 loaded.table = std::make_shared<const ResultTable>(std::move(*table));
                 loaded.onlyAddedLinesRead = true;
                 return loaded;
             }
         } catch (const TooManyLines&) {
             return failed(Problem::OverLimits, errors::FailedToLoadStream);
-        } catch (const PlatformError& error) {
-            return failed(Problem::Unreadable, error.what());
+        } catch (const FileReadRefused& refused) {
+            return failed(problemOf(refused.why()), refused.what());
         }
-        if (::lseek(file.get(), 0, SEEK_SET) != 0)
+        if (::lseek(file.fd(), 0, SEEK_SET) != 0)
             return failed(Problem::Unreadable, errors::FailedToLoadStream);
     }
 
     // The file may grow while it is read (a program appending to it): read
     // to its end, up to the limit.
-    const auto most = static_cast<std::size_t>(limits.bytes);
-    PageBuffer buffer(std::min(static_cast<std::size_t>(info.st_size), most) + 1);
+    PageBuffer buffer;
     std::size_t filled = 0;
-    for (;;) {
-        if (filled == buffer.size()) {
-            if (buffer.size() > most)
-                return failed(Problem::OverLimits, errors::FailedToLoadStream);
-            buffer.grow(std::min(buffer.size() * 2, most + 1));
-        }
-        const ssize_t got = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return failed(Problem::Unreadable, errors::FailedToLoadStream);
-        }
-        filled += static_cast<std::size_t>(got);
+    try {
+        filled = file.readToEnd(limits.bytes, [&buffer](std::size_t size) {
+            buffer.grow(size);
+            return buffer.data();
+        });
+    } catch (const FileReadRefused& refused) {
+        return failed(problemOf(refused.why()), refused.what());
     }
     const std::string_view bytes(buffer.data(), filled);
-    if (looksBinary(bytes))
+    if (isBinaryNotRating(bytes))
         return failed(Problem::NotARatingDocument, errors::FailedToLoadStream);
 
     try {

@@ -25,12 +25,13 @@ void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table, bool 
     table_ = std::move(table);
     whole_ = whole;
     checks_.clear();
+    statusGeneration_ = 0;
     endResetModel();
 }
 
-void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<int>& rows,
+void ResultsTableModel::setStatuses(std::uint64_t generation, const std::vector<int>& rows,
                                     const std::vector<ReplayCheck>& checks) {
-    if (table != table_.get() || rows.empty())
+    if (generation != statusGeneration_ || statusGeneration_ == 0 || rows.empty())
         return;
     int first = rows.front();
     int last = rows.front();

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -38,8 +39,12 @@ class ResultsTableModel : public QAbstractTableModel {
     // The column after the result's own, "Проверка": what the replay of each
     // line says, empty until its check is done (and for a line without one).
     static constexpr int ReplayStatusColumn = ResultColumnCount;
-    // Statuses of some rows of `table`; ignored when another table is shown.
-    void setStatuses(const ResultTable* table, const std::vector<int>& rows,
+    // The statuses of the table shown come from the check of this
+    // generation; a table set afresh takes none until told.
+    void expectStatuses(std::uint64_t generation) { statusGeneration_ = generation; }
+    // Statuses of some rows, from the check of `generation`; ignored when
+    // they are of another check than the table shown expects.
+    void setStatuses(std::uint64_t generation, const std::vector<int>& rows,
                      const std::vector<ReplayCheck>& checks);
     ReplayStatus status(int row) const;
 
@@ -50,6 +55,7 @@ class ResultsTableModel : public QAbstractTableModel {
     bool whole_ = true;
     // Only the rows that have a replay: most rows of a large file have none.
     std::unordered_map<int, ReplayCheck> checks_;
+    std::uint64_t statusGeneration_ = 0; // none
 };
 
 } // namespace plimtok

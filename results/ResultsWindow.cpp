@@ -3,8 +3,10 @@
 
 #include "OtherLinesModel.h"
 #include "RatingLine.h"
+#include "ReloadPacer.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFinder.h"
+#include "ReplayFolderPath.h"
 #include "ReplayStatusChecker.h"
 #include "ReplayWatchWindow.h"
 #include "ResultColumn.h"
@@ -31,7 +33,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,6 +46,8 @@ namespace {
 // A save replaces the file with a rename, an editor may write it in several
 // steps: the read waits for the changes to settle this long.
 constexpr int ReloadDelayMs = 150;
+// A file that never stops changing is still read again this often.
+constexpr int LongestReloadWaitMs = 1000;
 
 // The other lines get a few rows of room; they are rarely many.
 constexpr int OtherLinesRows = 4;
@@ -82,7 +85,8 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
       fileResults_(new ResultsTableModel(this)),
       shownResults_(new ResultsViewModel(fileResults_, this)),
       otherLinesModel_(new OtherLinesModel(this)), watcher_(new QFileSystemWatcher(this)),
-      reloadDelay_(new QTimer(this)), search_(new QLineEdit(this)),
+      reloadPacer_(new ReloadPacer(ReloadDelayMs, LongestReloadWaitMs, this)),
+      search_(new QLineEdit(this)),
       bestOnly_(new QCheckBox(QStringLiteral("Только лучший результат каждого игрока"), this)),
       message_(new QLabel(this)), table_(new QTableView(this)),
       otherLinesTitle_(new QLabel(QStringLiteral("Строки файла, которые не результаты:"), this)),
@@ -148,16 +152,14 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
         updateMessage();
     });
 
-    reloadDelay_->setSingleShot(true);
-    reloadDelay_->setInterval(ReloadDelayMs);
-    connect(reloadDelay_, &QTimer::timeout, loader_, &ResultsLoader::load);
+    connect(reloadPacer_, &ReloadPacer::reload, loader_, &ResultsLoader::load);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ResultsWindow::scheduleReload);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ResultsWindow::scheduleReload);
     connect(loader_, &ResultsLoader::firstBlockLoaded, this, &ResultsWindow::showFirstBlock);
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
     connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
-    connect(checker_, &ReplayStatusChecker::finished, this, [this](const ResultTable* table) {
-        if (table != fileResults_->table().get())
+    connect(checker_, &ReplayStatusChecker::finished, this, [this](std::uint64_t generation) {
+        if (generation != checker_->generation())
             return;
         // Rows sorted by their replays' statuses move once all are known,
         // not at every batch.
@@ -176,7 +178,7 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::scheduleReload() {
-    reloadDelay_->start();
+    reloadPacer_->changed();
 }
 
 // The folder too: a save puts a new file in place by a rename, after which
@@ -201,6 +203,8 @@ void ResultsWindow::watchFile() {
 // The newest result, the lines that are not results and the replays wait
 // for the whole file; the rows can be sorted, searched and selected already.
 void ResultsWindow::showFirstBlock(const std::shared_ptr<const ResultTable>& table) {
+    // The statuses of the table before belong to it alone.
+    checker_->stop();
     fileResults_->setTable(table, false);
     restoreSelection(false);
     updateMessage();
@@ -213,7 +217,7 @@ void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     problem_ = loaded.problem;
     problemSentence_ = loaded.sentence(fileName_, limits_);
     fileResults_->setTable(loaded.table);
-    checker_->check(loaded.table);
+    fileResults_->expectStatuses(checker_->check(loaded.table));
     otherLinesModel_->setTable(loaded.table);
     const bool others = loaded.table && !loaded.table->otherLines().empty();
     otherLinesTitle_->setVisible(others);
@@ -371,10 +375,10 @@ ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
         return nullptr;
     const auto& table = fileResults_->table();
     ReplayFinder replays(replayFolderPath());
-    const std::optional<std::string> bytes =
+    const std::optional<FoundReplay> found =
         replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(row)]));
     ReplayFile replay;
-    if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
+    if (!found || decodeReplay(found->bytes, replay) != ReplayReading::Read)
         return nullptr;
     // The game reads its pictures from its own folder, where it keeps the
     // rating file; the watching board reads them the same way.

@@ -16,11 +16,11 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QTableView;
-class QTimer;
 
 namespace plimtok {
 
 class OtherLinesModel;
+class ReloadPacer;
 class ReplayStatusChecker;
 class ReplayWatchWindow;
 class ResultsLoader;
@@ -102,7 +102,7 @@ class ResultsWindow : public QWidget {
     ResultsViewModel* shownResults_;
     OtherLinesModel* otherLinesModel_;
     QFileSystemWatcher* watcher_;
-    QTimer* reloadDelay_;
+    ReloadPacer* reloadPacer_;
 
     QLineEdit* search_;
     QCheckBox* bestOnly_;

@@ -2,10 +2,8 @@
 #include "ReplayVerdict.h"
 
 #include "RatingLineFields.h"
-#include "RecordReader.h"
 #include "ReplayCheck.h"
 #include "ReplayFile.h"
-#include "ReplayWorkBound.h"
 #include "RulesVersion.h"
 
 #include <optional>
@@ -61,16 +59,9 @@ ReplayVerdict verifyReplay(std::string_view replayBytes) {
     if (!fields)
         return mismatch("строка не похожа на результат");
 
-    try {
-        const std::string excess = measureReplayWork(replay.records).excess();
-        if (!excess.empty())
-            return mismatch(excess);
-    } catch (const DamagedRecording& damage) {
-        return mismatch(damage.what());
-    }
-
-    // The line is the replay's own: the check plays the records to their
-    // save and compares every field and the state there with it.
+    // The line is the replay's own: the check bounds the records' ticks by
+    // their own times and a day of play before it plays a tick, plays them
+    // to their save, and compares every field and the state there with it.
     const ReplayCheck check = checkReplay(replay.line, replayBytes);
     if (check.status != ReplayStatus::Checked)
         return mismatch(check.reason.empty() ? statusWord(check.status) : check.reason);

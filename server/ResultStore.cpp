@@ -12,9 +12,9 @@ namespace plimtok::server {
 namespace {
 
 // The columns every read of a result selects, in StoredResult's order.
-const QString ResultColumns =
+constexpr char ResultColumns[] =
     "r.id, r.name, r.pass_mark, r.score, r.level, r.player_date, r.received_at, p.fingerprint";
-const QString ResultsJoined = " FROM results r JOIN players p ON p.id = r.player_id ";
+constexpr char ResultsJoined[] = " FROM results r JOIN players p ON p.id = r.player_id ";
 
 StoredResult resultAt(const QSqlQuery& query) {
     return {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
@@ -45,8 +45,8 @@ QStringList schemaVersion1(DatabaseUrl::Kind kind) {
         "CREATE TABLE players (id " + key + ", public_key " + bytes +
             " NOT NULL UNIQUE, fingerprint TEXT NOT NULL)",
         "CREATE INDEX players_by_fingerprint ON players (fingerprint)",
-        "CREATE TABLE names (name TEXT PRIMARY KEY, player_id BIGINT NOT NULL REFERENCES "
-        "players (id))",
+        QString("CREATE TABLE names (name TEXT PRIMARY KEY, player_id BIGINT NOT NULL ") +
+            "REFERENCES players (id))",
         "CREATE INDEX names_by_player ON names (player_id)",
         "CREATE TABLE results (id " + key +
             ", player_id BIGINT NOT NULL REFERENCES players (id), name TEXT NOT NULL, "
@@ -202,8 +202,8 @@ void ResultStore::createSchema() {
 }
 
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
-    QSqlQuery query = prepared("SELECT " + ResultColumns + ", p.public_key" + ResultsJoined +
-                               "WHERE r.replay_hash = ?");
+    QSqlQuery query = prepared(QString("SELECT ") + ResultColumns + ", p.public_key" +
+                               ResultsJoined + "WHERE r.replay_hash = ?");
     query.addBindValue(QString::fromLatin1(replayHash));
     exec(query);
     if (!query.next())
@@ -284,7 +284,7 @@ qint64 ResultStore::rankByScore(int score) {
 std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& nameContains,
                                             qint64 page, int pageSize) {
     const bool search = !nameContains.isEmpty();
-    QSqlQuery query = prepared("SELECT " + ResultColumns + ResultsJoined +
+    QSqlQuery query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
                                (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") +
                                orderBy(order) + "LIMIT ? OFFSET ?");
     if (search)
@@ -299,7 +299,8 @@ std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& na
 }
 
 std::optional<StoredResult> ResultStore::find(qint64 id) {
-    QSqlQuery query = prepared("SELECT " + ResultColumns + ResultsJoined + "WHERE r.id = ?");
+    QSqlQuery query =
+        prepared(QString("SELECT ") + ResultColumns + ResultsJoined + "WHERE r.id = ?");
     query.addBindValue(id);
     exec(query);
     if (!query.next())
@@ -350,7 +351,7 @@ std::vector<QString> ResultStore::namesOf(const QString& fingerprint) {
 }
 
 std::vector<StoredResult> ResultStore::resultsOf(const QString& fingerprint, int most) {
-    QSqlQuery query = prepared("SELECT " + ResultColumns + ResultsJoined +
+    QSqlQuery query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
                                "WHERE p.fingerprint = ? ORDER BY r.received_at DESC, r.id DESC "
                                "LIMIT ?");
     query.addBindValue(fingerprint);

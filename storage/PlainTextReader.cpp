@@ -27,6 +27,13 @@ void forEachPlainTextLine(std::string_view bytes, std::size_t maxLines,
 
 void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, std::size_t maxLines,
                           const std::function<void(std::string&&)>& sink) {
+    forEachPlainTextLine(bytes, encoding, maxLines, std::string_view::npos, 0,
+                         [&sink](std::string&& line, bool) { sink(std::move(line)); });
+}
+
+void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, std::size_t maxLines,
+                          std::size_t longestLine, std::size_t cutTo,
+                          const std::function<void(std::string&&, bool)>& sink) {
     const bool utf8 = encoding == PlainTextEncoding::Utf8;
     std::size_t count = 0;
     std::size_t start = 0;
@@ -44,8 +51,19 @@ void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, st
         if (count == maxLines)
             throw TooManyLines();
         ++count;
-        const std::string_view line = bytes.substr(start, end - start);
-        sink(utf8 ? validUtf8(line) : decodeCp1251(line));
+        std::string_view line = bytes.substr(start, end - start);
+        const bool cut = line.size() > longestLine;
+        if (cut) {
+            std::size_t kept = std::min(cutTo, line.size());
+            // Not inside a character of UTF-8.
+            while (utf8 && kept > 0 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80)
+                --kept;
+            line = line.substr(0, kept);
+        }
+        std::string text = utf8 ? validUtf8(line) : decodeCp1251(line);
+        if (cut)
+            text += "\u2026";
+        sink(std::move(text), cut);
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;

@@ -33,4 +33,11 @@ PlainTextEncoding plainTextEncodingOf(std::string_view& bytes);
 void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, std::size_t maxLines,
                           const std::function<void(std::string&&)>& sink);
 
+// The same for a reader that only shows the lines: a line of more than
+// `longestLine` bytes reaches `sink` cut to its first `cutTo` bytes and
+// "…", with `cut` set, so that one huge line costs no more than a short one.
+void forEachPlainTextLine(std::string_view bytes, PlainTextEncoding encoding, std::size_t maxLines,
+                          std::size_t longestLine, std::size_t cutTo,
+                          const std::function<void(std::string&& line, bool cut)>& sink);
+
 } // namespace plimtok

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RatingDocument.h"
 
+#include "BoundedFile.h"
 #include "FileDescriptor.h"
 #include "FileReplacement.h"
 #include "FolderLock.h"
 #include "PlatformError.h"
 #include "RatingFilePath.h"
 #include "RatingText.h"
-#include "ReadWholeFile.h"
 #include "SaveMoments.h"
 #include "StorageErrors.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,20 +47,17 @@ class ReadRatingFile {
   public:
     ReadRatingFile(const std::string& path, const std::string& shownName,
                    const RatingLimits& limits)
-        : path_(path),
-          file_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)) {
-        if (file_.get() < 0) {
-            if (errno == ENOENT)
+        : path_(path) {
+        try {
+            file_.emplace(path, limits.bytes, shownName);
+        } catch (const FileReadRefused& refused) {
+            if (refused.why() == ReadRefusal::Missing)
                 return; // nothing there yet: an empty document
-            throw PlatformError(errors::cannotOpenFile(shownName));
+            throw;
         }
-        if (::fstat(file_.get(), &info_) != 0 || !S_ISREG(info_.st_mode))
-            throw PlatformError(errors::cannotOpenFile(shownName));
-        if (info_.st_size > limits.bytes)
-            throw PlatformError(errors::FailedToLoadStream);
-        bytes = readWholeFile(file_.get(), info_.st_size, limits.bytes);
+        bytes = file_->readToEnd();
         // What the bytes read are, even if the file grew during the read.
-        if (::fstat(file_.get(), &info_) != 0)
+        if (::fstat(fd(), &info_) != 0)
             throw PlatformError(errors::FailedToLoadStream);
         size_ = bytes.size();
         tail_ = bytes.substr(bytes.size() - std::min(TailBytes, bytes.size()));
@@ -69,14 +67,13 @@ class ReadRatingFile {
 
     SinceRead sinceRead() const {
         struct stat now {};
-        if (file_.get() < 0)
+        if (fd() < 0)
             return ::lstat(path_.c_str(), &now) != 0 && errno == ENOENT ? SinceRead::Same
                                                                         : SinceRead::Changed;
         if (::lstat(path_.c_str(), &now) != 0 || now.st_ino != info_.st_ino ||
             now.st_dev != info_.st_dev)
             return SinceRead::Changed; // replaced or removed
-        if (::fstat(file_.get(), &now) != 0 || now.st_size < static_cast<off_t>(size_) ||
-            !endsAsRead())
+        if (::fstat(fd(), &now) != 0 || now.st_size < static_cast<off_t>(size_) || !endsAsRead())
             return SinceRead::Changed;
         if (now.st_size == info_.st_size && sameTime(now.st_mtim, info_.st_mtim) &&
             sameTime(now.st_ctim, info_.st_ctim))
@@ -91,10 +88,10 @@ class ReadRatingFile {
     // The bytes appended since the file was read (or last taken), and from
     // now on the file counts as read up to their end.
     std::string takeAppended(long long limit) {
-        if (::fstat(file_.get(), &info_) != 0 || info_.st_size > limit)
+        if (::fstat(fd(), &info_) != 0 || info_.st_size > limit)
             throw PlatformError(errors::FailedToSaveStream);
         std::string appended(static_cast<std::size_t>(info_.st_size) - size_, '\0');
-        if (::pread(file_.get(), appended.data(), appended.size(), static_cast<off_t>(size_)) !=
+        if (::pread(fd(), appended.data(), appended.size(), static_cast<off_t>(size_)) !=
             static_cast<ssize_t>(appended.size()))
             throw PlatformError(errors::FailedToSaveStream);
         size_ += appended.size();
@@ -109,12 +106,10 @@ class ReadRatingFile {
     // appending to it, now that another file stands at its name.
     std::string appendedSinceLastLook() const {
         struct stat now {};
-        if (file_.get() < 0 || ::fstat(file_.get(), &now) != 0 ||
-            now.st_size <= static_cast<off_t>(size_))
+        if (fd() < 0 || ::fstat(fd(), &now) != 0 || now.st_size <= static_cast<off_t>(size_))
             return {};
         std::string late(static_cast<std::size_t>(now.st_size) - size_, '\0');
-        const ssize_t got =
-            ::pread(file_.get(), late.data(), late.size(), static_cast<off_t>(size_));
+        const ssize_t got = ::pread(fd(), late.data(), late.size(), static_cast<off_t>(size_));
         late.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         return late;
     }
@@ -122,13 +117,15 @@ class ReadRatingFile {
   private:
     bool endsAsRead() const {
         char last[TailBytes];
-        return ::pread(file_.get(), last, tail_.size(), static_cast<off_t>(size_ - tail_.size())) ==
+        return ::pread(fd(), last, tail_.size(), static_cast<off_t>(size_ - tail_.size())) ==
                    static_cast<ssize_t>(tail_.size()) &&
                std::equal(tail_.begin(), tail_.end(), last);
     }
 
+    int fd() const { return file_ ? file_->fd() : -1; }
+
     std::string path_;
-    FileDescriptor file_;
+    std::optional<BoundedFile> file_;
     struct stat info_ {};
     std::size_t size_ = 0;
     std::string tail_;

@@ -42,6 +42,10 @@ bool isRichTextRating(std::string_view bytes) {
     return beginsAsRtf(withoutByteOrderMark(bytes));
 }
 
+bool isBinaryNotRating(std::string_view bytes) {
+    return !isRichTextRating(bytes) && bytes.find('\0') != std::string_view::npos;
+}
+
 std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLimits& limits) {
     return readRatingDocument(withoutByteOrderMark(bytes), limits).paragraphs;
 }

@@ -19,6 +19,11 @@ std::vector<std::string> readRatingLines(std::string_view bytes, const RatingLim
 // byte-order mark, if any) rather than as lines of plain text.
 bool isRichTextRating(std::string_view bytes);
 
+// Plain text with a zero byte: a picture, an archive, anything but lines
+// someone wrote. Rich text may carry any byte in \bin data, and is not.
+// The readers that only show a file refuse such bytes.
+bool isBinaryNotRating(std::string_view bytes);
+
 // The same lines handed to `sink` one at a time, as they are read, for
 // readers that keep less than the lines themselves: no line is held once it
 // is handed over. A document past the line limit raises "Failed to Load

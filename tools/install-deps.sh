@@ -14,7 +14,12 @@ run_packages=(
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
     zlib1g-dev          # squeezes the records of a replay file
-    libsystemd-dev      # the results server tells systemd once it listens
+    # The results server (plimtok-server, server/)
+    libmicrohttpd-dev   # its HTTP: thread pool, connection limits, timeouts
+    libsodium-dev       # the players' Ed25519 keys and the replays' hashes
+    libqt6sql6-sqlite   # its table on one machine, the default
+    libqt6sql6-psql     # its table in PostgreSQL, shared by many servers
+    libsystemd-dev      # telling systemd once it listens (Type=notify)
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules

@@ -6,7 +6,7 @@
 #include "GameFolder.h"
 #include "MainWindow.h"
 #include "RatingFileCheck.h"
-#include "ReplayFolder.h"
+#include "ReplayFolderPath.h"
 #include "WindowTest.h"
 
 #include <QDir>

@@ -77,6 +77,22 @@ while read -r program; do
     fi
 done < <(cd "$usr/$bindir" 2>/dev/null && ls)
 
+# The results server, where it was built: an administrator's program in
+# sbin with its page in section 8.
+if [ -e "$usr/sbin/plimtok-server" ]; then
+    expect sbin/plimtok-server
+    file -b "$usr/sbin/plimtok-server" 2>/dev/null | grep '^ELF .* executable' >/dev/null ||
+        bad "sbin/plimtok-server is not an executable program"
+    page=share/man/man8/plimtok-server.8
+    if [ -f "$usr/$page.gz" ]; then
+        expect "$page.gz"
+        cmp -s <(gzip -dc "$usr/$page.gz") "$source/packaging/man/plimtok-server.8" ||
+            bad "$page.gz differs from packaging/man/plimtok-server.8"
+    else
+        same_as "$page" "$source/packaging/man/plimtok-server.8"
+    fi
+fi
+
 # The Debian package's own documents.
 if [ "${PLIMTOK_DEBIAN_PACKAGE:-0}" = 1 ]; then
     doc=share/doc/plimtok

@@ -5,6 +5,7 @@
 // seconds, then fails with "Failed to Save Stream" and writes nothing, so the
 // window answers again and no line in the file is lost.
 
+#include "FolderLock.h"
 #include "FolderLockHolder.h"
 #include "PlatformError.h"
 #include "RatingLinesFixture.h"
@@ -17,6 +18,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +68,37 @@ class LockHeldSaveTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A save whose deadline has already passed when its wait begins (a slow
+    // machine, a long read before it) gives up at once: the timer's first
+    // ring then comes before the wait, and only its repeats end it.
+    void aWaitWhoseDeadlineHasPassedGivesUp_data() {
+        QTest::addColumn<int>("pastMs");
+        QTest::newRow("just passed") << 0;
+        QTest::newRow("a second ago") << 1000;
+    }
+
+    void aWaitWhoseDeadlineHasPassedGivesUp() {
+        QFETCH(int, pastMs);
+        ScratchFolder folder;
+        QVERIFY(folder.isValid());
+        const FolderLockHolder holder(folder.path().toStdString());
+        QVERIFY(holder.holds());
+        const std::string path = folder.path().toStdString();
+        auto waited = std::async(std::launch::async, [&path, pastMs] {
+            const FolderLock lock(path,
+                                  FolderLock::Clock::now() - std::chrono::milliseconds(pastMs));
+            return std::pair{lock.locked(), lock.heldByAnother()};
+        });
+        // A wait that never ends cannot be joined: say so and end the test.
+        if (waited.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            qCritical("the wait for a lock whose deadline had passed did not end");
+            std::_Exit(1);
+        }
+        const auto [locked, heldByAnother] = waited.get();
+        QVERIFY(!locked);
+        QVERIFY(heldByAnother);
+    }
+
     void aSaveGivesUpAfterTwoSecondsAndWritesNothing() {
         ScratchFolder folder;
         QVERIFY(folder.isValid());

@@ -5,8 +5,9 @@
 
 #include "ReplayCheck.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFinder.h"
 #include "ReplayRun.h"
+#include "ReplayWriting.h"
 #include "ScriptedSession.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ class ReplayRoundTripTest : public QObject {
                 QCOMPARE(decodeReplay(save.replayBytes, written), ReplayReading::Read);
                 writeReplay(folder, written);
                 ReplayFinder finder(folder);
-                const std::string found = finder.find(save.line).value_or(std::string());
+                const std::string found = finder.find(save.line).value_or(FoundReplay{}).bytes;
                 QVERIFY2(!found.empty(), qPrintable(where + "no replay found"));
                 QCOMPARE(found, save.replayBytes);
 

@@ -3,12 +3,15 @@
 // get its own status, and only the untouched pair may count as checked.
 
 #include "Fnv1a.h"
+#include "GameTexts.h"
 #include "NullHost.h"
 #include "PlatformError.h"
 #include "RecordReader.h"
 #include "ReplayCheck.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayFileName.h"
+#include "ReplayFinder.h"
+#include "ReplayWriting.h"
 #include "ScratchFolder.h"
 #include "ScriptedSession.h"
 
@@ -90,6 +93,9 @@ enum class Change {
     ScoreEditedInTheLine,
     NameEditedInTheLine,
     ScoreEditedInLineAndReplay,
+    NameEditedInLineAndReplay,
+    PassMarkEditedInLineAndReplay,
+    LevelEditedInLineAndReplay,
     RecordsEndBeforeTheSave,
     FileTruncated,
     OtherFormatVersion,
@@ -109,26 +115,47 @@ class ReplayTamperTest : public QObject {
     void aChangedLineOrReplayGetsItsStatus_data() {
         QTest::addColumn<Change>("change");
         QTest::addColumn<ReplayStatus>("status");
-        QTest::newRow("untouched") << Change::None << ReplayStatus::Checked;
-        QTest::newRow("one tick removed") << Change::TickRemoved << ReplayStatus::Mismatch;
-        QTest::newRow("one key changed") << Change::KeyChanged << ReplayStatus::Mismatch;
+        // For a mismatch, the field that gave the forgery away: the played
+        // game's own, whatever the file claims (empty: any reason).
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("untouched") << Change::None << ReplayStatus::Checked << QString();
+        QTest::newRow("one tick removed")
+            << Change::TickRemoved << ReplayStatus::Mismatch << QString();
+        QTest::newRow("one key changed")
+            << Change::KeyChanged << ReplayStatus::Mismatch << QString();
         QTest::newRow("the line's score edited")
-            << Change::ScoreEditedInTheLine << ReplayStatus::Mismatch;
-        QTest::newRow("the name edited") << Change::NameEditedInTheLine << ReplayStatus::Mismatch;
+            << Change::ScoreEditedInTheLine << ReplayStatus::Mismatch << QString();
+        QTest::newRow("the name edited")
+            << Change::NameEditedInTheLine << ReplayStatus::Mismatch << QString();
+        // A forger who rewrites the replay's copy of the line as well: each
+        // field the save wrote is checked against the played game.
         QTest::newRow("score edited in the line and the replay alike")
-            << Change::ScoreEditedInLineAndReplay << ReplayStatus::Mismatch;
+            << Change::ScoreEditedInLineAndReplay << ReplayStatus::Mismatch
+            << QStringLiteral("счёт");
+        QTest::newRow("name edited in the line and the replay alike")
+            << Change::NameEditedInLineAndReplay << ReplayStatus::Mismatch << QStringLiteral("имя");
+        QTest::newRow("pass mark edited in the line and the replay alike")
+            << Change::PassMarkEditedInLineAndReplay << ReplayStatus::Mismatch
+            << QStringLiteral("отметка");
+        QTest::newRow("level edited in the line and the replay alike")
+            << Change::LevelEditedInLineAndReplay << ReplayStatus::Mismatch
+            << QStringLiteral("сложность");
         QTest::newRow("records cut before the save")
-            << Change::RecordsEndBeforeTheSave << ReplayStatus::Mismatch;
-        QTest::newRow("a truncated file") << Change::FileTruncated << ReplayStatus::Mismatch;
+            << Change::RecordsEndBeforeTheSave << ReplayStatus::Mismatch << QString();
+        QTest::newRow("a truncated file")
+            << Change::FileTruncated << ReplayStatus::Mismatch << QString();
         QTest::newRow("another format version")
-            << Change::OtherFormatVersion << ReplayStatus::OtherFormat;
-        QTest::newRow("other rules") << Change::OtherRulesVersion << ReplayStatus::OtherRules;
-        QTest::newRow("a typed line") << Change::TypedLineWithoutReplay << ReplayStatus::None;
+            << Change::OtherFormatVersion << ReplayStatus::OtherFormat << QString();
+        QTest::newRow("other rules")
+            << Change::OtherRulesVersion << ReplayStatus::OtherRules << QString();
+        QTest::newRow("a typed line")
+            << Change::TypedLineWithoutReplay << ReplayStatus::None << QString();
     }
 
     void aChangedLineOrReplayGetsItsStatus() {
         QFETCH(Change, change);
         QFETCH(ReplayStatus, status);
+        QFETCH(QString, reason);
 
         // A short game: the name, moves between ticks, a shot, and a save from the menu.
         SavingHost host;
@@ -183,6 +210,19 @@ class ReplayTamperTest : public QObject {
             line = replaced(line, "Счет:0", "Счет:500");
             replay.line = line;
             break;
+        case Change::NameEditedInLineAndReplay:
+            line = replaced(line, "Вася", "Петя");
+            replay.line = line;
+            break;
+        case Change::PassMarkEditedInLineAndReplay:
+            line = replaced(line, texts::PassMarkNotPassed, texts::PassMarkPassed);
+            replay.line = line;
+            break;
+        case Change::LevelEditedInLineAndReplay:
+            line = replaced(line, "Сложность:" + std::to_string(host.game.state.Level),
+                            "Сложность:" + std::to_string(host.game.state.Level + 50));
+            replay.line = line;
+            break;
         case Change::RecordsEndBeforeTheSave:
             records.pop_back();
             replay.records = encode(records);
@@ -227,6 +267,8 @@ class ReplayTamperTest : public QObject {
                                      QString::fromStdString(check.reason))));
         if (status == ReplayStatus::Mismatch)
             QVERIFY(!check.reason.empty());
+        if (!reason.isEmpty())
+            QCOMPARE(QString::fromStdString(check.reason), reason);
     }
 
     // Players keep the replays the first release wrote, records unsqueezed:

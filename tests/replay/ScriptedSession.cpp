@@ -2,8 +2,9 @@
 #include "ScriptedSession.h"
 
 #include "PlatformError.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 
+#include <algorithm>
 #include <array>
 
 namespace plimtok::test {
@@ -64,7 +65,7 @@ void ScriptedSession::oneEvent() {
         const int key = roll(3) != 0 ? keyTowardsAStar() : Keys[roll(Keys.size())];
         guarded([&] { game.KeyDown(key); });
     } else if (kind < 700) {
-        guarded([&] { game.BoardTick(); });
+        tick();
     } else if (kind < 850) {
         guarded([&] { game.CheckVictory(); });
     } else if (kind < 900) {
@@ -122,7 +123,7 @@ void ScriptedSession::eventsBehindABox() {
         if (roll(3) == 0)
             guarded([&] { game.CheckVictory(); });
         else
-            guarded([&] { game.BoardTick(); });
+            tick();
     }
 }
 
@@ -133,7 +134,16 @@ void ScriptedSession::mayFail(const char* what) {
     }
 }
 
-void ScriptedSession::setTickInterval(std::uint32_t) {}
+void ScriptedSession::setTickInterval(std::uint32_t milliseconds) {
+    tickInterval_ = milliseconds;
+}
+
+// The window's timer ticks no faster than its interval.
+void ScriptedSession::tick() {
+    clock_ = std::max(clock_, lastTick_ + tickInterval_);
+    lastTick_ = clock_;
+    guarded([&] { game.BoardTick(); });
+}
 
 void ScriptedSession::startTimers() {
     timersRunning_ = true;

@@ -56,6 +56,7 @@ class ScriptedSession : public GameHost {
 
   private:
     void oneEvent();
+    void tick();
     void eventsBehindABox();
     int keyTowardsAStar();
     void mayFail(const char* what);
@@ -65,6 +66,8 @@ class ScriptedSession : public GameHost {
     bool timersRunning_ = false;
     bool savingFromVictory_ = false;
     std::uint32_t clock_ = 0;
+    std::uint32_t tickInterval_ = 1000;
+    std::uint32_t lastTick_ = 0;
 };
 
 // A rating line as the game writes it, dated by a counter.

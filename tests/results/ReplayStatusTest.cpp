@@ -6,8 +6,9 @@
 
 #include "Game.h"
 #include "NullHost.h"
-#include "ReplayFolder.h"
+#include "ReplayStatusChecker.h"
 #include "ReplayWatchWindow.h"
+#include "ReplayWriting.h"
 #include "ResultsTableModel.h"
 #include "ResultsViewModel.h"
 #include "ResultsWindow.h"
@@ -48,6 +49,55 @@ class ReplayStatusTest : public WindowTest {
     Q_OBJECT
 
   private slots:
+    // Each check's statuses carry its generation, and only the latest
+    // check's reach the window: a reload's table never shows the rows of
+    // the table before it.
+    void onlyTheLatestChecksStatusesArrive() {
+        ScratchFolder folder;
+        const QString state = folder.path() + "/state";
+        qputenv("XDG_STATE_HOME", state.toUtf8());
+        SavingHost host;
+        host.game.startOrResume();
+        for (int i = 0; i < 200; ++i) {
+            host.game.KeyDown(i % 2 == 0 ? 40 : 38);
+            host.game.BoardTick();
+        }
+        host.game.saveResult();
+        QVERIFY(!host.line.empty());
+        const auto table =
+            std::make_shared<const ResultTable>(ResultTable::fromLines({host.line, host.line}));
+
+        ReplayStatusChecker checker((state + "/plimtok/replays").toStdString());
+        std::vector<std::uint64_t> batchGenerations;
+        connect(&checker, &ReplayStatusChecker::checked, &checker,
+                [&](std::uint64_t generation, const std::vector<int>&,
+                    const std::vector<ReplayCheck>& checks) {
+                    batchGenerations.push_back(generation);
+                    for (const ReplayCheck& check : checks)
+                        QCOMPARE(check.status, ReplayStatus::Checked);
+                });
+        QSignalSpy finished(&checker, &ReplayStatusChecker::finished);
+        std::uint64_t latest = 0;
+        for (int round = 0; round < 5; ++round)
+            latest = checker.check(table);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.front().front().value<std::uint64_t>(), latest);
+        // Whatever the earlier checks had sent is never handed out.
+        QTest::qWait(50);
+        QVERIFY(!batchGenerations.empty());
+        for (const std::uint64_t generation : batchGenerations)
+            QCOMPARE(generation, latest);
+
+        // Stopped: nothing more comes.
+        batchGenerations.clear();
+        checker.check(table);
+        checker.stop();
+        QTest::qWait(200);
+        QVERIFY(batchGenerations.empty());
+        QCOMPARE(finished.size(), 1);
+    }
+
     void eachResultShowsWhatItsReplaySays() {
         ScratchFolder folder;
         qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());

@@ -8,12 +8,14 @@
 
 #include "ResultsFile.h"
 #include "GameTexts.h"
+#include "LongLines.h"
 #include "RatingLine.h"
 #include "RatingText.h"
 #include "ScratchFolder.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 
 #include <iconv.h>
@@ -196,6 +198,73 @@ class ResultsFileTest : public QObject {
         const LoadedResults third = loadResultsFile("Rating.dat", {}, nullptr, &second);
         QVERIFY(third.table);
         compareTables(*third.table, whole);
+    }
+
+    // A line longer than any the game writes is an other line, shown cut to
+    // its first bytes, whether read whole, read in the second half or
+    // appended; a result with the longest name the game takes stays whole.
+    void aLineLongerThanTheGameWritesIsShownCut_data() {
+        QTest::addColumn<QByteArray>("longLine");
+        QTest::addColumn<bool>("utf8");
+        const std::string twoByteLetters = [] {
+            std::string letters;
+            for (std::size_t i = 0; i < LongestGameLineBytes; ++i)
+                letters += "Я";
+            return letters;
+        }();
+        QTest::newRow("Windows-1251")
+            << QByteArray::fromStdString(std::string(LongestGameLineBytes + 1, '\xDF')) << false;
+        // Cut between the two bytes of a letter, were it cut at CutLineBytes + 1.
+        QTest::newRow("UTF-8") << QByteArray::fromStdString("x" + twoByteLetters) << true;
+    }
+
+    void aLineLongerThanTheGameWritesIsShownCut() {
+        QFETCH(QByteArray, longLine);
+        QFETCH(bool, utf8);
+        const std::string longestName(32'767, 'N');
+        const std::string resultText =
+            formatRatingLine({longestName, texts::PassMarkPassed, 100, 51}, "05.03.2024 07:08:09");
+        const std::string longestResult = utf8 ? resultText : encodeCp1251(resultText);
+        const std::string before = fileOf("\n", utf8);
+        const std::string file =
+            before + longLine.toStdString() + "\n" + longestResult + "\n" + fileOf("\n", utf8);
+        const auto check = [&](const ResultTable& table) {
+            QCOMPARE(table.lineCount(), std::size_t{2 * LineCount + 2});
+            const auto cut = std::find_if(
+                table.otherLines().begin(), table.otherLines().end(),
+                [](const ResultTable::OtherLine& line) { return line.fileLine == LineCount; });
+            QVERIFY(cut != table.otherLines().end());
+            // Three bytes of UTF-8 at most for a byte of Windows-1251.
+            QVERIFY(cut->textLength <= 3 * CutLineBytes + 3);
+            const QString shown = table.text(*cut);
+            QVERIFY(shown.endsWith(QStringLiteral("…")));
+            QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+            QVERIFY(shown.startsWith(utf8 ? QStringLiteral("xЯЯ") : QStringLiteral("ЯЯ")));
+            const auto longest = std::find_if(
+                table.results().begin(), table.results().end(),
+                [](const ResultTable::Result& result) { return result.fileLine == LineCount + 1; });
+            QVERIFY(longest != table.results().end());
+            QCOMPARE(table.name(*longest).size(), qsizetype{32'767});
+        };
+        ScratchFolder folder;
+        writeBytes("Rating.dat", file);
+        const LoadedResults whole = loadResultsFile("Rating.dat");
+        QVERIFY2(whole.table, whole.readerError.c_str());
+        check(*whole.table);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Appended to a file read before.
+        writeBytes("Rating.dat", before);
+        const LoadedResults first = loadResultsFile("Rating.dat");
+        QVERIFY(first.table);
+        {
+            std::ofstream out("Rating.dat", std::ios::binary | std::ios::app);
+            out << file.substr(before.size());
+        }
+        const LoadedResults grown = loadResultsFile("Rating.dat", {}, nullptr, &first);
+        QVERIFY(grown.onlyAddedLinesRead);
+        check(*grown.table);
     }
 
     void linesAppendedPastTheLimitAreRefused() {

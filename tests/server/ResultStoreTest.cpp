@@ -35,6 +35,13 @@ QStringList namesOf(const std::vector<StoredResult>& results) {
     return names;
 }
 
+// The value of a lookup the test expects to find; a throw fails the test.
+template <typename T> T found(const std::optional<T>& lookup) {
+    if (!lookup)
+        throw std::runtime_error("nothing found where a row was expected");
+    return *lookup;
+}
+
 const QByteArray KeyA(32, 'a');
 const QByteArray KeyB(32, 'b');
 
@@ -80,7 +87,7 @@ class ResultStoreTest : public QObject {
         const Added again = store_->add(sent);
         QCOMPARE(again.outcome, Added::Outcome::AlreadyThere);
         QCOMPARE(again.result.id, first.result.id);
-        QCOMPARE(store_->findByHash(sent.replayHash)->result.id, first.result.id);
+        QCOMPARE(found(store_->findByHash(sent.replayHash)).result.id, first.result.id);
         QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(1));
     }
 
@@ -146,13 +153,13 @@ class ResultStoreTest : public QObject {
     void aWithdrawnResultTakesItsReplayWithIt() {
         const Added kept = store_->add(result(KeyA, "Вася", 10, 3, 1000));
         const Added gone = store_->add(result(KeyA, "Вася", 20, 3, 2000));
-        QCOMPARE(store_->ownerKeyOf(gone.result.id), KeyA);
+        QCOMPARE(found(store_->ownerKeyOf(gone.result.id)), KeyA);
         QVERIFY(store_->replayOf(gone.result.id).has_value());
         QVERIFY(store_->withdraw(gone.result.id));
         QVERIFY(!store_->find(gone.result.id));
         QVERIFY(!store_->replayOf(gone.result.id));
         QVERIFY(!store_->withdraw(gone.result.id));
-        QCOMPARE(store_->find(kept.result.id)->score, 10);
+        QCOMPARE(found(store_->find(kept.result.id)).score, 10);
         QCOMPARE(namesOf(store_->page(ResultOrder::Score, {}, 1, 50)), QStringList{"Вася"});
     }
 
@@ -160,16 +167,15 @@ class ResultStoreTest : public QObject {
         NewResult sent = result(KeyA, "Имя: с \"кавычками\" и\tтабуляцией", -32768, 255, 1234);
         sent.replayBytes = QByteArray("\0\1\2\xff\xfe", 5);
         const qint64 id = store_->add(sent).result.id;
-        const std::optional<StoredResult> read = store_->find(id);
-        QVERIFY(read);
-        QCOMPARE(read->name, sent.name);
-        QCOMPARE(read->passMark, sent.passMark);
-        QCOMPARE(read->score, -32768);
-        QCOMPARE(read->level, 255);
-        QCOMPARE(read->playerDate, sent.playerDate);
-        QCOMPARE(read->receivedAtMs, 1234);
-        QCOMPARE(read->fingerprint, sent.fingerprint);
-        QCOMPARE(*store_->replayOf(id), sent.replayBytes);
+        const StoredResult read = found(store_->find(id));
+        QCOMPARE(read.name, sent.name);
+        QCOMPARE(read.passMark, sent.passMark);
+        QCOMPARE(read.score, -32768);
+        QCOMPARE(read.level, 255);
+        QCOMPARE(read.playerDate, sent.playerDate);
+        QCOMPARE(read.receivedAtMs, 1234);
+        QCOMPARE(read.fingerprint, sent.fingerprint);
+        QCOMPARE(found(store_->replayOf(id)), sent.replayBytes);
     }
 
     // Two connections, as two threads of the server hold them, commit the

@@ -2,7 +2,7 @@
 #include "SavedGame.h"
 
 #include "NullHost.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 #include "ScriptedSession.h"
 
 #include <stdexcept>

@@ -5,6 +5,7 @@
 // a result, and hostile text everywhere a request can carry it.
 
 #include "HttpClient.h"
+#include "PlayedReplay.h"
 #include "ReplayFile.h"
 #include "RulesVersion.h"
 #include "SavedGame.h"
@@ -19,7 +20,15 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace plimtok;
@@ -115,7 +124,7 @@ class ServerApiTest : public QObject {
         QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
         // And so in the table.
         int rows = 0;
-        for (const QJsonValue& row : listed()) {
+        for (const auto& row : listed()) {
             if (row.toObject()["id"].toInteger() != id)
                 continue;
             ++rows;
@@ -294,7 +303,7 @@ class ServerApiTest : public QObject {
     void hostileTextGetsAClearRefusalOrTheEmptyAnswer() {
         QFETCH(QByteArray, target);
         QFETCH(int, status);
-        const int before = listed("?page=1").size();
+        const qsizetype before = listed("?page=1").size();
         QVERIFY(before > 0);
         const HttpReply reply = get(target);
         QCOMPARE(reply.status, status);
@@ -342,6 +351,7 @@ class ServerApiTest : public QObject {
         QVERIFY2(wait >= 1 && wait <= 60, third.header("Retry-After").constData());
         // Reading is not uploading.
         QCOMPARE(httpRequest(limited->port(), "GET", "/api/results").status, 200);
+        QCOMPARE(limited->stop(), 0);
     }
 
     void anAddressThatUsedItsVerificationTimeWaits() {
@@ -362,6 +372,113 @@ class ServerApiTest : public QObject {
         QVERIFY(refused.header("Retry-After").toInt() >= 1);
         // A replay already proven costs no verification.
         QCOMPARE(send(first).status, 200);
+        QCOMPARE(limited->stop(), 0);
+    }
+
+    // One verifier and no queue: while a long replay is played, another
+    // upload is told to come back, and the long one is recorded once it
+    // comes back itself. Either may find the verifier taken first.
+    void anUploadFindingEveryVerifierBusyIsToldToComeBack() {
+        const std::unique_ptr<ServerProcess> single =
+            start("single", {"--verifiers", "1", "--verification-queue", "0",
+                             "--uploads-per-minute", "1000"});
+        QVERIFY(single->port() != 0);
+        PlayPlan plan;
+        plan.milliseconds = 4 * 3600 * 1000;
+        plan.level = 99;
+        plan.keysPerSecond = 0.2;
+        plan.name = "Долгий";
+        const std::string longPlay = playedReplay(plan);
+        const QByteArray longBytes(longPlay.data(), static_cast<qsizetype>(longPlay.size()));
+        const QByteArray shortBytes = playShortGame("Долгий", Keys).bytes();
+        const TestPlayer player(10);
+        const auto send = [&](const QByteArray& bytes) {
+            return httpRequest(single->port(), "POST", "/api/replays", player.headersFor(bytes),
+                               bytes);
+        };
+
+        std::atomic<bool> longDone = false;
+        std::atomic<int> longStatus = 0;
+        std::atomic<int> refusals = 0;
+        std::thread longUpload([&] {
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                const HttpReply reply = send(longBytes);
+                longStatus = reply.status;
+                if (reply.status != 503)
+                    break;
+                ++refusals;
+            }
+            longDone = true;
+        });
+        HttpReply busy;
+        while (!longDone) {
+            const HttpReply reply = send(shortBytes);
+            if (reply.status == 503) {
+                busy = reply;
+                ++refusals;
+            }
+            QTest::qWait(2);
+        }
+        longUpload.join();
+        QCOMPARE(longStatus.load(), 201);
+        QVERIFY(refusals > 0);
+        if (busy.status == 503) {
+            QVERIFY(busy.header("Retry-After").toInt() >= 1);
+            QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
+        }
+        QCOMPARE(single->stop(), 0);
+    }
+
+    // A client that trickles its body is dropped after the request timeout,
+    // holding up nobody meanwhile; an address past its connections is
+    // refused more.
+    void aSlowClientIsDroppedAndHoldsUpNoOther() {
+        const std::unique_ptr<ServerProcess> strict =
+            start("strict", {"--request-timeout", "1", "--max-connections-per-address", "3"});
+        QVERIFY(strict->port() != 0);
+        const auto connectTo = [&] {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(strict->port()));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                qFatal("cannot connect to the server");
+            return socket;
+        };
+        const int slow = connectTo();
+        const QByteArray head = "POST /api/replays HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Length: 1000\r\n\r\n";
+        QVERIFY(::send(slow, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        bool dropped = false;
+        while (!dropped && elapsed.elapsed() < 8'000) {
+            // A byte every 200 ms: never idle for the timeout, never done.
+            dropped = ::send(slow, "x", 1, MSG_NOSIGNAL) <= 0;
+            // Another client meanwhile is answered.
+            QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 200);
+            char answer[512];
+            const ssize_t got = ::recv(slow, answer, sizeof answer, MSG_DONTWAIT);
+            dropped = dropped || got == 0 || (got < 0 && errno != EAGAIN);
+            QTest::qWait(200);
+        }
+        ::close(slow);
+        QVERIFY2(dropped, "a request trickling in for 8 s was not dropped");
+
+        // Three connections held open; a fourth from the same address gets
+        // no answer.
+        std::vector<int> held;
+        for (int i = 0; i < 3; ++i)
+            held.push_back(connectTo());
+        QTest::qWait(200);
+        QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 0);
+        for (const int socket : held)
+            ::close(socket);
+        QTest::qWait(200);
+        QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 200);
+        QCOMPARE(strict->stop(), 0);
     }
 
     void theServerWillNotServeAsRoot() {
@@ -383,7 +500,12 @@ class ServerApiTest : public QObject {
         }
     }
 
-    void cleanupTestCase() { server_.reset(); }
+    void cleanupTestCase() {
+        const int status = server_->stop();
+        if (status != 0)
+            qWarning("%s", qPrintable(server_->errors()));
+        QCOMPARE(status, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerApiTest)

@@ -23,14 +23,18 @@ using namespace plimtok::server;
 
 namespace {
 
-// A replay whose records claim a run of ticks at the given recorded time,
-// then a save: the line a plausible one, the rest a forger's.
-std::string replayClaimingTicks(std::uint64_t ticks, std::uint32_t atMs) {
+// A replay whose records claim a run of ticks from start-up, and the save
+// from the menu the given time later: the line a plausible one, the rest a
+// forger's.
+std::string replayClaimingTicks(std::uint64_t ticks, std::uint32_t saveAtMs) {
     std::string records;
     records.push_back(
         static_cast<char>(static_cast<std::uint8_t>(RecordKind::Ticks) << 5 | LongRunSmall));
-    appendVarint(records, atMs / TimeStepMs);
+    appendVarint(records, 0);
     appendVarint(records, ticks);
+    records.push_back(static_cast<char>(static_cast<std::uint8_t>(RecordKind::Command) << 5 |
+                                        static_cast<std::uint8_t>(RecordedCommand::SaveResult)));
+    appendVarint(records, saveAtMs / TimeStepMs);
     ReplayFile replay;
     replay.rulesVersion = RulesVersion;
     replay.line = "Имя:Вася Дата:15.12.2026 0:00:1 не прошел, не жулил! Счет:0 Сложность:1";
@@ -46,20 +50,21 @@ class ServerPartsTest : public QObject {
   private slots:
     void aReplayClaimingMorePlayThanItCouldHoldIsRefusedUnplayed_data() {
         QTest::addColumn<qulonglong>("ticks");
-        QTest::addColumn<uint>("atMs");
+        QTest::addColumn<uint>("saveAtMs");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("100,000,000 ticks at no time at all") << 100'000'000ULL << 0U << "сутки";
+        QTest::newRow("100,000,000 ticks at no time at all")
+            << 100'000'000ULL << 0U << "a day of play";
         QTest::newRow("more than a day's ticks, the times claimed too")
-            << 8'640'001ULL << 4'000'000'000U << "сутки";
-        QTest::newRow("an hour's ticks in a minute") << 360'000ULL << 60'000U << "за её время";
-        QTest::newRow("a minute's ticks at no time at all") << 6'000ULL << 0U << "за её время";
+            << 8'640'001ULL << 4'000'000'000U << "a day of play";
+        QTest::newRow("an hour's ticks in a minute") << 360'000ULL << 60'000U << "recorded time";
+        QTest::newRow("a minute's ticks at no time at all") << 6'000ULL << 0U << "recorded time";
     }
 
     void aReplayClaimingMorePlayThanItCouldHoldIsRefusedUnplayed() {
         QFETCH(qulonglong, ticks);
-        QFETCH(uint, atMs);
+        QFETCH(uint, saveAtMs);
         QFETCH(QString, reason);
-        const std::string bytes = replayClaimingTicks(ticks, atMs);
+        const std::string bytes = replayClaimingTicks(ticks, saveAtMs);
         QVERIFY(bytes.size() < 200);
         QElapsedTimer timer;
         timer.start();

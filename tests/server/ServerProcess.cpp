@@ -45,13 +45,19 @@ ServerProcess::ServerProcess(const QString& databaseUrl, const QStringList& opti
 }
 
 ServerProcess::~ServerProcess() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(10'000)) {
-        process_.kill();
-        process_.waitForFinished();
+    stop();
+}
+
+int ServerProcess::stop() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(30'000)) {
+            process_.kill();
+            process_.waitForFinished();
+            return -1;
+        }
     }
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
 QString ServerProcess::errors() {

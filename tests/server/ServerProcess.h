@@ -16,6 +16,10 @@ class ServerProcess {
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
+    // Stops it as an administrator would (SIGTERM) and gives its exit
+    // status: 0 for a clean stop; a sanitizer's report makes it another.
+    int stop();
+
     // Zero when it did not start; errors() says why.
     int port() const { return port_; }
     QString errors();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SigningKey.h"
+
 #include <QByteArray>
 
 #include <utility>
@@ -8,22 +10,20 @@
 
 namespace plimtok::test {
 
-// A player's Ed25519 key pair made from a number, so that runs repeat, and
-// the two headers a request signed by it carries.
+// The shared SigningKey of the uploads' tests, in the Qt types the server's
+// tests compare: the key, a signature, the two headers, the fingerprint.
 class TestPlayer {
   public:
-    explicit TestPlayer(int number);
+    explicit TestPlayer(int number) : key_(SigningKey::fromNumber(number)) {}
 
-    const QByteArray& publicKey() const { return publicKey_; }
+    QByteArray publicKey() const;
     QByteArray sign(const QByteArray& message) const;
     // X-Plimtok-Key and X-Plimtok-Signature over the message.
     std::vector<std::pair<QByteArray, QByteArray>> headersFor(const QByteArray& message) const;
-    // 16 hex digits, worked out here on its own from the key.
     QByteArray fingerprint() const;
 
   private:
-    QByteArray publicKey_;
-    QByteArray secretKey_;
+    SigningKey key_;
 };
 
 } // namespace plimtok::test

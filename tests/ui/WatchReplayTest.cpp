@@ -176,6 +176,10 @@ class WatchReplayTest : public QObject {
         writePictures();
         writeAlternatePictures();
         PlayingHost host;
+        // Each record seconds after the last: the runs of ticks between fit
+        // in their time at level 1, as no faster recording is a game's.
+        std::uint32_t now = 0;
+        host.game.recording().setClock([&now] { return now += 4000; });
         const auto switchTo = [&host](int set) {
             host.game.recording().pictureSet(set);
             host.game.pauseGame();

@@ -4,7 +4,7 @@
 #include "Game.h"
 #include "NullHost.h"
 #include "ReplayFile.h"
-#include "ReplayFolder.h"
+#include "ReplayWriting.h"
 
 #include <algorithm>
 #include <random>

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReplayFileName.h"
+
+#include "Fnv1a.h"
+
+#include <cstdio>
+
+namespace plimtok {
+
+std::string replayFileName(std::string_view line) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hashOf(line)));
+    return std::string(hex) + std::string(ReplayExtension);
+}
+
+bool namedAsReplay(std::string_view fileName) {
+    return fileName.size() > ReplayExtension.size() && fileName.ends_with(ReplayExtension);
+}
+
+} // namespace plimtok
