@@ -120,15 +120,15 @@ void RequestLog::request(const RequestSummary& request) {
     const LogLevel level = request.status >= 500 ? LogLevel::Warning : LogLevel::Info;
     if (!logs(level))
         return;
-    static const bool journal = stderrIsJournal();
-    writeLine(level, requestLine(request, journal), false);
+    static const bool ToJournal = stderrIsJournal();
+    writeLine(level, requestLine(request, ToJournal), false);
 }
 
 void RequestLog::message(LogLevel level, const QString& text) {
     if (!logs(level))
         return;
-    static const bool journal = stderrIsJournal();
-    writeLine(level, text.toUtf8(), journal);
+    static const bool ToJournal = stderrIsJournal();
+    writeLine(level, text.toUtf8(), ToJournal);
 }
 
 } // namespace plimtok::server

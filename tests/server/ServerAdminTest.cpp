@@ -217,8 +217,11 @@ class ServerAdminTest : public QObject {
         QCOMPARE(httpRequest(server.port(), "GET", "/api/results?name=%D0%AF&page=1").status, 200);
         // errors() hands each byte once.
         QString log;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (log += server.errors()).contains("GET /api/results?name=*&page=1 200"), 5000);
+        const auto logged = [&] {
+            log += server.errors();
+            return log.contains("GET /api/results?name=*&page=1 200");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 5000);
         QVERIFY2(
             QRegularExpression("POST /api/replays 201 [0-9.]+ms [0-9]+B").match(log).hasMatch(),
             qPrintable(log));
