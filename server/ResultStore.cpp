@@ -367,8 +367,8 @@ void ResultStore::forEachResult(const EachExported& visit) {
     // Read in a transaction: an export is one moment of the table.
     inTransaction([&] {
         QSqlQuery query =
-            prepared("SELECT " + ResultColumns + ", p.public_key, b.bytes" + ResultsJoined +
-                     "JOIN replays b ON b.result_id = r.id ORDER BY r.id");
+            prepared(QString("SELECT ") + ResultColumns + ", p.public_key, b.bytes" +
+                     ResultsJoined + "JOIN replays b ON b.result_id = r.id ORDER BY r.id");
         exec(query);
         while (query.next())
             visit(resultAt(query), query.value(8).toByteArray(), query.value(9).toByteArray());
