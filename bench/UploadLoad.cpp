@@ -156,6 +156,7 @@ int main(int argc, char* argv[]) {
         const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                  std::chrono::duration<double>(seconds));
         std::vector<std::jthread> clients;
+        clients.reserve(static_cast<std::size_t>(options.clients));
         for (int c = 0; c < options.clients; ++c)
             clients.emplace_back(client, end, deadline);
     };
@@ -163,6 +164,8 @@ int main(int argc, char* argv[]) {
     if (options.warmUp > 0) {
         runClients(static_cast<std::size_t>(options.warmUp), options.seconds);
         std::fprintf(stderr, "warm-up: %zu uploads\n", latencies.size());
+        // Each client took one number past the warm-up's end on its way out.
+        next = static_cast<std::size_t>(options.warmUp);
         latencies.clear();
         answers.clear();
     }

@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 build_dir=$source_dir/build-bench
 
+if [ "${1:-}" = --only ] && [ "${2:-}" = server ]; then exec bench/server-bench.sh "${@:3}"; fi
 tools/install-deps.sh test
 if ! command -v python3 >/dev/null; then
     echo "Installing: python3"

@@ -218,10 +218,12 @@ INSERT INTO names (name, player_id)
 SELECT 'Игрок' || p.id, p.id FROM players p ON CONFLICT (name) DO NOTHING;
 INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, player_date,
                      received_at, replay_hash)
-SELECT p, 'Игрок' || p, 'игрок' || p, 'не прошел,', (random() * random() * 100000)::int,
-       1 + (random() * 98)::int, '15.12.2026 23:00:00', 1767225600000 + g * 10,
-       md5('filled' || g)
-FROM generate_series($have + 1, $1) g, LATERAL (SELECT 1 + (g * 7919) % 10000 AS p) player;
+SELECT player.id, 'Игрок' || player.id, 'игрок' || player.id, 'не прошел,',
+       (random() * random() * 100000)::int, 1 + (random() * 98)::int, '15.12.2026 23:00:00',
+       1767225600000 + g * 10, md5('filled' || g)
+FROM (SELECT array_agg(id ORDER BY id) AS ids, count(*) AS n FROM players) every_player,
+     generate_series($have + 1, $1) g,
+     LATERAL (SELECT every_player.ids[1 + (g::bigint * 7919) % every_player.n] AS id) player;
 SQL
     psql_plimtok -c "VACUUM ANALYZE"
 }

@@ -25,6 +25,7 @@ for target in "${fuzz_targets[@]}"; do
     case $target in
         Rating*) options+=(-max_len=65536 -dict=fuzz/rtf.dict) ;;
         LevelEntryFuzzer) options+=(-max_len=256) ;;
+        UploadFuzzer) options+=(-max_len=8192) ;;
     esac
     seeds=("fuzz/corpus/$target")
     if [ -d "fuzz/regressions/$target" ]; then seeds+=("fuzz/regressions/$target"); fi

@@ -29,6 +29,8 @@ fuzz() {
     case $target in
         Rating*) options+=(-max_len=16384 -dict=fuzz/rtf.dict) ;;
         LevelEntryFuzzer) options+=(-max_len=256) ;;
+        # Room for a few minutes' replay and its two headers.
+        UploadFuzzer) options+=(-max_len=8192) ;;
     esac
     if "$build/fuzz/$target" "${options[@]}" "$work/corpus" >"$work/log" 2>&1; then
         local runs

@@ -42,7 +42,11 @@ test_packages=(
     # The results server's tests and benchmarks
     postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
                                    # psql) and pgbench
-    nginx curl openssl             # the nginx example over TLS in front of the server
+    libsodium-dev                  # the tests' signed uploads (Ed25519)
+    wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
+                                   # the same page as a static file from nginx
+    openssl                        # the nginx example over TLS (a self-signed
+                                   # certificate) and the signed sends of the scripts
     systemd                        # systemd-analyze: the unit's exposure score
 )
 

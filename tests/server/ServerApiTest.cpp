@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 
 #include <arpa/inet.h>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -469,9 +470,7 @@ class ServerApiTest : public QObject {
 
         // Three connections held open; a fourth from the same address gets
         // no answer.
-        std::vector<int> held;
-        for (int i = 0; i < 3; ++i)
-            held.push_back(connectTo());
+        const std::array<int, 3> held{connectTo(), connectTo(), connectTo()};
         QTest::qWait(200);
         QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 0);
         for (const int socket : held)

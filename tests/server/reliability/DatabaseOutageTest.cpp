@@ -92,6 +92,7 @@ class DatabaseOutageTest : public QObject {
         Clock::time_point back;
         {
             std::vector<std::jthread> clients;
+            clients.reserve(4);
             for (int c = 0; c < 4; ++c)
                 clients.emplace_back(client);
             std::this_thread::sleep_for(std::chrono::seconds(2));

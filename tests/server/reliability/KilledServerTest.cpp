@@ -48,6 +48,7 @@ class KilledServerTest : public QObject {
         std::atomic<int> answered{0};
         {
             std::vector<std::jthread> clients;
+            clients.reserve(16);
             for (int c = 0; c < 16; ++c)
                 clients.emplace_back([&, port = server.port()] {
                     HttpConnection connection("127.0.0.1", static_cast<std::uint16_t>(port));

@@ -23,8 +23,9 @@ OwnCluster::OwnCluster(QString folder) : folder_(std::move(folder)) {}
 OwnCluster::~OwnCluster() {
     try {
         stop();
-    } catch (const std::runtime_error&) {
-        // A cluster that cannot be stopped is reported by the next start.
+    } catch (const std::runtime_error& failure) {
+        // The next start stops it, or says why it cannot.
+        qWarning("%s", failure.what());
     }
 }
 
@@ -79,12 +80,12 @@ void ServerUnderLoad::start() {
     port_ = 0;
     process_.setStandardErrorFile(errorFile_, QIODevice::Append);
     process_.start(PLIMTOK_SERVER_BINARY, arguments);
-    static const QRegularExpression listening("^listening on http://127\\.0\\.0\\.1:(\\d+)$");
+    static const QRegularExpression Listening("^listening on http://127\\.0\\.0\\.1:(\\d+)$");
     QByteArray out;
     while (port_ == 0 && process_.waitForReadyRead(30'000)) {
         out += process_.readAllStandardOutput();
         for (const QByteArray& line : out.split('\n'))
-            if (const auto match = listening.match(QString::fromUtf8(line).trimmed());
+            if (const auto match = Listening.match(QString::fromUtf8(line).trimmed());
                 match.hasMatch())
                 port_ = match.captured(1).toInt();
     }
