@@ -177,10 +177,11 @@ stage_package() {
         tail -n 40 build-package/build.log >&2
         return 1
     }
-    local deb changes
+    local deb server_deb changes
     deb=$(echo build-package/plimtok_*.deb)
+    server_deb=$(echo build-package/plimtok-server_*.deb)
     changes=$(echo build-package/plimtok_*.changes)
-    [ -f "$deb" ] && [ -f "$changes" ] || {
+    [ -f "$deb" ] && [ -f "$server_deb" ] && [ -f "$changes" ] || {
         echo "dpkg-buildpackage made no package: $(ls build-package)" >&2
         return 1
     }
@@ -200,23 +201,25 @@ stage_package() {
     ninja -C build -j"$jobs" plimtok plimtok_screen_check
     PLIMTOK_DEB=$PWD/$deb ctest --test-dir build --output-on-failure -L '^package$'
 
-    # The autopkgtest installs the package on this machine (the null
-    # testbed) and starts the installed game; a package that was not
-    # installed before is removed again afterwards.
+    # The autopkgtest installs both packages on this machine (the null
+    # testbed), starts the installed game and the installed server; a
+    # package that was not installed before is removed again afterwards.
     local as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    local installed_before=0
-    if dpkg-query -W -f='${Status}' plimtok 2>/dev/null | grep -q '^install ok installed$'; then
-        installed_before=1
-    fi
+    local package not_installed_before=()
+    for package in plimtok plimtok-server; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+            not_installed_before+=("$package")
+        fi
+    done
     # apt waits for another apt to finish rather than fail at once.
     local apt_config=$PWD/build-package/apt.conf
     { [ -z "${APT_CONFIG:-}" ] || cat "$APT_CONFIG"; echo 'DPkg::Lock::Timeout "600";'; } >"$apt_config"
     local status=0
-    "${as_root[@]}" env APT_CONFIG="$apt_config" autopkgtest "$deb" "$tree/" -- null \
+    "${as_root[@]}" env APT_CONFIG="$apt_config" autopkgtest "$deb" "$server_deb" "$tree/" -- null \
         >build-package/autopkgtest.log 2>&1 || status=$?
-    if [ "$installed_before" -eq 0 ]; then
-        "${as_root[@]}" dpkg --purge plimtok >/dev/null 2>&1 || true
+    if [ ${#not_installed_before[@]} -gt 0 ]; then
+        "${as_root[@]}" dpkg --purge "${not_installed_before[@]}" >/dev/null 2>&1 || true
     fi
     if [ "$status" -ne 0 ]; then
         tail -n 60 build-package/autopkgtest.log >&2

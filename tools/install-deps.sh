@@ -19,6 +19,7 @@ run_packages=(
     libsodium-dev       # the players' Ed25519 keys and the replays' hashes
     libqt6sql6-sqlite   # its table on one machine, the default
     libqt6sql6-psql     # its table in PostgreSQL, shared by many servers
+    libsystemd-dev      # telling systemd once it listens (Type=notify)
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules
@@ -45,6 +46,9 @@ test_packages=(
     libsodium-dev                  # the tests' signed uploads (Ed25519)
     wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
                                    # the same page as a static file from nginx
+    openssl                        # the nginx example over TLS (a self-signed
+                                   # certificate) and the signed sends of the scripts
+    systemd                        # systemd-analyze: the unit's exposure score
 )
 
 wanted=("${run_packages[@]}")
