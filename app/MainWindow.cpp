@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include <chrono>
 
@@ -68,6 +69,23 @@ void MainWindow::connectEvents() {
     on(p.saveResultAction, &QAction::triggered, [this] { game_.saveResult(); });
     for (QAction* exit : {p.exitAction, p.popupExitAction})
         on(exit, &QAction::triggered, [] { QCoreApplication::quit(); });
+    pressArrowByKeys();
+}
+
+// Neither Return nor Enter is a game key: while the window itself holds the
+// keys they press the start arrow, so a paused game resumes without a mouse.
+// Only then: in the level entry Return sets the level, and a menu or a box
+// takes its own keys.
+void MainWindow::pressArrowByKeys() {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, parts_.startArrow, [arrow = parts_.startArrow] {
+            if (arrow->isVisible())
+                arrow->press();
+        });
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -37,6 +37,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void connectEvents();
+    void pressArrowByKeys();
     void showLevelEntry();
     void takeLevelFromEntry();
 
