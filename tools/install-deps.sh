@@ -33,6 +33,10 @@ test_packages=(
     clang-format clang-tidy-22     # test.sh: the format and clang-tidy stages (22 skips
                                    # the system headers: twice as fast as 14)
     python3                        # test.sh: run-clang-tidy and its compile commands
+    # The accessibility tier (tests/accessibility): a D-Bus session, the
+    # AT-SPI registry and its Python reader, as a screen reader sees the
+    # windows; the results window speaks Russian through Qt's translations.
+    at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n
 )
 
 wanted=("${run_packages[@]}")

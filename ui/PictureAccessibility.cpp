@@ -21,8 +21,10 @@ class PictureAccessible : public QAccessibleWidget {
     }
 
     void doAction(const QString& actionName) override {
+        // After the answer, as a button's animated click is: the press may
+        // open a modal dialog, and the screen reader waits for its answer.
         if (view()->pressable() && actionName == pressAction())
-            view()->press();
+            QMetaObject::invokeMethod(view(), &PictureView::press, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(actionName);
     }

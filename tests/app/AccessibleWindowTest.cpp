@@ -23,6 +23,8 @@ void pressOnAccessibleArrow(MainWindow& form) {
     QAccessibleActionInterface* actions = accessibleOf(form.parts().startArrow)->actionInterface();
     QVERIFY(actions);
     actions->doAction(QAccessibleActionInterface::pressAction());
+    // The press comes once the screen reader has its answer.
+    QCoreApplication::processEvents();
 }
 
 bool isRunning(MainWindow& form) {
