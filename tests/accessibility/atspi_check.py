@@ -4,6 +4,8 @@ AT-SPI with pyatspi, and checks what it finds.
 
     atspi_check.py tree APP                  prints the tree of the app's windows
     atspi_check.py main-window APP           the main window names every control
+    atspi_check.py text APP NAME             prints the text of the main window's
+                                             field of that name
     atspi_check.py press-arrow APP NAME      presses the arrow by its action,
                                              answers the name dialog, and checks
                                              the game runs; then pauses by the
@@ -176,6 +178,11 @@ def main():
         dump(app)
     elif check == "main-window":
         check_main_window(app)
+    elif check == "text":
+        field = find(main_window(app), "text", sys.argv[3])
+        if field is None:
+            fail("no field named %r" % sys.argv[3])
+        print(text_of(field))
     elif check == "press-arrow":
         check_press_arrow(app, sys.argv[3])
     else:
