@@ -14,6 +14,7 @@ run_packages=(
     ninja-build         # every build script builds with Ninja
     lld                 # links in a fifth of the time the default linker takes
     zlib1g-dev          # squeezes the records of a replay file
+    libxcb1-dev         # a scaled X11 screen: the frame placed to the screen pixel
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules
