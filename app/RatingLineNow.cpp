@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RatingLineNow.h"
 
+#include "RatingDateTime.h"
 #include "RatingLine.h"
 
 #include <QDateTime>
@@ -9,9 +10,9 @@
 namespace plimtok {
 
 std::string ratingLineNow(const GameState& state) {
-    const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
     const std::string when = ratingDateTimeText(QDateTime::currentDateTime(), QLocale::system());
-    return formatRatingLine(result, when);
+    return formatRatingLine({state.PlayerName, when, state.PassMark == texts::PassMarkPassed,
+                             state.Score, state.Level});
 }
 
 } // namespace plimtok

@@ -67,12 +67,12 @@ class ResultMaker {
         if (withTime)
             when += QTime::fromMSecsSinceStartOfDay(static_cast<int>(random_() % 86'400) * 1000)
                         .toString(" HH:mm:ss");
-        const RatingResult result{
-            (withTime ? "Игрок " : "") + std::to_string(player),
-            random_() % 3 ? "Прошел!" : "не прошел,",
-            static_cast<std::int16_t>(static_cast<int>(random_() % 500) - 100),
-            static_cast<std::uint8_t>(51 + random_() % 30)};
-        return formatRatingLine(result, when.toStdString());
+        const std::string name = (withTime ? "Игрок " : "") + std::to_string(player);
+        const std::string date = when.toStdString();
+        const bool passed = random_() % 3 != 0;
+        const auto score = static_cast<std::int16_t>(static_cast<int>(random_() % 500) - 100);
+        const auto level = static_cast<std::uint8_t>(51 + random_() % 30);
+        return formatRatingLine({name, date, passed, score, level});
     }
 
   private:
@@ -139,7 +139,7 @@ void writePlain(const char* file) {
 }
 
 std::string addedLine() {
-    return formatRatingLine({"Новенький", "Прошел!", 399, 70}, "15.12.2026 23:59:59");
+    return formatRatingLine({"Новенький", "15.12.2026 23:59:59", true, 399, 70});
 }
 
 void appendInPlace(const char* file) {

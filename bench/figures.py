@@ -387,6 +387,36 @@ def results_window(table, build, folder, args):
                   f"{memory:.2f} x the file", memory < 3,
                   f"{median([r['peak_rss_kb'] for r in runs]) / 1024:.0f} MiB, "
                   "first rows, five sorts and a reload")
+    tsv_against_reading(table, build, folder, args, kinds)
+
+
+def tsv_against_reading(table, build, folder, args, kinds):
+    """`plimtok-results --tsv` on each large file, the whole program from start
+    to exit with its output thrown away, against the reader alone on the same
+    file (bench/ResultsLoadTimer): printing should cost no more than reading."""
+    program = os.path.join(build, "results", "plimtok-results")
+    timer = os.path.join(build, "bench", "ResultsLoadTimer")
+    for kind, name, _, _ in kinds:
+        figure = f"plimtok-results --tsv of {name}"
+        path = os.path.join(folder, f"big.{kind}")
+        try:
+            tsv_ms, read_ms = [], []
+            for run in range(args.results_runs):
+                log(f"--tsv, {kind}, run {run + 1} of {args.results_runs}")
+                read = subprocess.run([timer, path, "1"], capture_output=True, text=True,
+                                      timeout=600, check=True)
+                read_ms.append(float(read.stdout.split()[0]))
+                started = time.monotonic_ns()
+                subprocess.run([program, "--tsv", path], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, timeout=600, check=True)
+                tsv_ms.append((time.monotonic_ns() - started) / 1e6)
+        except (ValueError, IndexError, subprocess.SubprocessError) as error:
+            table.fail(figure, "<= 2 x reading", str(error))
+            continue
+        ratio = median([t / r for t, r in zip(tsv_ms, read_ms)])
+        table.add(figure, "<= 2 x reading", f"{ratio:.2f} x reading", ratio <= 2,
+                  f"--tsv {median(tsv_ms) / 1000:.2f} s, the reader alone "
+                  f"{median(read_ms) / 1000:.2f} s")
 
 
 def main():

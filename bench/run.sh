@@ -23,7 +23,8 @@ fi
 echo "Building in $build_dir" >&2
 tools/configure.sh "$build_dir" -S . -DCMAKE_BUILD_TYPE=Release -DPLIMTOK_BENCH=ON
 ninja -C "$build_dir" plimtok FrameBench TickBench RatingBench \
-    BareWindow GameDriver FirstPaintTimer FirstPaintProbe ResultsDriver >/dev/null
+    BareWindow GameDriver FirstPaintTimer FirstPaintProbe ResultsDriver ResultsLoadTimer \
+    plimtok-results >/dev/null
 
 # A virtual X display of our own, with MIT-SHM as a desktop has; Xvfb picks a
 # free display number and tells it through descriptor 3.

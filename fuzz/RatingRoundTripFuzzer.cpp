@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.push_back(plimtok::validUtf8(input.substr(start)));
 
     // The first line doubles as a player's name.
-    const plimtok::RatingResult result{lines.front(), "Прошел!", -123, 200};
-    lines.push_back(plimtok::formatRatingLine(result, "05.03.2024 07:08:09"));
+    lines.push_back(
+        plimtok::formatRatingLine({lines.front(), "05.03.2024 07:08:09", true, -123, 200}));
 
     if (plimtok::readRatingLines(plimtok::writeRatingLines(lines)) != lines)
         __builtin_trap();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string_view>
+
 // The game's own words, in UTF-8. The window shows them as they stand and the
 // rating file stores them; nothing here is ever translated.
 namespace plimtok::texts {
@@ -13,6 +15,11 @@ inline constexpr const char* SaveResultText = "Сохранить результ
 inline constexpr const char* FinalVictoryCaption = "Победа!!!";
 inline constexpr const char* PassMarkNotPassed = "не прошел,";
 inline constexpr const char* PassMarkPassed = "Прошел!";
+
+// The pass mark a result carries in its line.
+constexpr std::string_view passMark(bool passed) {
+    return passed ? PassMarkPassed : PassMarkNotPassed;
+}
 
 // The help box; it ends with four line breaks after its last sentence.
 inline constexpr const char* HelpText = "Чтобы начать игру, нажмите Стрелку или Игра->Новая игра\n"

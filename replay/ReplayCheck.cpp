@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplayCheck.h"
 
-#include "RatingLineFields.h"
+#include "GameTexts.h"
+#include "RatingLine.h"
 #include "ReplayFile.h"
 #include "ReplayFolder.h"
 #include "ReplayRun.h"
@@ -40,7 +41,7 @@ ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes)
     const SaveReached& save = *run.save();
     if (save.playerName != fields->playerName)
         return mismatch("имя");
-    if (save.passMark != fields->passMark)
+    if (save.passMark != texts::passMark(fields->passed))
         return mismatch("отметка");
     if (save.score != fields->score)
         return mismatch("счёт");

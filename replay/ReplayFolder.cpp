@@ -5,7 +5,7 @@
 #include "Fnv1a.h"
 #include "Game.h"
 #include "PlatformError.h"
-#include "RatingLineFields.h"
+#include "RatingLine.h"
 #include "RulesVersion.h"
 #include "StateHash.h"
 

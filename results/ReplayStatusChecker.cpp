@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplayStatusChecker.h"
 
+#include "RatingLine.h"
 #include "ReplayFolder.h"
 
 #include <algorithm>
@@ -15,15 +16,8 @@ constexpr auto BatchTime = std::chrono::milliseconds(100);
 } // namespace
 
 std::string resultLineText(const ResultTable& table, const ResultTable::Result& result) {
-    std::string line = "Имя:";
-    line += table.nameUtf8(result.nameId);
-    line += " Дата:";
-    line += table.dateUtf8(result);
-    line += ' ';
-    line += passMarkText(result.passed).toStdString();
-    line += " не жулил! Счет:" + std::to_string(result.score);
-    line += " Сложность:" + std::to_string(result.level);
-    return line;
+    return formatRatingLine({table.nameUtf8(result.nameId), table.dateUtf8(result), result.passed,
+                             result.score, result.level});
 }
 
 ReplayStatusChecker::ReplayStatusChecker(std::string replayFolder, QObject* parent)

@@ -2,8 +2,9 @@
 #include "ResultTable.h"
 
 #include "DateSortKeys.h"
+#include "GameTexts.h"
 #include "HugePages.h"
-#include "ResultLine.h"
+#include "RatingLine.h"
 #include "TextHash.h"
 
 #include <unordered_map>
@@ -63,36 +64,36 @@ void ResultTableBuilder::reserve(std::size_t lines, std::size_t textBytes) {
 void ResultTableBuilder::add(std::string_view line) {
     ResultTable& table = state_->table;
     const std::uint32_t fileLine = state_->fileLine++;
-    const auto parsed = parseResultLine(line);
+    const auto parsed = parseRatingLine(line);
     // A date longer than any locale writes is no date the game wrote.
-    if (!parsed || parsed->dateText.size() > 0xFFFF) {
+    if (!parsed || parsed->dateTime.size() > 0xFFFF) {
         table.otherLines_.push_back({static_cast<std::uint32_t>(table.texts_.size()),
                                      static_cast<std::uint32_t>(line.size()), fileLine});
         table.texts_ += line;
         return;
     }
     ResultTable::Result result{};
-    auto name = state_->nameIds.find(parsed->name);
+    auto name = state_->nameIds.find(parsed->playerName);
     if (name == state_->nameIds.end()) {
         name = state_->nameIds
-                   .emplace(std::string(parsed->name),
+                   .emplace(std::string(parsed->playerName),
                             static_cast<std::uint32_t>(table.nameAt_.size()))
                    .first;
         table.nameAt_.emplace_back(static_cast<std::uint32_t>(table.texts_.size()),
-                                   static_cast<std::uint32_t>(parsed->name.size()));
-        table.texts_ += parsed->name;
+                                   static_cast<std::uint32_t>(parsed->playerName.size()));
+        table.texts_ += parsed->playerName;
     }
     result.nameId = name->second;
     result.fileLine = fileLine;
-    const auto key = state_->dates.keyOf(parsed->dateText);
+    const auto key = state_->dates.keyOf(parsed->dateTime);
     result.dated = key.has_value();
     result.dateKey = key.value_or(0);
     result.dateAt = static_cast<std::uint32_t>(table.texts_.size());
-    result.dateLength = static_cast<std::uint16_t>(parsed->dateText.size());
+    result.dateLength = static_cast<std::uint16_t>(parsed->dateTime.size());
     result.score = parsed->score;
     result.level = parsed->level;
     result.passed = parsed->passed;
-    table.texts_ += parsed->dateText;
+    table.texts_ += parsed->dateTime;
     table.results_.push_back(result);
 }
 
@@ -159,7 +160,11 @@ QString ResultTable::dateText(const Result& result) const {
 }
 
 QString ResultTable::text(const OtherLine& line) const {
-    return fromUtf8(std::string_view(texts_).substr(line.textAt, line.textLength));
+    return fromUtf8(textUtf8(line));
+}
+
+std::string_view ResultTable::textUtf8(const OtherLine& line) const {
+    return std::string_view(texts_).substr(line.textAt, line.textLength);
 }
 
 std::string_view ResultTable::nameUtf8(std::uint32_t nameId) const {
@@ -172,7 +177,8 @@ std::string_view ResultTable::dateUtf8(const Result& result) const {
 }
 
 QString passMarkText(bool passed) {
-    return passed ? QStringLiteral("Прошел!") : QStringLiteral("не прошел,");
+    const std::string_view mark = texts::passMark(passed);
+    return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
 }
 
 } // namespace plimtok

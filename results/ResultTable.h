@@ -54,6 +54,7 @@ class ResultTable {
     // The raw UTF-8, for comparisons that need no QString.
     std::string_view nameUtf8(std::uint32_t nameId) const;
     std::string_view dateUtf8(const Result& result) const;
+    std::string_view textUtf8(const OtherLine& line) const;
 
   private:
     friend class ResultTableBuilder;

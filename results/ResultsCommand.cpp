@@ -37,12 +37,17 @@ constexpr const char* Usage =
     "          exits 1 when any line does not match, 2 when FILE cannot be read\n"
     "  --help  print this text\n";
 
-void write(std::FILE* to, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+// Rows are gathered into one buffer and written a megabyte at a time, so a
+// file of two million results never exists twice in memory.
+constexpr std::size_t TsvWriteBytes = std::size_t{1} << 20;
+
+// Writes what `buffer` holds to `to` and empties it; false when it fails.
+bool writeOut(std::string& buffer, std::FILE* to) {
+    const bool written = std::fwrite(buffer.data(), 1, buffer.size(), to) == buffer.size();
+    buffer.clear();
+    return written;
 }
 
-// Row by row, so a file of two million results never exists twice in memory.
 int printTsv(const std::string& fileName) {
     const LoadedResults loaded = loadResultsFile(fileName);
     if (!loaded.table) {
@@ -50,12 +55,25 @@ int printTsv(const std::string& fileName) {
         return 1;
     }
     const ResultTable& table = *loaded.table;
-    write(stdout, tsvHeader());
-    for (const ResultTable::Result& result : table.results())
-        write(stdout, tsvResultRow(table, result));
-    for (const ResultTable::OtherLine& line : table.otherLines())
-        write(stdout, tsvOtherLineRow(table, line));
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    std::string buffer;
+    // A row is far shorter than a megabyte but for a rare very long line.
+    buffer.reserve(2 * TsvWriteBytes);
+    bool written = true;
+    const auto rowAdded = [&] {
+        if (buffer.size() >= TsvWriteBytes)
+            written = writeOut(buffer, stdout) && written;
+    };
+    appendTsvHeader(buffer);
+    for (const ResultTable::Result& result : table.results()) {
+        appendTsvResultRow(buffer, table, result);
+        rowAdded();
+    }
+    for (const ResultTable::OtherLine& line : table.otherLines()) {
+        appendTsvOtherLineRow(buffer, table, line);
+        rowAdded();
+    }
+    written = writeOut(buffer, stdout) && written;
+    return written && std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 // The one file named, if any, among the arguments after the program's name;

@@ -1,77 +1,95 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsTsv.h"
 
+#include "GameTexts.h"
 #include "ResultColumn.h"
+
+#include <charconv>
 
 namespace plimtok {
 
 namespace {
 
-QString resultKind() {
-    return QStringLiteral("результат");
-}
-QString otherKind() {
-    return QStringLiteral("другая строка");
-}
+constexpr std::string_view ResultKind = "результат";
+constexpr std::string_view OtherKind = "другая строка";
 
-QString escaped(const QString& field) {
-    QString escaped;
-    escaped.reserve(field.size());
-    for (const QChar c : field) {
-        switch (c.unicode()) {
-        case u'\\':
-            escaped += QLatin1String("\\\\");
+// The four characters escaped are ASCII, which never occurs inside a
+// multi-byte UTF-8 sequence: the text can be escaped byte by byte, and runs
+// without any are copied whole.
+void appendEscaped(std::string& out, std::string_view field) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        const char* escape = nullptr;
+        switch (field[at]) {
+        case '\\':
+            escape = "\\\\";
             break;
-        case u'\t':
-            escaped += QLatin1String("\\t");
+        case '\t':
+            escape = "\\t";
             break;
-        case u'\n':
-            escaped += QLatin1String("\\n");
+        case '\n':
+            escape = "\\n";
             break;
-        case u'\r':
-            escaped += QLatin1String("\\r");
+        case '\r':
+            escape = "\\r";
             break;
         default:
-            escaped += c;
+            continue;
         }
+        out.append(field.substr(from, at - from));
+        out += escape;
+        from = at + 1;
     }
-    return escaped;
+    out.append(field.substr(from));
+}
+
+void appendNumber(std::string& out, int number) {
+    char digits[12];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+    out.append(digits, result.ptr);
 }
 
 } // namespace
 
-QString tsvHeader() {
-    QString line = QStringLiteral("Вид");
-    for (int column = 0; column < ResultColumnCount; ++column)
-        line += u'\t' + resultColumnTitle(static_cast<ResultColumn>(column));
-    return line + u'\n';
+void appendTsvHeader(std::string& out) {
+    out += "Вид";
+    for (int column = 0; column < ResultColumnCount; ++column) {
+        out += '\t';
+        out += resultColumnTitle(static_cast<ResultColumn>(column)).toStdString();
+    }
+    out += '\n';
 }
 
-QString tsvResultRow(const ResultTable& table, const ResultTable::Result& result) {
-    QString line = resultKind();
-    for (int column = 0; column < ResultColumnCount; ++column)
-        line += u'\t' + escaped(resultCellText(table, result, static_cast<ResultColumn>(column)));
-    return line + u'\n';
+void appendTsvResultRow(std::string& out, const ResultTable& table,
+                        const ResultTable::Result& result) {
+    out += ResultKind;
+    out += '\t';
+    appendEscaped(out, table.nameUtf8(result.nameId));
+    out += '\t';
+    appendEscaped(out, table.dateUtf8(result));
+    out += '\t';
+    out += texts::passMark(result.passed);
+    out += '\t';
+    appendNumber(out, result.score);
+    out += '\t';
+    appendNumber(out, result.level);
+    out += '\n';
 }
 
-QString tsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line) {
-    return otherKind() + u'\t' + escaped(table.text(line)) + u'\n';
-}
-
-QString resultsAsTsv(const ResultTable& table) {
-    QString tsv = tsvHeader();
-    for (const ResultTable::Result& result : table.results())
-        tsv += tsvResultRow(table, result);
-    for (const ResultTable::OtherLine& line : table.otherLines())
-        tsv += tsvOtherLineRow(table, line);
-    return tsv;
+void appendTsvOtherLineRow(std::string& out, const ResultTable& table,
+                           const ResultTable::OtherLine& line) {
+    out += OtherKind;
+    out += '\t';
+    appendEscaped(out, table.textUtf8(line));
+    out += '\n';
 }
 
 QString resultRowsAsTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows) {
-    QString tsv = tsvHeader();
+    std::string tsv;
+    appendTsvHeader(tsv);
     for (const std::uint32_t row : rows)
-        tsv += tsvResultRow(table, table.results()[row]);
-    return tsv;
+        appendTsvResultRow(tsv, table, table.results()[row]);
+    return QString::fromStdString(tsv);
 }
 
 } // namespace plimtok

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace plimtok {
@@ -16,16 +17,18 @@ namespace plimtok {
 //   другая строка<TAB>Рекорды нашего класса
 // A tab, a line break or a backslash inside a field is written \t, \n, \r
 // or \\, so every row stays one line of the right number of fields.
+//
+// Rows are UTF-8, appended to `out` straight from the table's own bytes:
+// printing two million rows builds no text of its own per row.
 
 // The header line, ending in a line break.
-QString tsvHeader();
+void appendTsvHeader(std::string& out);
 // One result row, ending in a line break.
-QString tsvResultRow(const ResultTable& table, const ResultTable::Result& result);
+void appendTsvResultRow(std::string& out, const ResultTable& table,
+                        const ResultTable::Result& result);
 // One line that is not a result, ending in a line break.
-QString tsvOtherLineRow(const ResultTable& table, const ResultTable::OtherLine& line);
-
-// The whole table: the header, every result in file order, then the other lines.
-QString resultsAsTsv(const ResultTable& table);
+void appendTsvOtherLineRow(std::string& out, const ResultTable& table,
+                           const ResultTable::OtherLine& line);
 
 // The header and the given results (indexes into table.results()), in that order.
 QString resultRowsAsTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows);

@@ -2,75 +2,34 @@
 #include "ResultsWindow.h"
 
 #include "OtherLinesModel.h"
-#include "RatingLine.h"
-#include "ReplayFile.h"
+#include "RatingFileWatch.h"
 #include "ReplayFolder.h"
 #include "ReplayStatusChecker.h"
-#include "ReplayWatchWindow.h"
 #include "ResultColumn.h"
+#include "ResultColumnWidths.h"
+#include "ResultReplayWatch.h"
+#include "ResultSelection.h"
+#include "ResultsClipboard.h"
 #include "ResultsLoader.h"
 #include "ResultsTableModel.h"
-#include "ResultsTsv.h"
 #include "ResultsViewModel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace plimtok {
 
 namespace {
 
-// A save replaces the file with a rename, an editor may write it in several
-// steps: the read waits for the changes to settle this long.
-constexpr int ReloadDelayMs = 150;
-
 // The other lines get a few rows of room; they are rarely many.
 constexpr int OtherLinesRows = 4;
-
-// Texts a column must show whole when the window opens, beside its title.
-QString widestSample(ResultColumn column) {
-    switch (column) {
-    case ResultColumn::Name:
-        return QStringLiteral("Константин Константинов");
-    case ResultColumn::Date:
-        // The widest date and time this locale writes: two-digit day and
-        // month, and an afternoon hour for a 12-hour clock.
-        return QString::fromStdString(ratingDateTimeText(
-            QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)), QLocale::system()));
-    case ResultColumn::PassMark:
-        return passMarkText(false).length() > passMarkText(true).length() ? passMarkText(false)
-                                                                          : passMarkText(true);
-    case ResultColumn::Score:
-        return QStringLiteral("-32768");
-    case ResultColumn::Level:
-        return QStringLiteral("255");
-    case ResultColumn::Count:
-        break;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -81,12 +40,13 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
       loader_(new ResultsLoader(fileName.toStdString(), limits, firstBlockLines, this)),
       fileResults_(new ResultsTableModel(this)),
       shownResults_(new ResultsViewModel(fileResults_, this)),
-      otherLinesModel_(new OtherLinesModel(this)), watcher_(new QFileSystemWatcher(this)),
-      reloadDelay_(new QTimer(this)), search_(new QLineEdit(this)),
+      otherLinesModel_(new OtherLinesModel(this)), fileWatch_(new RatingFileWatch(fileName, this)),
+      search_(new QLineEdit(this)),
       bestOnly_(new QCheckBox(QStringLiteral("Только лучший результат каждого игрока"), this)),
       message_(new QLabel(this)), table_(new QTableView(this)),
       otherLinesTitle_(new QLabel(QStringLiteral("Строки файла, которые не результаты:"), this)),
-      otherLinesList_(new QListView(this)) {
+      otherLinesList_(new QListView(this)),
+      selection_(std::make_unique<ResultSelection>(*table_, *fileResults_, *shownResults_)) {
     setWindowTitle(QStringLiteral("PLIMTOK: рейтинг"));
     setObjectName(QStringLiteral("resultsWindow"));
 
@@ -94,7 +54,20 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     search_->setClearButtonEnabled(true);
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setUpTable();
+    setUpOtherLines();
+    layOut();
+    resize(windowSizeForColumns(*this, *table_, fitResultColumns(*table_)));
+    connectParts();
 
+    fileWatch_->watch();
+    message_->setText(QStringLiteral("Чтение %1…").arg(fileName_));
+    loader_->load();
+}
+
+ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::setUpTable() {
     table_->setModel(shownResults_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -111,10 +84,16 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     table_->horizontalHeader()->setSortIndicatorShown(true);
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->horizontalHeader()->setStretchLastSection(true);
-    connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, shownResults_,
-            [this](int column, Qt::SortOrder order) { shownResults_->sort(column, order); });
-    setInitialColumnWidths();
+    table_->setToolTip(QStringLiteral("Двойной щелчок по проверенному результату показывает игру"));
 
+    auto* copy = new QAction(QStringLiteral("Копировать"), table_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &ResultsWindow::copySelectedRows);
+    table_->addAction(copy);
+}
+
+void ResultsWindow::setUpOtherLines() {
     otherLinesList_->setModel(otherLinesModel_);
     otherLinesList_->setUniformItemSizes(true);
     otherLinesList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -122,7 +101,9 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
                                       2 * otherLinesList_->frameWidth() + 8);
     otherLinesTitle_->hide();
     otherLinesList_->hide();
+}
 
+void ResultsWindow::layOut() {
     auto* controls = new QHBoxLayout;
     controls->addWidget(search_, 1);
     controls->addWidget(bestOnly_);
@@ -132,27 +113,23 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     layout->addWidget(table_, 1);
     layout->addWidget(otherLinesTitle_);
     layout->addWidget(otherLinesList_);
+}
 
-    auto* copy = new QAction(QStringLiteral("Копировать"), table_);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, &ResultsWindow::copySelectedRows);
-    table_->addAction(copy);
-
+void ResultsWindow::connectParts() {
+    connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, shownResults_,
+            [this](int column, Qt::SortOrder order) { shownResults_->sort(column, order); });
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { watchRow(index.row()); });
     connect(search_, &QLineEdit::textChanged, shownResults_, &ResultsViewModel::setNameFilter);
     connect(bestOnly_, &QCheckBox::toggled, shownResults_, &ResultsViewModel::setBestOnly);
     connect(shownResults_, &QAbstractItemModel::modelAboutToBeReset, this,
-            &ResultsWindow::rememberSelection);
+            [this] { selection_->remember(); });
     connect(shownResults_, &ResultsViewModel::reordered, this, [this] {
-        restoreSelection(false);
+        selection_->restore(false);
         updateMessage();
     });
 
-    reloadDelay_->setSingleShot(true);
-    reloadDelay_->setInterval(ReloadDelayMs);
-    connect(reloadDelay_, &QTimer::timeout, loader_, &ResultsLoader::load);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ResultsWindow::scheduleReload);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ResultsWindow::scheduleReload);
+    connect(fileWatch_, &RatingFileWatch::changed, loader_, &ResultsLoader::load);
     connect(loader_, &ResultsLoader::firstBlockLoaded, this, &ResultsWindow::showFirstBlock);
     connect(loader_, &ResultsLoader::loaded, this, &ResultsWindow::showLoaded);
     connect(checker_, &ReplayStatusChecker::checked, fileResults_, &ResultsTableModel::setStatuses);
@@ -164,52 +141,19 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
         shownResults_->replayStatusesChanged();
         emit replaysChecked();
     });
-    table_->setToolTip(QStringLiteral("Двойной щелчок по проверенному результату показывает игру"));
-    connect(table_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { watchRow(index.row()); });
-    watchFile();
-
-    message_->setText(QStringLiteral("Чтение %1…").arg(fileName_));
-    loader_->load();
-}
-
-ResultsWindow::~ResultsWindow() = default;
-
-void ResultsWindow::scheduleReload() {
-    reloadDelay_->start();
-}
-
-// The folder too: a save puts a new file in place by a rename, after which
-// the watch on the old file is gone, and a file made later shows there.
-void ResultsWindow::watchFile() {
-    const QFileInfo file(fileName_);
-    const QString folder = file.absolutePath();
-    if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir())
-        watcher_->addPath(folder);
-    // A file that cannot be read cannot be watched either; the folder's
-    // watch still sees it replaced or removed.
-    if (watcher_->files().contains(file.absoluteFilePath()))
-        return;
-    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
-    const int probe = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe >= 0) {
-        ::close(probe);
-        watcher_->addPath(file.absoluteFilePath());
-    }
 }
 
 // The newest result, the lines that are not results and the replays wait
 // for the whole file; the rows can be sorted, searched and selected already.
 void ResultsWindow::showFirstBlock(const std::shared_ptr<const ResultTable>& table) {
     fileResults_->setTable(table, false);
-    restoreSelection(false);
+    selection_->restore(false);
     updateMessage();
     emit rowsShown();
 }
 
 void ResultsWindow::showLoaded(const LoadedResults& loaded) {
-    watchFile();
-    const std::optional<ResultIdentity> newestBefore = newest_;
+    fileWatch_->watch();
     problem_ = loaded.problem;
     problemSentence_ = loaded.sentence(fileName_, limits_);
     fileResults_->setTable(loaded.table);
@@ -219,38 +163,10 @@ void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     otherLinesTitle_->setVisible(others);
     otherLinesList_->setVisible(others);
 
-    newest_ = identityOfSourceRow(fileResults_->newestRow());
-    const bool newResult =
-        newest_ &&
-        (!newestBefore || newestBefore->name != newest_->name ||
-         newestBefore->dateText != newest_->dateText || newestBefore->score != newest_->score ||
-         newestBefore->level != newest_->level || newestBefore->passed != newest_->passed);
-    restoreSelection(newResult);
+    selection_->restore(selection_->noteNewest());
     updateMessage();
     emit rowsShown();
     emit reloaded();
-}
-
-void ResultsWindow::rememberSelection() {
-    const QModelIndex current = table_->selectionModel()->currentIndex();
-    if (!current.isValid() || !table_->selectionModel()->isRowSelected(current.row())) {
-        selected_.reset();
-        return;
-    }
-    selected_ = identityOfSourceRow(shownResults_->sourceRowAt(current.row()));
-}
-
-void ResultsWindow::restoreSelection(bool scrollToNewest) {
-    const int selectedRow = selected_ ? shownResults_->rowOfSource(sourceRowOf(*selected_)) : -1;
-    if (selectedRow >= 0) {
-        const QModelIndex index = shownResults_->index(selectedRow, 0);
-        table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
-    }
-    const int newestRow = shownResults_->rowOfSource(fileResults_->newestRow());
-    const int shownRow = (scrollToNewest || selectedRow < 0) ? newestRow : selectedRow;
-    if (shownRow >= 0)
-        table_->scrollTo(shownResults_->index(shownRow, 0), QAbstractItemView::PositionAtCenter);
 }
 
 void ResultsWindow::updateMessage() {
@@ -280,109 +196,15 @@ void ResultsWindow::updateMessage() {
     message_->setText(text);
 }
 
-std::optional<ResultsWindow::ResultIdentity>
-ResultsWindow::identityOfSourceRow(int sourceRow) const {
-    const auto& table = fileResults_->table();
-    if (!table || sourceRow < 0 || static_cast<std::size_t>(sourceRow) >= table->results().size())
-        return std::nullopt;
-    const ResultTable::Result& result = table->results()[static_cast<std::size_t>(sourceRow)];
-    return ResultIdentity{std::string(table->nameUtf8(result.nameId)),
-                          std::string(table->dateUtf8(result)), result.score, result.level,
-                          result.passed};
-}
-
-// The last result with the same fields: lines saved again later are newer.
-int ResultsWindow::sourceRowOf(const ResultIdentity& identity) const {
-    const auto& table = fileResults_->table();
-    if (!table)
-        return -1;
-    const auto& results = table->results();
-    for (std::size_t row = results.size(); row-- > 0;) {
-        const ResultTable::Result& result = results[row];
-        if (result.score == identity.score && result.level == identity.level &&
-            result.passed == identity.passed && table->dateUtf8(result) == identity.dateText &&
-            table->nameUtf8(result.nameId) == identity.name)
-            return static_cast<int>(row);
-    }
-    return -1;
-}
-
-// Every column as wide as its title and the widest text it usually holds,
-// and the window as wide as the columns, so all five show whole at once.
-void ResultsWindow::setInitialColumnWidths() {
-    QHeaderView* header = table_->horizontalHeader();
-    const QFontMetrics titles = header->fontMetrics();
-    // Room for the cell's margins, and in the title for the sort arrow.
-    const int cellMargin = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
-    const int arrowRoom = titles.height() + 12;
-    int total = 0;
-    for (int column = 0; column < ResultColumnCount; ++column) {
-        const auto which = static_cast<ResultColumn>(column);
-        QFont bold = table_->font();
-        bold.setBold(true); // the newest row
-        const int content = QFontMetrics(bold).horizontalAdvance(widestSample(which)) + cellMargin;
-        const int title = titles.horizontalAdvance(resultColumnTitle(which)) + arrowRoom;
-        const int width = std::max({content, title, header->sectionSizeHint(column)});
-        table_->setColumnWidth(column, width);
-        total += width;
-    }
-    // The replay's status, after the result's own columns.
-    QFont bold = table_->font();
-    bold.setBold(true);
-    const int status = std::max(
-        {QFontMetrics(bold).horizontalAdvance(QString::fromUtf8("не сходится")) + cellMargin,
-         titles.horizontalAdvance(QStringLiteral("Проверка")) + arrowRoom,
-         header->sectionSizeHint(ResultsTableModel::ReplayStatusColumn)});
-    table_->setColumnWidth(ResultsTableModel::ReplayStatusColumn, status);
-    total += status;
-    const int frame = 2 * table_->frameWidth();
-    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QMargins margins = contentsMargins();
-    const int layoutMargins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    resize(total + frame + scrollBar + margins.left() + margins.right() + layoutMargins + 2,
-           table_->verticalHeader()->defaultSectionSize() * 20 + 120);
-}
-
 void ResultsWindow::copySelectedRows() {
-    const auto& table = fileResults_->table();
-    if (!table)
-        return;
-    QModelIndexList rows = table_->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<std::uint32_t> sourceRows;
-    sourceRows.reserve(static_cast<std::size_t>(rows.size()));
-    for (const QModelIndex& row : rows)
-        sourceRows.push_back(static_cast<std::uint32_t>(shownResults_->sourceRowAt(row.row())));
-    if (sourceRows.empty())
-        return;
-    QApplication::clipboard()->setText(resultRowsAsTsv(*table, sourceRows));
+    copySelectedResults(*table_, *shownResults_, *fileResults_);
 }
-
-} // namespace plimtok
-
-namespace plimtok {
 
 ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
     if (shownRow < 0 || shownRow >= shownResults_->rowCount())
         return nullptr;
-    const int row = shownResults_->sourceRowAt(shownRow);
-    if (fileResults_->status(row) != ReplayStatus::Checked)
-        return nullptr;
-    const auto& table = fileResults_->table();
-    ReplayFinder replays(replayFolderPath());
-    const std::optional<std::string> bytes =
-        replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(row)]));
-    ReplayFile replay;
-    if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
-        return nullptr;
-    // The game reads its pictures from its own folder, where it keeps the
-    // rating file; the watching board reads them the same way.
-    QDir::setCurrent(QFileInfo(fileName_).absolutePath());
-    auto* watch = new ReplayWatchWindow(replay.records, this);
-    watch->setAttribute(Qt::WA_DeleteOnClose);
-    watch->show();
-    return watch;
+    return watchReplayOfResult(*fileResults_, shownResults_->sourceRowAt(shownRow), fileName_,
+                               this);
 }
 
 } // namespace plimtok

@@ -6,23 +6,21 @@
 
 #include <QWidget>
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <memory>
 
 class QCheckBox;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QTableView;
-class QTimer;
 
 namespace plimtok {
 
 class OtherLinesModel;
+class RatingFileWatch;
 class ReplayStatusChecker;
 class ReplayWatchWindow;
+class ResultSelection;
 class ResultsLoader;
 class ResultsTableModel;
 class ResultsViewModel;
@@ -70,26 +68,13 @@ class ResultsWindow : public QWidget {
     void replaysChecked();
 
   private:
-    // What identifies a result across reads of the file, whose lines may
-    // have moved.
-    struct ResultIdentity {
-        std::string name;
-        std::string dateText;
-        std::int16_t score;
-        std::uint8_t level;
-        bool passed;
-    };
-
-    void scheduleReload();
-    void watchFile();
+    void setUpTable();
+    void setUpOtherLines();
+    void layOut();
+    void connectParts();
     void showFirstBlock(const std::shared_ptr<const ResultTable>& table);
     void showLoaded(const LoadedResults& loaded);
-    void rememberSelection();
-    void restoreSelection(bool scrollToNewest);
     void updateMessage();
-    std::optional<ResultIdentity> identityOfSourceRow(int sourceRow) const;
-    int sourceRowOf(const ResultIdentity& identity) const;
-    void setInitialColumnWidths();
 
     ReplayStatusChecker* checker_;
     QString fileName_;
@@ -101,8 +86,7 @@ class ResultsWindow : public QWidget {
     ResultsTableModel* fileResults_;
     ResultsViewModel* shownResults_;
     OtherLinesModel* otherLinesModel_;
-    QFileSystemWatcher* watcher_;
-    QTimer* reloadDelay_;
+    RatingFileWatch* fileWatch_;
 
     QLineEdit* search_;
     QCheckBox* bestOnly_;
@@ -111,8 +95,7 @@ class ResultsWindow : public QWidget {
     QLabel* otherLinesTitle_;
     QListView* otherLinesList_;
 
-    std::optional<ResultIdentity> selected_;
-    std::optional<ResultIdentity> newest_;
+    std::unique_ptr<ResultSelection> selection_;
 };
 
 } // namespace plimtok

@@ -65,6 +65,12 @@ class EveryTextWholeTest : public WindowTest {
         row("easier level", "okCancel", "Нажмите ок, чтоб облегчить", "Вы не набрали 200 очков");
         row("final victory", "okCancel", "Сохранить результат?", "Победа!!!");
         row("error", "error", "Cannot open file nebo.bmp", "");
+        // A player's name reaches a box as it was typed; markup in it is
+        // text like any other, shown as it stands.
+        const char* markup = "Имя:<b>Вася</b> &amp; <i>Петя</i><br><img src=\"nebo.bmp\">";
+        row("markup in a plain box", "plain", markup, "");
+        row("markup in an OK/Cancel box", "okCancel", markup, "<b>Победа!!!</b>");
+        row("markup in the error box", "error", markup, "");
     }
     void everyKindOfBoxShowsItsTextAndCaptionWhole() {
         QFETCH(QString, kind);

@@ -5,6 +5,7 @@
 // README's screenshot, frame and all.
 
 #include "GameTexts.h"
+#include "RatingDateTime.h"
 #include "RatingLine.h"
 #include "RatingText.h"
 #include "ResultColumn.h"
@@ -52,10 +53,9 @@ std::vector<std::string> sampleLines() {
     };
     std::vector<std::string> lines{"Рекорды нашей семьи"};
     for (const Played& one : played)
-        lines.push_back(formatRatingLine(
-            {one.name, one.passed ? texts::PassMarkPassed : texts::PassMarkNotPassed,
-             static_cast<std::int16_t>(one.score), static_cast<std::uint8_t>(one.level)},
-            ratingDateTimeText(one.when, QLocale::system())));
+        lines.push_back(formatRatingLine({one.name, ratingDateTimeText(one.when, QLocale::system()),
+                                          one.passed, static_cast<std::int16_t>(one.score),
+                                          static_cast<std::uint8_t>(one.level)}));
     return lines;
 }
 

@@ -44,10 +44,11 @@ std::string resultLine(int i, bool utf8) {
     // Names of the second half that the first never had, and names of both.
     const std::string name =
         i % 7 == 0 ? "Игрок " + std::to_string(i) : "Аня " + std::to_string(i % 5);
-    std::string line = formatRatingLine(
-        {name, i % 3 ? texts::PassMarkPassed : texts::PassMarkNotPassed,
-         static_cast<std::int16_t>(i % 2000 - 500), static_cast<std::uint8_t>(51 + i % 40)},
-        "0" + std::to_string(1 + i % 9) + ".03.2024 1" + std::to_string(i % 10) + ":08:09");
+    const std::string date =
+        "0" + std::to_string(1 + i % 9) + ".03.2024 1" + std::to_string(i % 10) + ":08:09";
+    std::string line =
+        formatRatingLine({name, date, i % 3 != 0, static_cast<std::int16_t>(i % 2000 - 500),
+                          static_cast<std::uint8_t>(51 + i % 40)});
     return utf8 ? line : encodeCp1251(line);
 }
 

@@ -47,6 +47,9 @@ class ResultsTsvTest : public QObject {
   private slots:
     void aWordProcessorsDocumentListsEveryLine();
     void tabsLineBreaksAndBackslashesStayInTheirFields();
+    void otherLinesFollowTheResultsInFileOrder_data();
+    void otherLinesFollowTheResultsInFileOrder();
+    void anOutputThatCannotBeWrittenIsExitStatus1();
     void aFileTheReaderRefusesIsAnErrorOnStandardError();
 };
 
@@ -54,10 +57,9 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
     ScratchFolder folder;
     // A heading typed into the file, then two saves by the game.
     writeBytes("Rating.dat", "\xD0\xE5\xEA\xEE\xF0\xE4\xFB\r\n"); // "Рекорды" in Windows-1251
-    SaveRating("Rating.dat", formatRatingLine({"Вася Пупкин", texts::PassMarkNotPassed, 250, 51},
-                                              "05.03.2024 07:08:09"));
     SaveRating("Rating.dat",
-               formatRatingLine({" ", texts::PassMarkPassed, -32768, 255}, "3/5/24 7:08:09 PM"));
+               formatRatingLine({"Вася Пупкин", "05.03.2024 07:08:09", false, 250, 51}));
+    SaveRating("Rating.dat", formatRatingLine({" ", "3/5/24 7:08:09 PM", true, -32768, 255}));
     writeBytes("Rating.rtf", readBytes("Rating.dat"));
 
     const QString abiword = QStandardPaths::findExecutable("abiword");
@@ -84,14 +86,77 @@ void ResultsTsvTest::aWordProcessorsDocumentListsEveryLine() {
 
 void ResultsTsvTest::tabsLineBreaksAndBackslashesStayInTheirFields() {
     ScratchFolder folder;
-    writeBytes(
-        "Rating.dat",
-        writeRatingLines({formatRatingLine({"a\tb\\c", texts::PassMarkPassed, 1, 2}, "05.03.2024"),
-                          "заметка\tс табуляцией\nи переносом"}));
+    writeBytes("Rating.dat",
+               writeRatingLines({formatRatingLine({"a\tb\\c", "05.03.2024", true, 1, 2}),
+                                 "заметка\tс табуляцией\nи переносом"}));
     const Run run = tsv({"Rating.dat"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, Header + "результат\ta\\tb\\\\c\t05.03.2024\tПрошел!\t1\t2\n"
                                "другая строка\tзаметка\\tс табуляцией\\nи переносом\n");
+}
+
+// Lines that are not results, wherever they stand in the file, come after
+// every result, in their own order; also when the rows fill many writes, of
+// many short rows or of names as long as the name dialog takes.
+void ResultsTsvTest::otherLinesFollowTheResultsInFileOrder_data() {
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("otherEvery");
+    QTest::addColumn<int>("nameLetters");
+    QTest::newRow("a heading, notes between and after") << 5 << 2 << 0;
+    QTest::newRow("no results at all") << 0 << 1 << 0;
+    QTest::newRow("no other line") << 4 << 0 << 0;
+    QTest::newRow("rows filling many writes") << 40'000 << 997 << 0;
+    QTest::newRow("the longest names") << 40 << 3 << 32'760;
+}
+
+void ResultsTsvTest::otherLinesFollowTheResultsInFileOrder() {
+    QFETCH(int, results);
+    QFETCH(int, otherEvery);
+    QFETCH(int, nameLetters);
+
+    ScratchFolder folder;
+    std::vector<std::string> lines;
+    std::string resultRows;
+    std::string otherRows;
+    const auto addOther = [&](const std::string& text) {
+        lines.push_back(text);
+        otherRows += "другая строка\t" + text + "\n";
+    };
+    addOther("Рекорды нашего класса");
+    std::string letters;
+    for (int i = 0; i < nameLetters; ++i)
+        letters += "ё";
+    for (int i = 0; i < results; ++i) {
+        const std::string name = "Игрок " + std::to_string(i) + letters;
+        lines.push_back(formatRatingLine({name, "05.03.2024 07:08:09", i % 2 == 0,
+                                          static_cast<std::int16_t>(i % 700 - 100), 55}));
+        resultRows += "результат\t" + name + "\t05.03.2024 07:08:09\t" +
+                      (i % 2 == 0 ? "Прошел!" : "не прошел,") + "\t" +
+                      std::to_string(i % 700 - 100) + "\t55\n";
+        if (otherEvery > 0 && i % otherEvery == 0)
+            addOther("заметка " + std::to_string(i));
+    }
+    writeBytes("Rating.dat", writeRatingLines(lines));
+
+    const Run run = tsv({"Rating.dat"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const std::string out = run.out.toStdString();
+    const std::string expected = Header.toStdString() + resultRows + otherRows;
+    QCOMPARE(out.size(), expected.size());
+    QVERIFY(out == expected);
+}
+
+void ResultsTsvTest::anOutputThatCannotBeWrittenIsExitStatus1() {
+    ScratchFolder folder;
+    writeBytes("Rating.dat",
+               writeRatingLines({"Рекорды", formatRatingLine({"Вася", "05.03.2024", true, 1, 2})}));
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(PLIMTOK_RESULTS_BINARY, {"--tsv", "Rating.dat"});
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
 }
 
 void ResultsTsvTest::aFileTheReaderRefusesIsAnErrorOnStandardError() {

@@ -43,9 +43,8 @@ const QString RatingFile = QStringLiteral("Rating.dat");
 
 std::string line(const std::string& name, int score, int level = 55,
                  const std::string& date = "05.03.2024 07:08:09", bool passed = true) {
-    return formatRatingLine({name, passed ? texts::PassMarkPassed : texts::PassMarkNotPassed,
-                             static_cast<std::int16_t>(score), static_cast<std::uint8_t>(level)},
-                            date);
+    return formatRatingLine(
+        {name, date, passed, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(level)});
 }
 
 // A file of `count` results of three players with scores 1..count, a

@@ -2,6 +2,7 @@
 #include "SaveRating.h"
 #include "Game.h"
 #include "GameTexts.h"
+#include "RatingDateTime.h"
 #include "RatingLine.h"
 #include "RatingText.h"
 #include "RecordingHost.h"
@@ -40,10 +41,11 @@ class SavingHost : public RecordingHost {
 
     void saveRating() override {
         const GameState& state = game->state;
-        const RatingResult result{state.PlayerName, state.PassMark, state.Score, state.Level};
-        const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
-        SaveRating(RatingFile,
-                   formatRatingLine(result, ratingDateTimeText(when, QLocale("ru_RU"))));
+        const std::string when =
+            ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), QLocale("ru_RU"));
+        SaveRating(RatingFile, formatRatingLine({state.PlayerName, when,
+                                                 state.PassMark == texts::PassMarkPassed,
+                                                 state.Score, state.Level}));
     }
 };
 
@@ -97,12 +99,13 @@ void SaveRatingTest::aPlainTextFileOfTwoLinesGainsAThirdAsRichText() {
 
 void SaveRatingTest::savingTwiceAppendsTwoLines() {
     writeBytes(RatingFile, writeRtfDocument({"old"}));
-    const RatingResult result{"Вася", texts::PassMarkPassed, 400, 60};
     const QLocale russian("ru_RU");
-    const std::string first = formatRatingLine(
-        result, ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), russian));
-    const std::string second = formatRatingLine(
-        result, ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 10)), russian));
+    const std::string firstTime =
+        ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), russian);
+    const std::string secondTime =
+        ratingDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 10)), russian);
+    const std::string first = formatRatingLine({"Вася", firstTime, true, 400, 60});
+    const std::string second = formatRatingLine({"Вася", secondTime, true, 400, 60});
 
     SaveRating(RatingFile, first);
     SaveRating(RatingFile, second);

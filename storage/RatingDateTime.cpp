@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RatingLine.h"
+#include "RatingDateTime.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -31,12 +31,6 @@ QString withoutTimeZone(const QString& format) {
 }
 
 } // namespace
-
-std::string formatRatingLine(const RatingResult& result, const std::string& dateTimeText) {
-    return "Имя:" + result.playerName + " " + "Дата:" + dateTimeText + " " + result.passMark + " " +
-           "не жулил!" + " " + "Счет:" + std::to_string(result.score) + " " +
-           "Сложность:" + std::to_string(static_cast<unsigned>(result.level));
-}
 
 std::string ratingDateTimeText(const QDateTime& when, const QLocale& locale) {
     QString text = locale.toString(when.date(), QLocale::ShortFormat);

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QTableView;
+
+namespace plimtok {
+
+class ResultsTableModel;
+class ResultsViewModel;
+
+// The selected result of the results table, kept across reads of the file
+// and changes of order, and the newest result kept in view. A read rebuilds
+// every row and a result's line may have moved, so results are known by
+// their fields, not by their rows.
+class ResultSelection {
+  public:
+    ResultSelection(QTableView& table, const ResultsTableModel& fileResults,
+                    const ResultsViewModel& shownResults);
+
+    // Before the shown rows change.
+    void remember();
+    // After they changed: selects the remembered result again, and scrolls
+    // to it, or to the newest result when told or when none is selected.
+    void restore(bool scrollToNewest);
+    // After a whole read: takes note of the newest result, and says whether
+    // it is another than before (a result just saved).
+    bool noteNewest();
+
+  private:
+    // What identifies a result across reads of the file.
+    struct ResultIdentity {
+        std::string name;
+        std::string dateText;
+        std::int16_t score;
+        std::uint8_t level;
+        bool passed;
+
+        bool operator==(const ResultIdentity&) const = default;
+    };
+
+    std::optional<ResultIdentity> identityOfSourceRow(int sourceRow) const;
+    int sourceRowOf(const ResultIdentity& identity) const;
+
+    QTableView& table_;
+    const ResultsTableModel& fileResults_;
+    const ResultsViewModel& shownResults_;
+    std::optional<ResultIdentity> selected_;
+    std::optional<ResultIdentity> newest_;
+};
+
+} // namespace plimtok
