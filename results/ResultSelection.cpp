@@ -30,6 +30,12 @@ void ResultSelection::restore(bool scrollToNewest) {
                                                             QItemSelectionModel::Rows);
     }
     const int newestRow = shownResults_.rowOfSource(fileResults_.newestRow());
+    // With nothing chosen, the newest result is the current, selected row,
+    // so a screen reader says it too, not only the highlight.
+    if (selectedRow < 0 && scrollToNewest && newestRow >= 0)
+        table_.selectionModel()->setCurrentIndex(shownResults_.index(newestRow, 0),
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
     const int shownRow = (scrollToNewest || selectedRow < 0) ? newestRow : selectedRow;
     if (shownRow >= 0)
         table_.scrollTo(shownResults_.index(shownRow, 0), QAbstractItemView::PositionAtCenter);

@@ -25,6 +25,8 @@ class ResultSelection {
     void remember();
     // After they changed: selects the remembered result again, and scrolls
     // to it, or to the newest result when told or when none is selected.
+    // Told so with none selected (the first whole read, a result just
+    // saved), the newest result becomes the current, selected row.
     void restore(bool scrollToNewest);
     // After a whole read: takes note of the newest result, and says whether
     // it is another than before (a result just saved).

@@ -21,8 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace plimtok {
 
@@ -51,6 +54,10 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     setObjectName(QStringLiteral("resultsWindow"));
 
     search_->setPlaceholderText(QStringLiteral("Поиск по имени"));
+    // A screen reader names the window, the table and the search by these,
+    // not by a placeholder that is gone once something is typed.
+    setAccessibleName(windowTitle());
+    search_->setAccessibleName(search_->placeholderText());
     search_->setClearButtonEnabled(true);
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -85,6 +92,10 @@ void ResultsWindow::setUpTable() {
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setToolTip(QStringLiteral("Двойной щелчок по проверенному результату показывает игру"));
+    table_->setAccessibleName(QStringLiteral("Результаты"));
+    // Tab leaves the table for the next control instead of the next cell.
+    table_->setTabKeyNavigation(false);
+    sortByKeys();
 
     auto* copy = new QAction(QStringLiteral("Копировать"), table_);
     copy->setShortcut(QKeySequence::Copy);
@@ -93,8 +104,25 @@ void ResultsWindow::setUpTable() {
     table_->addAction(copy);
 }
 
+// The headers sort by a click; from the keyboard, Ctrl+Up sorts by the
+// current cell's column in ascending order and Ctrl+Down in descending.
+void ResultsWindow::sortByKeys() {
+    for (const auto& [key, order] : {std::pair{Qt::Key_Up, Qt::AscendingOrder},
+                                     std::pair{Qt::Key_Down, Qt::DescendingOrder}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), table_);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, order] {
+            const QModelIndex current = table_->currentIndex();
+            const int column = current.isValid() ? current.column() : 0;
+            table_->horizontalHeader()->setSortIndicator(column, order);
+        });
+    }
+}
+
 void ResultsWindow::setUpOtherLines() {
     otherLinesList_->setModel(otherLinesModel_);
+    otherLinesTitle_->setBuddy(otherLinesList_);
+    otherLinesList_->setAccessibleName(otherLinesTitle_->text());
     otherLinesList_->setUniformItemSizes(true);
     otherLinesList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     otherLinesList_->setMaximumHeight(otherLinesList_->fontMetrics().height() * OtherLinesRows +
@@ -118,7 +146,8 @@ void ResultsWindow::layOut() {
 void ResultsWindow::connectParts() {
     connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, shownResults_,
             [this](int column, Qt::SortOrder order) { shownResults_->sort(column, order); });
-    connect(table_, &QTableView::doubleClicked, this,
+    // A double click, or Return or Enter on the current row.
+    connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { watchRow(index.row()); });
     connect(search_, &QLineEdit::textChanged, shownResults_, &ResultsViewModel::setNameFilter);
     connect(bestOnly_, &QCheckBox::toggled, shownResults_, &ResultsViewModel::setBestOnly);
