@@ -6,6 +6,10 @@ AT-SPI with pyatspi, and checks what it finds.
     atspi_check.py main-window APP           the main window names every control
     atspi_check.py text APP NAME             prints the text of the main window's
                                              field of that name
+    atspi_check.py results APP NAME          the results window and its table are
+                                             named, and the selected row is the
+                                             newest result, the player NAME's
+    atspi_check.py shown APP TITLE           whether a window of that title shows
     atspi_check.py press-arrow APP NAME      presses the arrow by its action,
                                              answers the name dialog, and checks
                                              the game runs; then pauses by the
@@ -171,6 +175,33 @@ def check_press_arrow(app, player):
     print("-- \"Граф.Режим\" paused, the arrow's press action resumed")
 
 
+def selected_row_text(table):
+    grid = table.queryTable()
+    rows = grid.getSelectedRows()
+    if len(rows) != 1:
+        return None
+    cells = [grid.getAccessibleAt(rows[0], column) for column in range(grid.nColumns)]
+    return " | ".join(cell.name or (text_of(cell) or "") for cell in cells if cell is not None)
+
+
+# The results window and its table carry names; the newest result is the
+# selected row, so a screen reader says it.
+def check_results(app, player):
+    window = wait_for("the results window in the tree", lambda: frame_of(app, "PLIMTOK: рейтинг"))
+    unnamed = [describe(node) for node in walk(window)
+               if not node.name and node.getRoleName() in NAMED_ROLES - {"label"}
+               and "showing" in states(node)]
+    if unnamed:
+        fail("controls without a name: " + "; ".join(unnamed))
+    table = wait_for("a named table", lambda: find(window, "table"))
+    if not table.name:
+        fail("the table has no name")
+    row = wait_for("a selected row", lambda: selected_row_text(table))
+    print("-- the selected row: " + row)
+    if player not in row:
+        fail("the selected row is not the newest result, %s's: %s" % (player, row))
+
+
 def main():
     check, name = sys.argv[1], sys.argv[2]
     app = wait_for("the application %r in the AT-SPI tree" % name, lambda: app_named(name))
@@ -183,6 +214,11 @@ def main():
         if field is None:
             fail("no field named %r" % sys.argv[3])
         print(text_of(field))
+    elif check == "results":
+        check_results(app, sys.argv[3])
+    elif check == "shown":
+        window = frame_of(app, sys.argv[3])
+        sys.exit(0 if window is not None and "showing" in states(window) else 1)
     elif check == "press-arrow":
         check_press_arrow(app, sys.argv[3])
     else:

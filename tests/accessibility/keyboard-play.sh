@@ -6,7 +6,9 @@
 # (the name dialog takes the name and Return), the arrow keys move the
 # piece, the Menu key opens the popup whose "Прервать" pauses, Return
 # resumes; the menu bar by Alt saves a result and opens the level entry,
-# which Tab reaches; Alt leads to "Выход". Skips only where Xvfb, openbox,
+# which Tab reaches; Alt leads to "Выход". Then the results window, read
+# through AT-SPI and worked by keys: it and its table are named, the saved
+# result is the selected row, and Return on it opens its replay. Skips only where Xvfb, openbox,
 # D-Bus or AT-SPI cannot start.
 #
 #   PLIMTOK_BINARY, PLIMTOK_SCREEN_CHECK, PLIMTOK_SOURCE_DIR as for
@@ -113,6 +115,19 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
+
+if [ -n "${PLIMTOK_RESULTS_BINARY:-}" ]; then
+    step "the results window: named, the saved result selected, Return watches it"
+    "$PLIMTOK_RESULTS_BINARY" "$game/Rating.dat" >"$scratch/results.log" 2>&1 &
+    game_pid=$!
+    atspi_check results plimtok-results "$player" || fail "the results window's tree"
+    results=$(poll 10 "the results window shows" window_named "PLIMTOK: рейтинг")
+    holds_within 10 focused_is "$results" || fail "openbox gives the results window the keys"
+    # From the search field past the best-only switch into the table.
+    press Tab Tab Return
+    wait_until 10 "the replay's window opens" atspi_check shown plimtok-results "PLIMTOK — запись игры"
+    stop_game
+fi
 
 rm -rf "$scratch"
 echo "passed"
