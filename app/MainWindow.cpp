@@ -25,7 +25,11 @@ MainWindow::MainWindow(QWidget* parent)
       game_(host_), nameDialog_(new NameDialog(game_.state.PlayerName, this)),
       host_({*parts_.redrawTimer, *parts_.tickTimer}, display_, *nameDialog_, game_),
       statusFollow_({*parts_.levelField, *parts_.scoreField, *parts_.timeField, *parts_.starsField},
-                    game_.state, *parts_.redrawTimer) {
+                    game_.state, *parts_.redrawTimer),
+      announcer_(*this, game_.state, [] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::steady_clock::now().time_since_epoch());
+      }) {
     // Replays keep each event's time for watching at the recorded pace.
     const auto startUp = std::chrono::steady_clock::now();
     game_.recording().setClock([startUp] {
@@ -43,10 +47,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectEvents() {
     const MainWindowParts& p = parts_;
-    // Every event ends by showing what changed while no frames run.
+    // Every event ends by showing what changed while no frames run, and by
+    // telling a screen reader what it should hear.
     const auto on = [this](auto* sender, auto signal, auto handler) {
-        connectGuarded(sender, signal, this, std::move(handler),
-                       [this] { statusFollow_.afterEvent(); });
+        connectGuarded(sender, signal, this, std::move(handler), [this] {
+            statusFollow_.afterEvent();
+            announcer_.afterEvent();
+        });
     };
     on(p.redrawTimer, &GameTimer::timeout, [this] {
         if (redrawOrPause(display_, host_, game_))
@@ -98,6 +105,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::pressKey(int virtualKey) {
     runGuarded([this, virtualKey] { game_.KeyDown(virtualKey); });
     statusFollow_.afterEvent();
+    announcer_.afterEvent();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
