@@ -6,6 +6,7 @@
 #include "RedrawOrPause.h"
 #include "UserDecimalSeparator.h"
 #include "VirtualKeyOf.h"
+#include "WaylandTitleBar.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ MainWindow::MainWindow(QWidget* parent)
             std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     });
     setFocusPolicy(Qt::StrongFocus);
+    WaylandTitleBar::addTo(*this);
     showArrowWhenFramesStop(*parts_.redrawTimer, *parts_.startArrow);
     connectEvents();
     setFocus();
