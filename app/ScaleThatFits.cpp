@@ -20,7 +20,8 @@ bool fitsAt(double factor, QRect outer, QRect availablePixels) {
 std::optional<double> scaleThatFits(QRect outer, QRect availablePixels, double screenFactor) {
     if (screenFactor <= 1.0 || fitsAt(screenFactor, outer, availablePixels))
         return std::nullopt;
-    for (double factor = std::floor(screenFactor * 2.0) / 2.0; factor > 1.0; factor -= 0.5) {
+    for (int halves = int(std::floor(screenFactor * 2.0)); halves > 2; --halves) {
+        const double factor = halves / 2.0;
         if (factor < screenFactor && fitsAt(factor, outer, availablePixels))
             return factor;
     }

@@ -4,6 +4,7 @@
 #include "PictureView.h"
 
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace plimtok {
 
@@ -24,7 +25,7 @@ class PictureAccessible : public QAccessibleWidget {
         // After the answer, as a button's animated click is: the press may
         // open a modal dialog, and the screen reader waits for its answer.
         if (view()->pressable() && actionName == pressAction())
-            QMetaObject::invokeMethod(view(), &PictureView::press, Qt::QueuedConnection);
+            QTimer::singleShot(0, view(), &PictureView::press);
         else
             QAccessibleWidget::doAction(actionName);
     }

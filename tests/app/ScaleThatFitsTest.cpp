@@ -39,8 +39,7 @@ class ScaleThatFitsTest : public QObject {
         if (shown == 0.0) {
             QVERIFY2(!factor, qPrintable(QString("scaled by %1").arg(factor.value_or(0))));
         } else {
-            QVERIFY(factor);
-            QCOMPARE(*factor, shown);
+            QCOMPARE(factor.value_or(0.0), shown);
         }
     }
 
