@@ -42,9 +42,12 @@ void writeResults() {
                                                line("Аня", 20, "07.03.2024 07:08:09")}));
 }
 
-bool loaded(ResultsWindow& window) {
+// Shows the window and waits until it is active and has read the file; the
+// read may end before the window is active.
+bool shownAndLoaded(ResultsWindow& window) {
     QSignalSpy reloaded(&window, &ResultsWindow::reloaded);
-    return reloaded.wait(10'000);
+    window.show();
+    return QTest::qWaitForWindowActive(&window) && (!reloaded.isEmpty() || reloaded.wait(10'000));
 }
 
 QString accessibleName(QObject* object) {
@@ -65,8 +68,7 @@ class ResultsWindowByKeyboardTest : public WindowTest {
         ScratchFolder folder;
         writeResults();
         ResultsWindow window("Rating.dat");
-        window.show();
-        QVERIFY(loaded(window));
+        QVERIFY(shownAndLoaded(window));
         QCOMPARE(accessibleName(&window), QString("PLIMTOK: рейтинг"));
         QVERIFY(!accessibleName(window.table()).isEmpty());
         // Typed into, the search keeps its name; the placeholder is gone.
@@ -81,8 +83,7 @@ class ResultsWindowByKeyboardTest : public WindowTest {
         ScratchFolder folder;
         writeResults();
         ResultsWindow window("Rating.dat");
-        window.show();
-        QVERIFY(loaded(window));
+        QVERIFY(shownAndLoaded(window));
         const QItemSelectionModel* selection = window.table()->selectionModel();
         QVERIFY(selection->currentIndex().isValid());
         const int row = selection->currentIndex().row();
@@ -95,9 +96,7 @@ class ResultsWindowByKeyboardTest : public WindowTest {
         ScratchFolder folder;
         writeResults();
         ResultsWindow window("Rating.dat");
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(loaded(window));
+        QVERIFY(shownAndLoaded(window));
         window.table()->setFocus();
         QVERIFY(window.table()->hasFocus());
         QTest::keyClick(window.table(), Qt::Key_Tab);
@@ -112,9 +111,7 @@ class ResultsWindowByKeyboardTest : public WindowTest {
         ScratchFolder folder;
         writeResults();
         ResultsWindow window("Rating.dat");
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(loaded(window));
+        QVERIFY(shownAndLoaded(window));
         QTableView* table = window.table();
         table->setFocus();
         const int nameColumn = static_cast<int>(ResultColumn::Name);
