@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,6 +34,19 @@ namespace {
 
 // The other lines get a few rows of room; they are rarely many.
 constexpr int OtherLinesRows = 4;
+
+// Room left on the screen for a window manager's title bar and borders,
+// which it puts on only once the window shows.
+constexpr QSize RoomForFrame{32, 64};
+
+// No larger than the screen's free area, frame and all: on a small screen
+// scaled by 2 the size the columns want is taller than the screen.
+QSize withinScreen(const QWidget& window, QSize wanted) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - RoomForFrame);
+}
 
 } // namespace
 
@@ -64,7 +78,7 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     setUpTable();
     setUpOtherLines();
     layOut();
-    resize(windowSizeForColumns(*this, *table_, fitResultColumns(*table_)));
+    resize(withinScreen(*this, windowSizeForColumns(*this, *table_, fitResultColumns(*table_))));
     connectParts();
 
     fileWatch_->watch();

@@ -7,7 +7,8 @@
 # openbox and through Xft.dpi as well as QT_SCALE_FACTOR: at 2x on
 # 2560 x 1600 the frame lands on (50, 100), 1980 wide; at 2x on 1920 x 1080,
 # where the doubled window would not fit, it shows at 1.5x, inside the
-# screen. Skips only where Xvfb or openbox cannot start.
+# screen, and the results window (PLIMTOK_RESULTS_BINARY, if set) opens
+# inside the screen too. Skips only where Xvfb or openbox cannot start.
 #
 #   PLIMTOK_BINARY, PLIMTOK_SCREEN_CHECK, PLIMTOK_SOURCE_DIR as for
 #   play-in-a-real-window.sh
@@ -100,6 +101,20 @@ for setting in Xft.dpi QT_SCALE_FACTOR=2; do
     # 1.5 times the client area's 988 units: the board's 900 are 1350 pixels.
     [ "$(window_field "$win" Width)" -eq 1482 ] || fail "the client area is $size, not 1.5 times 988 wide"
     stop_game
+    if [ -n "${PLIMTOK_RESULTS_BINARY:-}" ]; then
+        step "  the results window opens inside the screen"
+        scaled_by=()
+        [ "$setting" = Xft.dpi ] || scaled_by=("$setting")
+        env "${scaled_by[@]}" "$PLIMTOK_RESULTS_BINARY" "$game/Rating.dat" >>"$scratch/game.log" 2>&1 &
+        game_pid=$!
+        win=$(poll 20 "the results window opens" window_named "PLIMTOK: рейтинг")
+        holds_within 5 inside_screen 1920 1080 ||
+            fail "the results window's frame $(frame_of "$win") leaves the 1920 x 1080 screen"
+        step "  its frame $(frame_of "$win")"
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+        game_pid=
+    fi
     stop_session
 done
 
