@@ -7,6 +7,7 @@
 #include "FramePlacement.h"
 #include "PictureAccessibility.h"
 #include "ReadableDisplayField.h"
+#include "StatusField.h"
 
 #include <QFile>
 #include <QIcon>
@@ -139,17 +140,17 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec, MainWindowPar
         widget = label;
         break;
     }
-    case ComponentKind::DisplayField:
+    case ComponentKind::DisplayField: {
+        // Shown, but the player cannot focus or edit it, and a screen reader
+        // says so.
+        auto* field = new StatusField(text(spec.text), parent);
+        keepDisabledTextReadable(*field);
+        keep(parts, spec, static_cast<QLineEdit*>(field));
+        widget = field;
+        break;
+    }
     case ComponentKind::EntryField: {
         auto* field = new QLineEdit(text(spec.text), parent);
-        // A status field is shown, but the player cannot focus or edit it,
-        // and a screen reader says so.
-        field->setEnabled(spec.kind == ComponentKind::EntryField);
-        if (spec.kind == ComponentKind::DisplayField) {
-            field->setReadOnly(true);
-            field->setFocusPolicy(Qt::NoFocus);
-            keepDisabledTextReadable(*field);
-        }
         keep(parts, spec, field);
         widget = field;
         break;
@@ -243,6 +244,7 @@ void makeMenus(QMainWindow& window, MainWindowParts& parts) {
 
 MainWindowParts layOutMainWindow(QMainWindow& window) {
     installPictureAccessibility();
+    installStatusFieldAccessibility();
     window.setObjectName("Form1");
     window.setWindowTitle("PLIMTOK");
     window.setWindowIcon(QIcon(":/icon-32.png"));

@@ -124,8 +124,8 @@ NAMED_ROLES = {"image", "push button", "text", "password text", "label", "menu i
 
 
 # The main window: the arrow a named push button with its press action, the
-# pictures named, every status field named by its caption and not focusable,
-# no control without a name.
+# pictures named, every status field named by its caption, its text
+# readable, neither focusable nor editable; no control without a name.
 def check_main_window(app):
     window = main_window(app)
     arrow = find(window, "push button")
@@ -137,8 +137,10 @@ def check_main_window(app):
         field = find(window, "text", name)
         if field is None:
             fail("no status field named %r" % name)
-        if "focusable" in states(field):
-            fail("the status field %r is focusable" % name)
+        if states(field) & {"focusable", "editable"}:
+            fail("the status field %r is focusable or editable: %s" % (name, describe(field)))
+        if text_of(field) is None:
+            fail("the status field %r has no text to read" % name)
     unnamed = [describe(node) for node in walk(window)
                if not node.name and node.getRoleName() in NAMED_ROLES]
     if unnamed:

@@ -4,7 +4,8 @@
 # display: the start arrow is a named push button whose press action starts
 # a game (asking the name in a dialog whose field is named by its prompt)
 # and resumes a paused one; the pictures and every status field are named,
-# the fields by their captions, and none of them takes the focus. Prints the
+# the fields by their captions, and none of them takes the focus or can be
+# edited. Prints the
 # window's tree. Skips only where Xvfb, D-Bus or AT-SPI cannot start.
 #
 #   PLIMTOK_BINARY, PLIMTOK_SOURCE_DIR  the game and its source tree
@@ -30,7 +31,7 @@ game_pid=$!
 
 step "the main window's tree"
 atspi_check tree plimtok || fail "the tree cannot be read"
-step "every control is named; the arrow is a push button; the fields are not focusable"
+step "every control is named; the arrow is a push button; the fields are read only"
 atspi_check main-window plimtok || fail "the main window's tree"
 step "the arrow's press action starts and resumes a game"
 atspi_check press-arrow plimtok "Screen Reader" || fail "pressing the arrow by its action"

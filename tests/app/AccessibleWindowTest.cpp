@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QTest>
 
 using namespace plimtok;
@@ -76,10 +77,14 @@ class AccessibleWindowTest : public WindowTest {
         QVERIFY(widget);
         QAccessibleInterface* face = accessibleOf(widget);
         QCOMPARE(face->text(QAccessible::Name), name);
-        // Qt 6.4's line edit reports itself editable even when read-only;
-        // read-only and never focused is what a screen reader can go by.
         QVERIFY(face->state().readOnly);
+        QVERIFY(!face->state().editable);
         QVERIFY(!face->state().focusable);
+        // Its value reads as a line edit's, and follows the field.
+        widget->setText("42");
+        QVERIFY(face->textInterface());
+        QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()),
+                 QString("42"));
         // Every caption of the field names it as its label.
         const auto labels = face->relations(QAccessible::Label);
         QVERIFY(!labels.isEmpty());
@@ -138,9 +143,10 @@ class AccessibleWindowTest : public WindowTest {
         QTest::keyClick(&form, Qt::Key(key));
         QVERIFY(answerer.scriptDone());
         QVERIFY(isRunning(form));
-        // A desktop gives the window the keys back once the dialog closes.
+        // A desktop gives the window the keys back once the dialog closes;
+        // the offscreen platform hands them over a moment later.
         form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
         form.parts().pauseAction->trigger();
         const auto board = form.game().state.Board;
         QTest::keyClick(&form, Qt::Key(key));
