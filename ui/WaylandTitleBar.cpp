@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WaylandTitleBar.h"
 
+#include "WaylandResizeEdges.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@ WaylandTitleBar* WaylandTitleBar::addTo(QWidget& window) {
     const QMargins margins = window.contentsMargins();
     window.setContentsMargins(margins.left(), margins.top() + Height, margins.right(),
                               margins.bottom());
+    new WaylandResizeEdges(window);
     return new WaylandTitleBar(window);
 }
 

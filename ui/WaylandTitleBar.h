@@ -12,15 +12,17 @@ namespace plimtok {
 // minimize and maximize buttons, whatever the window asks for. The main
 // window allows the close box only, so on Wayland it goes without Qt's
 // title bar and shows this one instead: its caption and a close box. A drag
-// on the bar moves the window, as the compositor lets it.
+// on the bar moves the window, as the compositor lets it; the window's right
+// and bottom edges resize it (WaylandResizeEdges).
 class WaylandTitleBar : public QWidget {
     Q_OBJECT
   public:
     static constexpr int Height = 30;
 
-    // Puts a title bar across the top of `window`, which then goes without
-    // any frame of Qt's, when the application runs on Wayland; elsewhere the
-    // window manager frames the window and this does nothing.
+    // Puts a title bar across the top of `window`, and edges to resize it by,
+    // when the application runs on Wayland; the window then goes without any
+    // frame of Qt's. Elsewhere the window manager frames the window and this
+    // does nothing.
     static WaylandTitleBar* addTo(QWidget& window);
 
     QToolButton* closeButton() const { return closeButton_; }

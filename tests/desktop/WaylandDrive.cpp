@@ -2,10 +2,11 @@
 // Drives the game's own window, in this process, on whatever platform Qt
 // runs on (the Wayland test runs it natively on a headless compositor, which
 // offers no way to send it keys or clicks from outside): checks that the
-// title bar holds the close box alone, opens the menu bar's "Игра" with its
-// submenu "Настройки", the popup menu with its submenu, and the start
-// arrow's name dialog, and checks that each shows on the screen; at the end
-// the close box closes the window. Prints each step; exits 0 when all open, 1 when one does not.
+// title bar holds the close box alone and the window has edges to resize it
+// by, opens the menu bar's "Игра" with its submenu "Настройки", the popup
+// menu with its submenu, and the start arrow's name dialog, and checks that
+// each shows on the screen; at the end the close box closes the window.
+// Prints each step; exits 0 when all open, 1 when one does not.
 // Qt's own warnings go to standard error, where the test looks for them.
 //
 //   plimtok_wayland_drive      (in the game's folder)
@@ -98,6 +99,13 @@ int main(int argc, char* argv[]) {
         if (titleBar->geometry() != QRect(0, 0, form.width(), WaylandTitleBar::Height) ||
             form.menuBar()->geometry().top() < WaylandTitleBar::Height)
             return fail("the title bar does not span the window's top above the menu bar");
+        // Qt's frame had borders to resize the window by: its own edges do.
+        const auto* right = form.findChild<QWidget*>("WaylandRightEdge");
+        const auto* bottom = form.findChild<QWidget*>("WaylandBottomEdge");
+        if (!right || !bottom || !right->isVisible() || !bottom->isVisible() ||
+            right->geometry().right() != form.width() - 1 ||
+            bottom->geometry().bottom() != form.height() - 1)
+            return fail("the window has no right and bottom edges to resize it by");
     } else if (titleBar) {
         return fail("a window manager's frame and a title bar of the window's own");
     }
