@@ -3,6 +3,7 @@
 
 #include "Game.h"
 #include "NullHost.h"
+#include "RatingLine.h"
 #include "ReplayFolder.h"
 
 #include <algorithm>
@@ -21,10 +22,10 @@ class SavingHost : public test::NullHost {
     ReplayFile replay;
     void askPlayerName() override { game.state.PlayerName = "bench"; }
     void saveRating() override {
-        replay = replayOfSave(game, "Имя:" + game.state.PlayerName + " Дата:15.12.2026 23:00:00 " +
-                                        game.state.PassMark +
-                                        " не жулил! Счет:" + std::to_string(game.state.Score) +
-                                        " Сложность:" + std::to_string(game.state.Level));
+        const GameState& state = game.state;
+        replay = replayOfSave(game, formatRatingLine({state.PlayerName, dateText_,
+                                                      state.PassMark == texts::PassMarkPassed,
+                                                      state.Score, state.Level}));
     }
 
   private:

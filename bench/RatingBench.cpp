@@ -5,6 +5,7 @@
 // costs for a document of that size.
 
 #include "PlainTextReader.h"
+#include "RatingLine.h"
 #include "RatingText.h"
 #include "RtfWriter.h"
 #include "SaveRating.h"
@@ -30,10 +31,9 @@ std::vector<std::string> ratingLines() {
     std::vector<std::string> lines;
     lines.reserve(Lines);
     for (int i = 0; i < Lines; ++i)
-        lines.push_back("Имя:Игрок " + std::to_string(i) + " Дата:05.03.2024 07:08:09 " +
-                        (i % 2 ? "Прошел!" : "не прошел,") +
-                        " не жулил! Счет:" + std::to_string(200 + i % 5000) +
-                        " Сложность:" + std::to_string(51 + i % 200));
+        lines.push_back(plimtok::formatRatingLine(
+            {"Игрок " + std::to_string(i), "05.03.2024 07:08:09", i % 2 != 0,
+             static_cast<std::int16_t>(200 + i % 5000), static_cast<std::uint8_t>(51 + i % 200)}));
     return lines;
 }
 

@@ -12,24 +12,48 @@
 
 namespace plimtok {
 
-ReplayWatchWindow* watchReplayOfResult(const ResultsTableModel& results, int sourceRow,
-                                       const QString& ratingFileName, QWidget* parent) {
-    if (results.status(sourceRow) != ReplayStatus::Checked)
-        return nullptr;
+namespace {
+
+QString whyNotWatched(const ReplayCheck& check, bool statusesKnown) {
+    switch (check.status) {
+    case ReplayStatus::None:
+        return statusesKnown ? QStringLiteral("у этого результата нет записи игры")
+                             : QStringLiteral("запись игры ещё проверяется");
+    case ReplayStatus::Mismatch:
+        return QStringLiteral("запись не сходится с результатом (%1)")
+            .arg(QString::fromStdString(check.reason));
+    case ReplayStatus::OtherFormat:
+        return QStringLiteral("запись другого формата");
+    case ReplayStatus::OtherRules:
+        return QStringLiteral("запись других правил");
+    case ReplayStatus::Checked:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+ReplayWatchOutcome watchReplayOfResult(const ResultsTableModel& results, int sourceRow,
+                                       bool statusesKnown, const QString& ratingFileName,
+                                       QWidget* parent) {
+    const ReplayCheck& check = results.checkOf(sourceRow);
+    if (check.status != ReplayStatus::Checked)
+        return {nullptr, whyNotWatched(check, statusesKnown)};
     const auto& table = results.table();
     ReplayFinder replays(replayFolderPath());
     const std::optional<std::string> bytes =
         replays.find(resultLineText(*table, table->results()[static_cast<std::size_t>(sourceRow)]));
     ReplayFile replay;
     if (!bytes || decodeReplay(*bytes, replay) != ReplayReading::Read)
-        return nullptr;
+        return {nullptr, QStringLiteral("запись игры больше не читается")};
     // The game reads its pictures from its own folder, where it keeps the
     // rating file; the watching board reads them the same way.
     QDir::setCurrent(QFileInfo(ratingFileName).absolutePath());
     auto* watch = new ReplayWatchWindow(replay.records, parent);
     watch->setAttribute(Qt::WA_DeleteOnClose);
     watch->show();
-    return watch;
+    return {watch, {}};
 }
 
 } // namespace plimtok

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QString;
+#include <QString>
+
 class QWidget;
 
 namespace plimtok {
@@ -9,10 +10,18 @@ namespace plimtok {
 class ReplayWatchWindow;
 class ResultsTableModel;
 
+// A window playing a result's replay, or why there is none.
+struct ReplayWatchOutcome {
+    ReplayWatchWindow* window = nullptr;
+    QString whyNot;
+};
+
 // Opens a window that plays the replay of a result of `results` (a row in
 // file order), when its line was checked; the pictures come from the rating
-// file's folder, the game folder. Returns the window, or nothing.
-ReplayWatchWindow* watchReplayOfResult(const ResultsTableModel& results, int sourceRow,
-                                       const QString& ratingFileName, QWidget* parent);
+// file's folder, the game folder. `statusesKnown`: every replay was checked,
+// so a result without a status has no replay, rather than one still to check.
+ReplayWatchOutcome watchReplayOfResult(const ResultsTableModel& results, int sourceRow,
+                                       bool statusesKnown, const QString& ratingFileName,
+                                       QWidget* parent);
 
 } // namespace plimtok

@@ -25,7 +25,29 @@ void ResultsTableModel::setTable(std::shared_ptr<const ResultTable> table, bool 
     table_ = std::move(table);
     whole_ = whole;
     checks_.clear();
+    lastChecked_ = -1;
+    statusesDone_ = false;
     endResetModel();
+}
+
+void ResultsTableModel::setStatusesDone(const ResultTable* table) {
+    if (table != table_.get())
+        return;
+    const int before = newestRow();
+    statusesDone_ = true;
+    lastChecked_ = -1;
+    for (const auto& [row, check] : checks_)
+        if (check.status == ReplayStatus::Checked)
+            lastChecked_ = std::max(lastChecked_, row);
+    if (newestRow() != before)
+        newestChanged(before);
+}
+
+void ResultsTableModel::newestChanged(int before) {
+    const QList<int> roles{Qt::FontRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole};
+    for (const int row : {before, newestRow()})
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, ReplayStatusColumn), roles);
 }
 
 void ResultsTableModel::setStatuses(const ResultTable* table, const std::vector<int>& rows,
@@ -54,7 +76,9 @@ const ReplayCheck& ResultsTableModel::checkOf(int row) const {
 }
 
 int ResultsTableModel::newestRow() const {
-    return whole_ ? rowCount() - 1 : -1;
+    if (!whole_)
+        return -1;
+    return lastChecked_ >= 0 ? lastChecked_ : rowCount() - 1;
 }
 
 int ResultsTableModel::rowCount(const QModelIndex& parent) const {

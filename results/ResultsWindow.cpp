@@ -74,6 +74,8 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     search_->setAccessibleName(search_->placeholderText());
     search_->setClearButtonEnabled(true);
     message_->setWordWrap(true);
+    // The sentence holds the file's name, which may hold anything.
+    message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setUpTable();
     setUpOtherLines();
@@ -181,7 +183,10 @@ void ResultsWindow::connectParts() {
             return;
         // Rows sorted by their replays' statuses move once all are known,
         // not at every batch.
+        fileResults_->setStatusesDone(table);
         shownResults_->replayStatusesChanged();
+        if (selection_->noteNewest())
+            selection_->restore(true);
         emit replaysChecked();
     });
 }
@@ -197,6 +202,7 @@ void ResultsWindow::showFirstBlock(const std::shared_ptr<const ResultTable>& tab
 
 void ResultsWindow::showLoaded(const LoadedResults& loaded) {
     fileWatch_->watch();
+    notWatched_.clear();
     problem_ = loaded.problem;
     problemSentence_ = loaded.sentence(fileName_, limits_);
     fileResults_->setTable(loaded.table);
@@ -236,6 +242,8 @@ void ResultsWindow::updateMessage() {
     if (others > 0 && fileResults_->whole())
         text += QStringLiteral(" Других строк: %1, они внизу.")
                     .arg(locale.toString(static_cast<qulonglong>(others)));
+    if (!notWatched_.isEmpty())
+        text = notWatched_ + u' ' + text;
     message_->setText(text);
 }
 
@@ -246,8 +254,14 @@ void ResultsWindow::copySelectedRows() {
 ReplayWatchWindow* ResultsWindow::watchRow(int shownRow) {
     if (shownRow < 0 || shownRow >= shownResults_->rowCount())
         return nullptr;
-    return watchReplayOfResult(*fileResults_, shownResults_->sourceRowAt(shownRow), fileName_,
-                               this);
+    const ReplayWatchOutcome outcome =
+        watchReplayOfResult(*fileResults_, shownResults_->sourceRowAt(shownRow),
+                            fileResults_->statusesDone(), fileName_, this);
+    notWatched_ = outcome.window
+                      ? QString()
+                      : QStringLiteral("Эту игру нельзя посмотреть: %1.").arg(outcome.whyNot);
+    updateMessage();
+    return outcome.window;
 }
 
 } // namespace plimtok

@@ -56,7 +56,8 @@ class ResultsWindow : public QWidget {
 
     // Opens a window that plays the replay of the shown row, when its line
     // was checked; the pictures come from the rating file's folder, the game
-    // folder. Returns the window, or nothing.
+    // folder. Returns the window, or nothing, and then the window's sentence
+    // says why.
     ReplayWatchWindow* watchRow(int shownRow);
 
   signals:
@@ -82,6 +83,8 @@ class ResultsWindow : public QWidget {
     RatingLimits limits_;
     LoadedResults::Problem problem_ = LoadedResults::Problem::None;
     QString problemSentence_;
+    // Why the result double-clicked last cannot be watched, until the next read.
+    QString notWatched_;
 
     ResultsLoader* loader_;
     ResultsTableModel* fileResults_;

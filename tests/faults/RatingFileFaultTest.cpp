@@ -6,6 +6,7 @@
 
 #include "FolderLockHolder.h"
 #include "GameFolder.h"
+#include "RatingLine.h"
 #include "RatingText.h"
 #include "RtfWriter.h"
 #include "WindowProcess.h"
@@ -36,10 +37,9 @@ const QString NewLineEnd = QString::fromUtf8(" не прошел, не жули�
 Lines someLines(int count) {
     Lines lines;
     for (int i = 0; i < count; ++i)
-        lines.push_back("Имя:Игрок " + std::to_string(i) +
-                        " Дата:01.01.2024 12:00:" + std::to_string(i % 60) +
-                        " Прошел! не жулил! Счет:" + std::to_string(i % 30000) +
-                        " Сложность:" + std::to_string(i % 256));
+        lines.push_back(formatRatingLine(
+            {"Игрок " + std::to_string(i), "01.01.2024 12:00:" + std::to_string(i % 60), true,
+             static_cast<std::int16_t>(i % 30000), static_cast<std::uint8_t>(i % 256)}));
     return lines;
 }
 

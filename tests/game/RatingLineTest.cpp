@@ -60,7 +60,8 @@ void RatingLineTest::aResultIsWrittenAsItsLineAndReadBack_data() {
     QTest::newRow("beyond the Basic Multilingual Plane")
         << "🙂 Ёжик"
         << "2024/03/05 19:08:09" << true << 12 << 13
-        << "Имя:🙂 Ёжик Дата:2024/03/05 19:08:09 Прошел! не жулил! Счет:12 "
+        << "Имя:🙂 Ёжик Дата:2024/03/05 19:08:09 Прошел! не жулил! "
+           "Счет:12 "
            "Сложность:13";
     QTest::newRow("the lowest score, the top level")
         << "x" << ru << true << -32768 << 255

@@ -2,6 +2,7 @@
 #include "ScriptedSession.h"
 
 #include "PlatformError.h"
+#include "RatingLine.h"
 #include "ReplayFolder.h"
 
 #include <array>
@@ -43,9 +44,9 @@ template <typename Event> void guarded(const Event& event) {
 } // namespace
 
 std::string lineFor(const GameState& state, int saveNumber) {
-    return "Имя:" + state.PlayerName + " Дата:15.12.2026 0:00:" + std::to_string(saveNumber) + " " +
-           state.PassMark + " не жулил! Счет:" + std::to_string(state.Score) +
-           " Сложность:" + std::to_string(state.Level);
+    const std::string date = "15.12.2026 0:00:" + std::to_string(saveNumber);
+    return formatRatingLine({state.PlayerName, date, state.PassMark == texts::PassMarkPassed,
+                             state.Score, state.Level});
 }
 
 ScriptedSession::ScriptedSession(unsigned seed) : random_(seed) {

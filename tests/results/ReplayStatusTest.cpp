@@ -6,8 +6,10 @@
 
 #include "Game.h"
 #include "NullHost.h"
+#include "RatingLine.h"
 #include "ReplayFolder.h"
 #include "ReplayWatchWindow.h"
+#include "ResultReplayWatch.h"
 #include "ResultsTableModel.h"
 #include "ResultsViewModel.h"
 #include "ResultsWindow.h"
@@ -34,13 +36,40 @@ class SavingHost : public NullHost {
     void askPlayerName() override { game.state.PlayerName = "Ann"; }
     void saveRating() override {
         const GameState& state = game.state;
-        line = "Имя:" + state.PlayerName + " Дата:15.12.2026 22:00:00 " + state.PassMark +
-               " не жулил! Счет:" + std::to_string(state.Score) +
-               " Сложность:" + std::to_string(state.Level);
+        line =
+            formatRatingLine({state.PlayerName, "15.12.2026 22:00:00",
+                              state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
         SaveRating("Rating.dat", line);
         keepReplayOfSave(game, line);
     }
 };
+
+// "Rating.dat" of three results: one the game saved with its replay, the
+// same line with its score edited, and a line typed in by hand after them.
+bool writeSavedEditedAndTyped() {
+    SavingHost host;
+    host.game.startOrResume();
+    for (const int key : {40, 39, 32, 38, 39})
+        host.game.KeyDown(key);
+    host.game.BoardTick();
+    host.game.saveResult();
+    if (host.line.empty())
+        return false;
+    std::string edited = host.line;
+    const std::string score = "Счет:0 ";
+    edited.replace(edited.find(score), score.size(), "Счет:500 ");
+    SaveRating("Rating.dat", edited);
+    SaveRating("Rating.dat", formatRatingLine({"Bob", "14.12.2026 10:00:00", true, 900, 60}));
+    return true;
+}
+
+void doubleClickRow(ResultsWindow& window, int shownRow) {
+    QTableView& table = *window.table();
+    const QRect cell = table.visualRect(window.shownResults().index(shownRow, 0));
+    // A double click as a mouse makes it: a click, then the second press.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+}
 
 } // namespace
 
@@ -51,20 +80,7 @@ class ReplayStatusTest : public WindowTest {
     void eachResultShowsWhatItsReplaySays() {
         ScratchFolder folder;
         qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
-        SavingHost host;
-        host.game.startOrResume();
-        for (const int key : {40, 39, 32, 38, 39})
-            host.game.KeyDown(key);
-        host.game.BoardTick();
-        host.game.saveResult();
-        QVERIFY(!host.line.empty());
-        std::string edited = host.line;
-        const std::string score = "Счет:0 ";
-        edited.replace(edited.find(score), score.size(), "Счет:500 ");
-        SaveRating("Rating.dat", edited);
-        const std::string typed =
-            "Имя:Bob Дата:14.12.2026 10:00:00 Прошел! не жулил! Счет:900 Сложность:60";
-        SaveRating("Rating.dat", typed);
+        QVERIFY(writeSavedEditedAndTyped());
 
         ResultsWindow window("Rating.dat");
         QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
@@ -152,13 +168,8 @@ class ReplayStatusTest : public WindowTest {
                 QTest::keyClick(table, Qt::Key_Return);
             else if (how == "Enter")
                 QTest::keyClick(table, Qt::Key_Enter);
-            else {
-                // A real double click: a click, then the second press
-                // arriving as a double click.
-                const QPoint at = table->visualRect(table->currentIndex()).center();
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-            }
+            else
+                doubleClickRow(window, row);
         };
         // By score, the typed line (900) is first and the saved one second.
         QCOMPARE(window.shownResults().sourceRowAt(0), 1);
@@ -169,6 +180,102 @@ class ReplayStatusTest : public WindowTest {
         ReplayWatchWindow* watch = window.findChild<ReplayWatchWindow*>();
         watch->playTicks(1);
         QCOMPARE(watch->run().state().PlayerName, std::string("Ann"));
+    }
+
+    // The newest result the game saved stands out, not the line typed in
+    // after it, which no replay backs.
+    void theNewestIsTheLastResultTheGameSaved() {
+        ScratchFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        QVERIFY(writeSavedEditedAndTyped());
+        ResultsWindow window("Rating.dat");
+        QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
+        window.show();
+        QVERIFY(checked.wait(10000));
+        const ResultsTableModel& results = window.fileResults();
+        QCOMPARE(results.newestRow(), 0);
+        const QString newest = QString::fromUtf8("Последний сохранённый результат");
+        for (int row = 0; row < results.rowCount(); ++row) {
+            const QModelIndex cell = results.index(row, 0);
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), row == 0 ? newest : QString());
+            QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), row == 0);
+        }
+        QVERIFY(
+            window.table()
+                ->visualRect(window.shownResults().index(window.shownResults().rowOfSource(0), 0))
+                .isValid());
+    }
+
+    void whyAResultCannotBeWatched_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("statusesKnown");
+        QTest::addColumn<QString>("whyNot");
+        const auto row = [](const char* name, ReplayStatus status, const char* reason, bool known,
+                            const char* whyNot) {
+            QTest::newRow(name) << static_cast<int>(status) << QString::fromUtf8(reason) << known
+                                << QString::fromUtf8(whyNot);
+        };
+        row("no replay", ReplayStatus::None, "", true, "у этого результата нет записи игры");
+        row("not checked yet", ReplayStatus::None, "", false, "запись игры ещё проверяется");
+        row("a mismatch", ReplayStatus::Mismatch, "счёт", true,
+            "запись не сходится с результатом (счёт)");
+        row("another format", ReplayStatus::OtherFormat, "", true, "запись другого формата");
+        row("other rules", ReplayStatus::OtherRules, "", true, "запись других правил");
+        // Checked, and then the replay was deleted.
+        row("checked, gone since", ReplayStatus::Checked, "", true,
+            "запись игры больше не читается");
+    }
+    void whyAResultCannotBeWatched() {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QFETCH(bool, statusesKnown);
+        QFETCH(QString, whyNot);
+        ScratchFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        auto table = std::make_shared<const ResultTable>(ResultTable::fromLines(
+            {formatRatingLine({"Bob", "14.12.2026 10:00:00", true, 900, 60})}));
+        ResultsTableModel results;
+        results.setTable(table);
+        results.setStatuses(table.get(), {0},
+                            {{static_cast<ReplayStatus>(status), reason.toStdString()}});
+        if (statusesKnown)
+            results.setStatusesDone(table.get());
+        const ReplayWatchOutcome outcome =
+            watchReplayOfResult(results, 0, results.statusesDone(), "Rating.dat", nullptr);
+        QVERIFY(outcome.window == nullptr);
+        QCOMPARE(outcome.whyNot, whyNot);
+    }
+
+    // A double click on a result that cannot be watched says why in the
+    // window's sentence; one that can opens the watcher, and the sentence
+    // says no more.
+    void aResultThatCannotBeWatchedSaysWhy() {
+        ScratchFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        QVERIFY(writeSavedEditedAndTyped());
+        ResultsWindow window("Rating.dat");
+        QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(checked.wait(10000));
+        const ResultsViewModel& shown = window.shownResults();
+        const QString counts = QString::fromUtf8("Результатов: 3.");
+        QCOMPARE(window.message()->text(), counts);
+        const std::pair<int, const char*> cases[] = {
+            {1, "Эту игру нельзя посмотреть: запись не сходится с результатом (строка изменена). "},
+            {2, "Эту игру нельзя посмотреть: у этого результата нет записи игры. "},
+        };
+        for (const auto& [sourceRow, why] : cases) {
+            doubleClickRow(window, shown.rowOfSource(sourceRow));
+            QCOMPARE(window.message()->text(), QString::fromUtf8(why) + counts);
+        }
+
+        doubleClickRow(window, shown.rowOfSource(0));
+        QCOMPARE(window.message()->text(), counts);
+        ReplayWatchWindow* watch = window.findChild<ReplayWatchWindow*>();
+        QVERIFY(watch != nullptr);
+        watch->close();
     }
 };
 

@@ -4,6 +4,7 @@
 // search by name and each player's best.
 
 #include "ResultOrder.h"
+#include "RatingLine.h"
 #include "ResultTable.h"
 
 #include <QTest>
@@ -15,8 +16,8 @@ namespace {
 // Name, date, pass mark, score and level of a line as the game writes it.
 std::string line(const std::string& name, const std::string& date, bool passed, int score,
                  int level) {
-    return "Имя:" + name + " Дата:" + date + (passed ? " Прошел!" : " не прошел,") +
-           " не жулил! Счет:" + std::to_string(score) + " Сложность:" + std::to_string(level);
+    return formatRatingLine(
+        {name, date, passed, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(level)});
 }
 
 ResultTable sampleTable() {

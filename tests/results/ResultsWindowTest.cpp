@@ -50,13 +50,16 @@ std::string line(const std::string& name, int score, int level = 55,
 // A file of `count` results of three players with scores 1..count, a
 // heading first, and the newest result last with the lowest score of all,
 // so it sorts to the very end of the table.
-void writeManyResults(int count) {
+std::vector<std::string> manyResults(int count) {
     std::vector<std::string> lines{"Рекорды нашего класса"};
     const char* players[] = {"Вася", "Петя", "Аня"};
     for (int i = 1; i <= count; ++i)
         lines.push_back(line(players[i % 3], i, i % 200));
     lines.push_back(line("Новичок", -7, 51, "06.03.2024 10:00:00", false));
-    writeBytes(RatingFile.toStdString(), writeRatingLines(lines));
+    return lines;
+}
+void writeManyResults(int count) {
+    writeBytes(RatingFile.toStdString(), writeRatingLines(manyResults(count)));
 }
 
 QString cell(const ResultsWindow& window, int row, ResultColumn column) {
@@ -90,6 +93,19 @@ bool rowVisible(const ResultsWindow& window, int row) {
     return cell.isValid() && window.table()->viewport()->rect().contains(cell);
 }
 
+// A shown row by its name and score, which tell every row of manyResults apart.
+QString rowText(const ResultsWindow& window, int row) {
+    return cell(window, row, ResultColumn::Name) + ' ' + cell(window, row, ResultColumn::Score);
+}
+
+QStringList selectedRowTexts(const ResultsWindow& window) {
+    QStringList texts;
+    for (const QModelIndex& row : window.table()->selectionModel()->selectedRows())
+        texts << rowText(window, row.row());
+    texts.sort();
+    return texts;
+}
+
 int currentRow(const ResultsWindow& window) {
     const QModelIndex current = window.table()->selectionModel()->currentIndex();
     return current.isValid() && window.table()->selectionModel()->isRowSelected(current.row())
@@ -109,10 +125,13 @@ class ResultsWindowTest : public WindowTest {
     void ctrlCCopiesTheSelectedRows();
     void aSaveByTheGameShowsAndKeepsSortSearchAndSelection();
     void aRewriteInPlaceShows();
+    void aSelectionOfSeveralRowsSurvivesAReload_data();
+    void aSelectionOfSeveralRowsSurvivesAReload();
     void aLargeFileShowsItsFirstLinesWhileTheRestIsRead_data();
     void aLargeFileShowsItsFirstLinesWhileTheRestIsRead();
     void aFileThatCannotBeShownIsOneSentence_data();
     void aFileThatCannotBeShownIsOneSentence();
+    void aFileNameHoldingMarkupShowsAsItStands();
 };
 
 void ResultsWindowTest::aLargeFileShowsItsFirstLinesWhileTheRestIsRead_data() {
@@ -323,6 +342,69 @@ void ResultsWindowTest::aSaveByTheGameShowsAndKeepsSortSearchAndSelection() {
     QCOMPARE(window.shownResults().rowCount(), 12);
 }
 
+// However the lines moved: a save adds one at the end, an editor may add
+// one at the top, so every result has another row, or remove one.
+void ResultsWindowTest::aSelectionOfSeveralRowsSurvivesAReload_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a save by the game") << "save";
+    QTest::newRow("a result added at the top") << "top";
+    QTest::newRow("a selected result removed") << "removed";
+    QTest::newRow("a result saved twice, both selected") << "twice";
+}
+
+void ResultsWindowTest::aSelectionOfSeveralRowsSurvivesAReload() {
+    QFETCH(QString, change);
+    ScratchFolder folder;
+    std::vector<std::string> lines = manyResults(30);
+    // The same line twice: both rows are selected and both stay so.
+    lines.push_back(lines[5]);
+    writeBytes(RatingFile.toStdString(), writeRatingLines(lines));
+    ResultsWindow window(RatingFile);
+    window.show();
+    QVERIFY(loaded(window));
+    clickHeader(window, ResultColumn::Level);
+
+    // Two runs of rows and one apart, the current one in the middle.
+    QItemSelectionModel& selection = *window.table()->selectionModel();
+    const auto selectRows = [&](int first, int last) {
+        selection.select(QItemSelection(window.shownResults().index(first, 0),
+                                        window.shownResults().index(last, 0)),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    selectRows(2, 4);
+    selectRows(9, 9);
+    selectRows(20, 23);
+    if (change == "twice") {
+        for (int row = 0; row < window.shownResults().rowCount(); ++row)
+            if (cell(window, row, ResultColumn::Score) == "5")
+                selectRows(row, row);
+    }
+    selection.setCurrentIndex(window.shownResults().index(9, 0), QItemSelectionModel::NoUpdate);
+    QStringList expected = selectedRowTexts(window);
+    const QString current = rowText(window, 9);
+
+    if (change == "save" || change == "twice") {
+        SaveRating("Rating.dat", line("Тёма", 1000, 1, "07.03.2024 12:00:00"));
+    } else if (change == "top") {
+        lines.insert(lines.begin() + 1, line("Первый", 500, 3, "01.01.2024 00:00:01"));
+        writeBytes(RatingFile.toStdString(), writeRatingLines(lines));
+    } else {
+        const QString removed = rowText(window, 3);
+        expected.removeOne(removed);
+        const int score = cell(window, 3, ResultColumn::Score).toInt();
+        lines.erase(std::find(lines.begin(), lines.end(), manyResults(30)[score]));
+        writeBytes(RatingFile.toStdString(), writeRatingLines(lines));
+    }
+    QVERIFY(loaded(window));
+
+    QCOMPARE(selectedRowTexts(window), expected);
+    QVERIFY(currentRow(window) >= 0);
+    QCOMPARE(rowText(window, currentRow(window)), current);
+    // The same rows again after a change of order.
+    clickHeader(window, ResultColumn::Name);
+    QCOMPARE(selectedRowTexts(window), expected);
+}
+
 void ResultsWindowTest::aRewriteInPlaceShows() {
     ScratchFolder folder;
     writeManyResults(3);
@@ -409,6 +491,20 @@ void ResultsWindowTest::aFileThatCannotBeShownIsOneSentence() {
     QVERIFY(loaded(window));
     QCOMPARE(window.shownResults().rowCount(), 1);
     QCOMPARE(window.message()->text(), QString("Результатов: 1."));
+}
+
+// What the sentence shows, as a player selecting it gets it: the name of the
+// file letter for letter, its markup not read as such.
+void ResultsWindowTest::aFileNameHoldingMarkupShowsAsItStands() {
+    ScratchFolder folder;
+    ResultsWindow window("<b>Рейтинг</b>&amp;.dat");
+    window.show();
+    QVERIFY(loaded(window));
+    const QString sentence =
+        "Файла рейтинга <b>Рейтинг</b>&amp;.dat нет: результаты ещё не сохранялись.";
+    QCOMPARE(window.message()->text(), sentence);
+    window.message()->setSelection(0, static_cast<int>(sentence.size()));
+    QCOMPARE(window.message()->selectedText(), sentence);
 }
 
 QTEST_MAIN(ResultsWindowTest)

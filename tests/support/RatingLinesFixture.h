@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "RatingLine.h"
+
 #include <string>
 #include <vector>
 
@@ -15,9 +17,8 @@ inline std::vector<std::string> oldRatingLines(int count) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        lines.push_back("Имя:Игрок " + std::to_string(i) +
-                        " Дата:01.01.2024 не прошел, не жулил! Счет:" + std::to_string(i) +
-                        " Сложность:51");
+        lines.push_back(formatRatingLine(
+            {"Игрок " + std::to_string(i), "01.01.2024", false, static_cast<std::int16_t>(i), 51}));
     return lines;
 }
 
