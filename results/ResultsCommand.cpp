@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsCommand.h"
 
+#include "QtRussianTexts.h"
+
 #include "DefaultRatingFile.h"
 #include "RatingFileCheck.h"
 #include "ReplayFolderPath.h"
@@ -161,6 +163,7 @@ int runResultsCommand(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plimtok-results"));
     QApplication::setDesktopFileName(QStringLiteral("org.plimtok.plimtok"));
+    installQtRussianTexts(application);
     QString fileName = defaultRatingFile();
     if (!fileArgument(QApplication::arguments().mid(1), fileName)) {
         std::fputs(Usage, stderr);

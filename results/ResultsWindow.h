@@ -70,6 +70,7 @@ class ResultsWindow : public QWidget {
 
   private:
     void setUpTable();
+    void sortByKeys();
     void setUpOtherLines();
     void layOut();
     void connectParts();

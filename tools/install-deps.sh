@@ -20,6 +20,7 @@ run_packages=(
     libqt6sql6-sqlite   # its table on one machine, the default
     libqt6sql6-psql     # its table in PostgreSQL, shared by many servers
     libsystemd-dev      # telling systemd once it listens (Type=notify)
+    libxcb1-dev         # a scaled X11 screen: the frame placed to the screen pixel
 )
 package_packages=(
     dpkg-dev debhelper             # dpkg-buildpackage and debian/rules
@@ -39,7 +40,11 @@ test_packages=(
     clang-format clang-tidy-22     # test.sh: the format and clang-tidy stages (22 skips
                                    # the system headers: twice as fast as 14)
     python3                        # test.sh: run-clang-tidy and its compile commands
-    at-spi2-core python3-pyatspi dbus-daemon  # the watcher's controls as a screen reader sees them
+    # The accessibility tier (tests/accessibility) and the watcher's controls:
+    # a D-Bus session, the AT-SPI registry and its Python reader, as a screen
+    # reader sees the windows; the results window speaks Russian through Qt's
+    # translations.
+    at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n
     # The results server's tests and benchmarks
     postgresql                     # the tests' scratch PostgreSQL (initdb, pg_ctl,
                                    # psql) and pgbench

@@ -3,11 +3,13 @@
 # PLIMTOK natively on Wayland: the game on Qt's wayland platform under a
 # headless weston, with pictures of the compositor's output taken by
 # weston-screenshooter. Checks that Qt says nothing on standard error, that
-# the window is 990 x 655 as the compositor shows it (Qt draws the title bar
-# and borders itself under weston), that the board shows the title picture
-# pixel for pixel, and that the menus and the name dialog open. Headless
-# weston takes no keys or clicks from outside, so the menus and the dialog
-# are opened from inside the game's process (plimtok_wayland_drive).
+# the window is 990 x 655 as the compositor shows it (the program draws the
+# title bar itself under weston: the game its own, with the close box alone,
+# where Qt's would add minimize and maximize), that the board shows the
+# title picture pixel for pixel, and that the menus and the name dialog
+# open. Headless weston takes no keys or clicks from outside, so the title
+# bar is looked at and the menus and the dialog are opened from inside the
+# game's process (plimtok_wayland_drive).
 # A Wayland client cannot choose where its window goes: the place (25, 50)
 # holds under X11 only and is not checked here. Skips (77) only where weston
 # or Qt's wayland platform is not installed.
