@@ -130,8 +130,14 @@ game_pid=
 
 step "the menus and the name dialog open"
 status=0
-(cd "$game" && exec timeout 60 "$PLIMTOK_WAYLAND_DRIVE") >"$scratch/drive.out" 2>"$scratch/drive.err" ||
-    status=$?
+# Under AddressSanitizer the driver's exit is not checked for leaks: Qt's
+# Wayland plugin probes EGL, which loads Mesa's software driver, and Mesa
+# leaves 128 bytes behind and unloads the driver before the process ends, so
+# no suppression can name the leak. Every memory error is still caught, and
+# the windows' own code is checked for leaks by the headless window tests.
+drive_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:detect_leaks=0}
+(cd "$game" && ASAN_OPTIONS=$drive_asan exec timeout 60 "$PLIMTOK_WAYLAND_DRIVE") \
+    >"$scratch/drive.out" 2>"$scratch/drive.err" || status=$?
 sed 's/^/   /' "$scratch/drive.out"
 [ "$status" -eq 0 ] || fail "driving the window ended with status $status: $(cat "$scratch/drive.err")"
 [ ! -s "$scratch/drive.err" ] || fail "Qt wrote to standard error: $(cat "$scratch/drive.err")"
