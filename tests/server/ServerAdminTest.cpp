@@ -328,13 +328,15 @@ class ServerAdminTest : public QObject {
         // Before the server made its tables, the version is none.
         auto [status, output] = check();
         QCOMPARE(status, 1);
-        QVERIFY2(output.endsWith(": connected, schema version 0 (this server's is 1)\n"),
+        const QByteArray ours = QByteArray::number(ResultStore::SchemaVersion);
+        QVERIFY2(output.endsWith(": connected, schema version 0 (this server's is " + ours + ")\n"),
                  output.constData());
         ResultStore(DatabaseUrl::parse(url), "migrated").migrate();
         std::tie(status, output) = check();
         QCOMPARE(status, 0);
         QCOMPARE(output.count('\n'), 1);
-        QVERIFY2(output.endsWith(": connected, schema version 1 (this server's is 1)\n"),
+        QVERIFY2(output.endsWith(": connected, schema version " + ours + " (this server's is " +
+                                 ours + ")\n"),
                  output.constData());
         QVERIFY(!output.contains("password"));
     }

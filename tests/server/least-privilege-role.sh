@@ -45,7 +45,9 @@ echo "-- --check-database before the server made its tables"
 status=0
 output=$("$server_binary" --database "$url" --check-database "${as_user[@]}") || status=$?
 [ "$status" -eq 1 ] || fail "--check-database ended with $status on a database without tables"
-[ "$output" = "$url: connected, schema version 0 (this server's is 1)" ] || fail "it said: $output"
+ours=$(printf '%s\n' "$output" | sed -n "s/^.*: connected, schema version 0 (this server's is \([0-9][0-9]*\))$/\1/p")
+[ -n "$ours" ] && [ "$output" = "$url: connected, schema version 0 (this server's is $ours)" ] ||
+    fail "it said: $output"
 
 echo "-- the server makes its tables as that role and takes an upload"
 "$server_binary" --listen 127.0.0.1:0 --database "$url" "${as_user[@]}" \
@@ -69,7 +71,7 @@ status=$(curl --silent --max-time 30 -o "$scratch/answer.json" -w '%{http_code}'
 echo "-- --check-database now"
 output=$("$server_binary" --database "$url" --check-database "${as_user[@]}") ||
     fail "--check-database failed on the server's own tables: $output"
-[ "$output" = "$url: connected, schema version 1 (this server's is 1)" ] || fail "it said: $output"
+[ "$output" = "$url: connected, schema version $ours (this server's is $ours)" ] || fail "it said: $output"
 
 echo "-- the tables are in the role's schema, and the role has no other rights"
 [ "$(as_role -c "SELECT count(*) FROM pg_tables WHERE schemaname = 'admin-role' AND tablename = 'results'")" = 1 ] ||
