@@ -111,13 +111,21 @@ stage_art() {
     rm -rf "$drawn"
     mkdir -p "$drawn/assets" "$drawn/resources"
     QT_QPA_PLATFORM=offscreen build-art/artgen/artgen "$drawn/assets" "$drawn/resources" >/dev/null
-    # Every picture drawn must be the one shipped, and every shipped picture drawn.
+    # The comparison of the icons must still catch a one-pixel change.
+    QT_QPA_PLATFORM=offscreen build-art/artgen/PictureToleranceTest -silent
+    # Every picture drawn must be the one shipped, and every shipped picture
+    # drawn: the bitmaps the game reads byte for byte, the PNG icons up to the
+    # one-step rounding of anti-aliased painting that differs between
+    # processors (tools/artgen/src/PictureTolerance.h).
     local differ=0 file
     while read -r file; do
-        if ! cmp -s "$drawn/$file" "$file"; then
-            echo "$file differs from what the art generator draws" >&2
-            differ=1
+        if [[ $file == *.png ]]; then
+            [ -e "$file" ] && build-art/artgen/artcompare "$file" "$drawn/$file" && continue
+        elif cmp -s "$drawn/$file" "$file"; then
+            continue
         fi
+        echo "$file differs from what the art generator draws" >&2
+        differ=1
     done < <(cd "$drawn" && find assets resources -type f | sort)
     while read -r file; do
         if [ ! -e "$drawn/$file" ]; then
