@@ -40,7 +40,9 @@ for stage in "${stages[@]}"; do
     esac
 done
 
-tools/install-deps.sh test
+# Only what the stages run need: the quick loop installs no word processor
+# beyond AbiWord, no compositor and no package checker.
+tools/install-deps.sh "${stages[@]}"
 jobs=$(nproc)
 # No compiler cache: with the precompiled headers a cold cache made a fresh
 # clone's quick loop 30 % slower (ccache reads each 200 MB header for every
