@@ -160,7 +160,12 @@ stage_tidy() {
 stage_tidy-changed() {
     tidy_database
     local files
-    mapfile -t files < <(tidy_files "$(git merge-base HEAD main)")
+    local base
+    base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main) || {
+        echo "tidy-changed: neither main nor origin/main is known here" >&2
+        return 1
+    }
+    mapfile -t files < <(tidy_files "$base")
     tidy_check "${files[@]}"
 }
 
