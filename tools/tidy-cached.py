@@ -14,7 +14,14 @@ text, so it decides the expansion as fully as the expanded text would, and a
 NOLINT added or removed in any header changes it). Only clean results are
 stored, so a file with a finding is checked again on every run.
 
-The cache is a folder of empty files named by key: PLIMTOK_TIDY_CACHE, else
+Running the preprocessor is most of a warm run's time, so beside each key a
+manifest records what the preprocessor read (every file, by the hash of its
+bytes) and the modification times of the folders it searched; while none of
+those changed, the key is taken from the manifest, with no preprocessor run.
+A new header in any searched folder changes that folder's time, so a header
+that would shadow another is never missed.
+
+The cache is a folder of empty files named by key, and the manifests: PLIMTOK_TIDY_CACHE, else
 $XDG_CACHE_HOME/plimtok/tidy, else ~/.cache/plimtok/tidy. A missing, emptied
 or unwritable cache only costs time.
 
@@ -26,6 +33,7 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -74,7 +82,64 @@ def preprocess_arguments(entry, compiler):
     return result + ["-E", "-C", "-fdirectives-only", "-w", "-o", "-"]
 
 
-def file_key(entry, version, compiler):
+class FileHashes:
+    """The hash of each file's bytes, read once a run however many
+    manifests name it."""
+
+    def __init__(self):
+        self.known = {}
+
+    def __call__(self, path):
+        if path not in self.known:
+            try:
+                with open(path, "rb") as source:
+                    self.known[path] = hashlib.sha256(source.read()).hexdigest()
+            except OSError:
+                self.known[path] = None
+        return self.known[path]
+
+
+def folder_time(path):
+    try:
+        return os.stat(path).st_mtime_ns
+    except OSError:
+        return None
+
+
+LINE_MARKER = re.compile(rb'^# \d+ "([^"<][^"]*)"', re.MULTILINE)
+
+
+def search_folders(entry):
+    """The folders a header is looked up in: the source's own and every
+    -I, -isystem and -iquote of its command."""
+    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    folders = [os.path.dirname(entry["file"])]
+    for i, argument in enumerate(arguments):
+        for flag in ("-I", "-isystem", "-iquote", "-idirafter"):
+            if argument == flag and i + 1 < len(arguments):
+                folders.append(arguments[i + 1])
+            elif argument.startswith(flag) and len(argument) > len(flag) and flag == "-I":
+                folders.append(argument[len(flag):])
+    return [os.path.join(entry["directory"], folder) for folder in folders]
+
+
+def manifest_key(manifest, hashes):
+    """The key a manifest recorded, if every file the preprocessor read is
+    unchanged and no folder it searched gained or lost a file (a new header
+    could shadow one it found); else None."""
+    if not isinstance(manifest, dict):
+        return None
+    files, folders, key = manifest.get("files"), manifest.get("folders"), manifest.get("key")
+    if not isinstance(files, dict) or not isinstance(folders, dict) or not isinstance(key, str):
+        return None
+    if any(folder_time(folder) != time for folder, time in folders.items()):
+        return None
+    if any(hashes(path) != digest for path, digest in files.items()):
+        return None
+    return key
+
+
+def file_key(entry, version, compiler, cache, hashes):
     digest = hashlib.sha256()
 
     def add(label, data):
@@ -87,12 +152,48 @@ def file_key(entry, version, compiler):
         add("config " + path, text)
     add("directory", entry["directory"])
     add("command", json.dumps(entry.get("arguments") or entry["command"]))
+
+    # The preprocessor is the dearest part of the key. Its text depends on
+    # nothing but the above, the files it read and the folders it searched,
+    # so a manifest of those gives the key again without running it.
+    manifest_path = os.path.join(cache, "m-" + digest.copy().hexdigest())
+    try:
+        with open(manifest_path) as manifest:
+            key = manifest_key(json.load(manifest), hashes)
+        if key is not None:
+            return key
+    except (OSError, ValueError):
+        pass
+
+    folders = {folder: folder_time(folder) for folder in search_folders(entry)}
     process = subprocess.run(preprocess_arguments(entry, compiler), cwd=entry["directory"],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if process.returncode != 0:
         return None  # clang-tidy will say what is wrong
     add("text", process.stdout)
-    return digest.hexdigest()
+    key = digest.hexdigest()
+
+    files = {}
+    for name in set(LINE_MARKER.findall(process.stdout)):
+        path = os.path.normpath(os.path.join(entry["directory"], name.decode(errors="surrogateescape")))
+        files[path] = hashes(path)
+        folder = os.path.dirname(path)
+        folders.setdefault(folder, folder_time(folder))
+    write_whole(cache, manifest_path, json.dumps({"files": files, "folders": folders, "key": key}))
+    return key
+
+
+def write_whole(cache, path, text):
+    """Writes the file whole or not at all: another run may be reading.
+    A cache that cannot be written only costs time."""
+    try:
+        os.makedirs(cache, exist_ok=True)
+        handle, temporary = tempfile.mkstemp(dir=cache, prefix=".new-")
+        with os.fdopen(handle, "w") as new:
+            new.write(text)
+        os.replace(temporary, path)
+    except OSError:
+        pass
 
 
 def is_clean(cache, key):
@@ -103,14 +204,7 @@ def is_clean(cache, key):
 
 
 def store_clean(cache, key):
-    try:
-        os.makedirs(cache, exist_ok=True)
-        # Written whole or not at all: another run may be reading.
-        handle, temporary = tempfile.mkstemp(dir=cache, prefix=".new-")
-        os.close(handle)
-        os.replace(temporary, os.path.join(cache, key))
-    except OSError:
-        pass
+    write_whole(cache, os.path.join(cache, key), "")
 
 
 def main():
@@ -132,10 +226,11 @@ def main():
         return 2
     version = subprocess.run([options.tidy, "--version"], check=True, stdout=subprocess.PIPE).stdout
     cache = cache_folder()
+    hashes = FileHashes()
 
     def check(name):
         entry = entries[name]
-        key = file_key(entry, version, options.compiler)
+        key = file_key(entry, version, options.compiler, cache, hashes)
         if key is not None and is_clean(cache, key):
             return name, True, ""
         process = subprocess.run([options.tidy, "-quiet", "-p", options.database, name],

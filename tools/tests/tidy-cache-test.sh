@@ -2,14 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The clang-tidy cache (tools/tidy-cached.py) on a project of two files: a
 # clean file is remembered and not checked again; a file with a finding is
-# never remembered; removing a NOLINT from a header, changing the command or
-# the .clang-tidy checks the file again; a corrupt or unwritable cache only
+# never remembered; removing a NOLINT from a header, a new header found
+# before the old one, changing the command or the .clang-tidy checks the
+# file again; a corrupt or unwritable cache only
 # costs time.
 #   tools/tests/tidy-cache-test.sh      (needs clang-tidy-22 and clang++-22)
 set -euo pipefail
 tool=$(cd "$(dirname "$0")/.." && pwd)/tidy-cached.py
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+saved=$(mktemp)
+trap 'rm -rf "$work" "$saved"' EXIT
 cd "$work"
 export PLIMTOK_TIDY_CACHE=$work/cache
 
@@ -19,7 +21,8 @@ CheckOptions:
   readability-identifier-naming.FunctionCase: camelBack
 HeaderFilterRegex: '.*'
 YAML
-cat >Helper.h <<'CPP'
+mkdir first second
+cat >second/Helper.h <<'CPP'
 #pragma once
 inline int Bad_Name() { return 1; } // NOLINT(readability-identifier-naming)
 CPP
@@ -35,7 +38,7 @@ database() {
 import json, sys
 work, flag = sys.argv[1], sys.argv[2]
 json.dump([{"directory": work, "file": f"{work}/{name}",
-            "command": f"clang++ {flag} -std=c++20 -c {work}/{name} -o {name}.o"}
+            "command": f"clang++ {flag} -Ifirst -Isecond -std=c++20 -c {work}/{name} -o {name}.o"}
            for name in ("clean.cpp", "finding.cpp")], open(f"{work}/compile_commands.json", "w"))
 PYTHON
 }
@@ -58,10 +61,15 @@ expect 0 1 clean.cpp                   # from the cache
 expect 1 0 finding.cpp                 # a finding fails ...
 expect 1 0 finding.cpp                 # ... and is checked again every time
 expect 1 1 clean.cpp finding.cpp
-sed -i 's| // NOLINT.*||' Helper.h      # the header's NOLINT removed: a finding
+cp second/Helper.h "$saved" # kept outside the searched folders
+sed 's| // NOLINT.*||' "$saved" >second/Helper.h # NOLINT removed, in place: a finding
 expect 1 0 clean.cpp
-printf '#pragma once\ninline int Bad_Name() { return 1; } // NOLINT(readability-identifier-naming)\n' >Helper.h
+cat "$saved" >second/Helper.h
 expect 0 1 clean.cpp                   # the same text again: the same key
+sed 's| // NOLINT.*||' "$saved" >first/Helper.h # a header found first now
+expect 1 0 clean.cpp
+rm first/Helper.h
+expect 0 1 clean.cpp
 database -DTWO
 expect 0 0 clean.cpp                   # another command
 sed -i 's/camelBack/CamelCase/' .clang-tidy
