@@ -57,12 +57,21 @@ configure() {
     tools/configure.sh "$@"
 }
 
+# Each stage's time is printed at the end, a failed stage's too.
 timings=()
+failed_stage=
+print_timings() {
+    [ -z "$failed_stage" ] || timings+=("$failed_stage: $((SECONDS - stage_start)) s, failed")
+    [ ${#timings[@]} -eq 0 ] || printf '%s\n' "${timings[@]}" >&2
+}
+trap print_timings EXIT
 run_stage() {
-    local start=$SECONDS
+    stage_start=$SECONDS
+    failed_stage=$1
     echo "== $1" >&2
     "stage_$1"
-    timings+=("$1: $((SECONDS - start)) s")
+    failed_stage=
+    timings+=("$1: $((SECONDS - stage_start)) s")
 }
 
 stage_fast() {
@@ -291,4 +300,3 @@ stage_package() {
 for stage in "${stages[@]}"; do
     run_stage "$stage"
 done
-printf '%s\n' "${timings[@]}"
