@@ -225,7 +225,7 @@ FROM (SELECT array_agg(id ORDER BY id) AS ids, count(*) AS n FROM players) every
      generate_series($have + 1, $1) g,
      LATERAL (SELECT every_player.ids[1 + (g::bigint * 7919) % every_player.n] AS id) player;
 SQL
-    psql_plimtok -c "VACUUM ANALYZE"
+    psql_plimtok -c "VACUUM (ANALYZE) players, names, results, replays"
 }
 
 if wants page || wants large; then
@@ -291,7 +291,8 @@ CONF
         sed -n 's/^ *99% *\([0-9.]*\)\([a-z]*\)/\1 \2/p' "$1" | python3 -c '
 import sys
 value, unit = sys.stdin.read().split()
-print(f"{float(value) * {"us": 0.001, "ms": 1, "s": 1000}[unit]:.2f}")'
+scale = {"us": 0.001, "ms": 1, "s": 1000}[unit]
+print(f"{float(value) * scale:.2f}")'
     }
     page_rate=$(wrk_rate "$scratch/wrk-server.out")
     page_p99=$(wrk_p99 "$scratch/wrk-server.out")

@@ -270,7 +270,8 @@ Added ResultStore::add(const NewResult& result) {
         return Added{Added::Outcome::Added,
                      {resultId, result.name, result.passMark, result.score, result.level,
                       result.playerDate, result.receivedAtMs, result.fingerprint},
-                     result.publicKey};
+                     result.publicKey,
+                     rankByScore(result.score)};
     });
 }
 

@@ -55,6 +55,9 @@ struct Added {
     // The new row, or the one the same replay made before.
     StoredResult result;
     QByteArray ownerKey;
+    // For a row just added: its rank by score, read in the same transaction,
+    // so that nothing after the commit can fail the answer.
+    qint64 rank = 0;
 };
 
 // The table of results in SQLite or PostgreSQL through one code path, every

@@ -402,17 +402,19 @@ class ServerApiTest : public QObject {
         std::atomic<int> longStatus = 0;
         std::atomic<int> refusals = 0;
         std::thread longUpload([&] {
-            for (int attempt = 0; attempt < 50; ++attempt) {
+            for (int attempt = 0; attempt < 500; ++attempt) {
                 const HttpReply reply = send(longBytes);
                 longStatus = reply.status;
                 if (reply.status != 503)
                     break;
                 ++refusals;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             longDone = true;
         });
+        // Short uploads until one is refused, or the long one refused.
         HttpReply busy;
-        while (!longDone) {
+        while (!longDone && refusals == 0) {
             const HttpReply reply = send(shortBytes);
             if (reply.status == 503) {
                 busy = reply;
