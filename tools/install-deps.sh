@@ -45,6 +45,12 @@ test_packages=(
     libsodium-dev                  # the tests' signed uploads (Ed25519)
     wrk nginx curl                 # bench/server-bench.sh: the first page by wrk, beside
                                    # the same page as a static file from nginx
+    # The browser tier: the server's web page in real headless Chromium,
+    # driven through WebDriver by Selenium (tests/browser)
+    chromium chromium-driver python3-selenium
+    # The replay's MIME type and its handler, after an install into a
+    # scratch prefix (xdg-mime; update-mime-database)
+    xdg-utils shared-mime-info
 )
 
 wanted=("${run_packages[@]}")
