@@ -362,12 +362,29 @@ if wants large; then
     keep_plan "rank of a new result, $rows results" "$plan"
     psql_super -c "ALTER ROLE plimtok RESET ALL"
     stop_server
+    # The rank's cost is the number of results above the score: the new
+    # result above scored what the replay's random keys scored (nothing,
+    # usually). The same query for a result at the median and at the top
+    # hundredth, as EXPLAIN ANALYZE times it.
+    rank_at() { # FRACTION: the rank query's time for the score at that fraction
+        local score
+        score=$(psql_plimtok -c "SELECT percentile_disc($1) WITHIN GROUP (ORDER BY score) FROM results")
+        psql_plimtok -c "EXPLAIN (ANALYZE, BUFFERS) SELECT COUNT(*) FROM results WHERE score > $score" \
+            >"$scratch/rank-$1.txt"
+        keep_plan "rank of a result scoring $score (the score at $1 of the table), $rows results" \
+            "$(cat "$scratch/rank-$1.txt")"
+        sed -n 's/^Execution Time: \([0-9.]*\) ms/\1/p' "$scratch/rank-$1.txt"
+    }
+    rank_median=$(rank_at 0.5)
+    rank_top=$(rank_at 0.99)
 
     figure "first page by score, $rows results, through the server (ms)" "< 20" "$first_ms" "$(verdict "$first_ms" '<' 20)"
     figure "  its query in PostgreSQL (ms)" "" "$first_db" ""
     figure "name search, $rows results, through the server (ms)" "< 20" "$name_ms" "$(verdict "$name_ms" '<' 20)"
     figure "  its query in PostgreSQL (ms)" "" "$name_db" ""
     figure "rank of a new result, $rows results, in PostgreSQL (ms)" "< 20" "${rank_db:-?}" "$(verdict "${rank_db:-1e9}" '<' 20)"
+    figure "  rank of a result at the median score (ms)" "< 20" "$rank_median" "$(verdict "$rank_median" '<' 20)"
+    figure "  rank of a result in the top hundredth (ms)" "< 20" "$rank_top" "$(verdict "$rank_top" '<' 20)"
 fi
 
 echo "Figures: $figures; plans and raw output: $plans" >&2

@@ -64,7 +64,7 @@ struct Added {
 // value bound. One store is one connection: a thread keeps its own.
 class ResultStore {
   public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // Opens lazily: the first call connects, and a call after a failure
     // connects anew.
@@ -103,6 +103,7 @@ class ResultStore {
     [[noreturn]] void fail(const QString& what, const QString& error);
     template <typename Work> auto inTransaction(const Work& work);
     void createSchema();
+    void addNameSearchIndex();
 
     DatabaseUrl url_;
     QString connectionName_;

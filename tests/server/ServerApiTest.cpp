@@ -317,13 +317,41 @@ class ServerApiTest : public QObject {
         QCOMPARE(listed("?page=1").size(), before);
     }
 
-    void aHostileNameInAReplayIsStoredAsText() {
-        const std::string hostile = "Robert'); DROP TABLE results; -- %_\\";
-        const HttpReply sent = upload(playShortGame(hostile, Keys).bytes(), TestPlayer(6));
-        QCOMPARE(sent.status, 201);
-        const QJsonArray found = listed("?name=" + QUrl::toPercentEncoding("drop TABLE"));
+    void aHostileNameInAReplayIsStoredAsTextOrRefused_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SQL") << QByteArray("Robert'); DROP TABLE results; -- %_\\") << 201;
+        QTest::newRow("10,000 characters") << QByteArray(10'000, 'W') << 201;
+        QTest::newRow("%00 as text") << QByteArray("%00") << 201;
+        QTest::newRow("-1") << QByteArray("-1") << 201;
+        QTest::newRow("99999999999999999999") << QByteArray("99999999999999999999") << 201;
+        QTest::newRow("markup") << QByteArray("<b>Вася</b>&amp;") << 201;
+        QTest::newRow("invalid UTF-8") << QByteArray("Ва\xff\xfeся") << 422;
+        QTest::newRow("a zero byte") << QByteArray("Ва\0ся", 7) << 422;
+    }
+
+    void aHostileNameInAReplayIsStoredAsTextOrRefused() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, status);
+        const TestPlayer player(6);
+        const auto resultsOfPlayer = [&] {
+            return jsonOf(get("/api/players/" + player.fingerprint()))["results"].toArray().size();
+        };
+        const qsizetype before = resultsOfPlayer();
+        const HttpReply sent = upload(playShortGame(name.toStdString(), Keys).bytes(), player);
+        QCOMPARE(sent.status, status);
+        if (status != 201) {
+            QVERIFY(!jsonOf(sent)["error"].toString().isEmpty());
+            QCOMPARE(resultsOfPlayer(), before);
+            return;
+        }
+        const QByteArray id = QByteArray::number(jsonOf(sent)["id"].toInteger());
+        QCOMPARE(jsonOf(get("/api/results/" + id))["name"].toString(), QString::fromUtf8(name));
+        const QJsonArray found =
+            listed("?name=" + QUrl::toPercentEncoding(QString::fromUtf8(name)));
         QCOMPARE(found.size(), 1);
-        QCOMPARE(found.first().toObject()["name"].toString(), utf8(hostile));
+        QCOMPARE(found.first().toObject()["name"].toString(), QString::fromUtf8(name));
+        QCOMPARE(resultsOfPlayer(), before + 1);
     }
 
     void aBodyOverTheLimitIsRefusedUnread() {
