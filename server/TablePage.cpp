@@ -70,7 +70,10 @@ HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
     // No name the table holds has a zero byte in it.
     if (!name.contains(QChar(0))) {
         results = store.page(order->order, name, page, PageSize);
-        more = results.size() == PageSize && !store.page(order->order, name, page + 1, 1).empty();
+        // One more row after this page's: the row at page * PageSize, as
+        // the one row of "pages" one row long.
+        more = results.size() == PageSize &&
+               !store.page(order->order, name, page * PageSize + 1, 1).empty();
     }
     std::vector<qint64> ranks;
     ranks.reserve(results.size());
