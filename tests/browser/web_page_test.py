@@ -22,11 +22,21 @@ import unittest
 import urllib.parse
 import urllib.request
 
-from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
+# Without the browser or its driver the tier cannot run: it says so and
+# skips (77), as the real-window tests do without their display.
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import NoAlertPresentException
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError:
+    print("SKIP: python3-selenium is missing")
+    sys.exit(77)
+for program in ["chromium", "chromedriver"]:
+    if not shutil.which(program):
+        print(f"SKIP: {program} is missing (chromium, chromium-driver)")
+        sys.exit(77)
 
 SCRIPT_NAME = "<script>alert(1)</script>"
 IMAGE_NAME = '"><img src=x onerror=alert(2)>'

@@ -56,7 +56,7 @@ class ReplayFileWatchTest : public QObject {
         window->playUntil(window->endMs());
         QVERIFY(window->run().finished());
         QVERIFY(window->run().save());
-        QCOMPARE(window->run().save()->playerName, "Смотритель");
+        QCOMPARE(window->run().save().value_or(SaveReached{}).playerName, "Смотритель");
         QVERIFY(window->run().divergence().empty());
     }
 

@@ -194,8 +194,9 @@ class WebPageTest : public QObject {
         plan.milliseconds = 4 * 60'000;
         plan.level = 20;
         const std::string bytes = test::playedReplay(plan);
-        const std::optional<RecordingLength> length = recordingLength(bytes);
-        QVERIFY(length);
+        const std::optional<RecordingLength> counted = recordingLength(bytes);
+        QVERIFY(counted);
+        const RecordingLength length = counted.value_or(RecordingLength{});
         ReplayFile replay;
         QCOMPARE(decodeReplay(bytes, replay), ReplayReading::Read);
         ReplayPlayback watched(replay.records);
@@ -206,10 +207,10 @@ class WebPageTest : public QObject {
             return m.kind == TimelineMark::Kind::GameStart;
         });
         QVERIFY(starts > 1);
-        QCOMPARE(length->games, starts);
-        QCOMPARE(length->ticks, watched.run().ticksPlayed());
-        QVERIFY(length->milliseconds <= plan.milliseconds);
-        QVERIFY(length->milliseconds > plan.milliseconds - 2'000);
+        QCOMPARE(length.games, starts);
+        QCOMPARE(length.ticks, watched.run().ticksPlayed());
+        QVERIFY(length.milliseconds <= plan.milliseconds);
+        QVERIFY(length.milliseconds > plan.milliseconds - 2'000);
 
         QVERIFY(!recordingLength(bytes.substr(0, bytes.size() - 1)));
         QVERIFY(!recordingLength("not a replay"));
