@@ -28,10 +28,7 @@ HttpResponse showPlayerPage(const QByteArray& fingerprint, ResultStore& store) {
     if (names.empty() && results.empty())
         return htmlError(404, "Такого игрока нет.");
 
-    std::vector<qint64> ranks;
-    ranks.reserve(results.size());
-    for (const StoredResult& result : results)
-        ranks.push_back(store.rankByScore(result.score));
+    const std::vector<qint64> ranks = ranksOf(results, store);
     QStringList nameList;
     for (const QString& name : names)
         nameList << name;

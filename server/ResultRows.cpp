@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 namespace plimtok::server {
 
 std::vector<ResultColumn> resultColumns(const QString& scoreUrl, const QString& levelUrl,
@@ -16,6 +18,19 @@ std::vector<ResultColumn> resultColumns(const QString& scoreUrl, const QString& 
         {"Итог", {}, false},
         {"Дата", dateUrl, sorting && sortedBy == ResultOrder::Date},
     };
+}
+
+std::vector<qint64> ranksOf(const std::vector<StoredResult>& results, ResultStore& store) {
+    std::map<int, qint64> rankOfScore;
+    std::vector<qint64> ranks;
+    ranks.reserve(results.size());
+    for (const StoredResult& result : results) {
+        auto [at, added] = rankOfScore.try_emplace(result.score, 0);
+        if (added)
+            at->second = store.rankByScore(result.score);
+        ranks.push_back(at->second);
+    }
+    return ranks;
 }
 
 QString receivedText(qint64 receivedAtMs) {

@@ -28,6 +28,9 @@ std::vector<ResultColumn> resultColumns(const QString& scoreUrl = {}, const QStr
 Html resultTable(const QString& caption, const std::vector<ResultColumn>& columns,
                  const std::vector<StoredResult>& results, const std::vector<qint64>& ranks);
 
+// Each result's place by score; results of one score share one lookup.
+std::vector<qint64> ranksOf(const std::vector<StoredResult>& results, ResultStore& store);
+
 // When the server received a result, as the pages write it (UTC).
 QString receivedText(qint64 receivedAtMs);
 

@@ -75,10 +75,7 @@ HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
         more = results.size() == PageSize &&
                !store.page(order->order, name, page * PageSize + 1, 1).empty();
     }
-    std::vector<qint64> ranks;
-    ranks.reserve(results.size());
-    for (const StoredResult& result : results)
-        ranks.push_back(store.rankByScore(result.score));
+    const std::vector<qint64> ranks = ranksOf(results, store);
 
     const auto columns = resultColumns(tableUrl("score", name, 1), tableUrl("level", name, 1),
                                        tableUrl("date", name, 1), order->order);
