@@ -13,8 +13,9 @@ header { padding: 0.75rem 0; border-bottom: 1px solid #999; }
 a { color: #0645ad; }
 a:focus, button:focus, input:focus { outline: 3px solid #f90; outline-offset: 1px; }
 table { border-collapse: collapse; width: 100%; }
-th, td { text-align: left; padding: 0.3rem 0.5rem; border-bottom: 1px solid #ccc;
-  overflow-wrap: anywhere; }
+th, td { text-align: left; padding: 0.3rem 0.5rem; border-bottom: 1px solid #ccc; }
+thead th { white-space: nowrap; }
+tbody th, tbody td { overflow-wrap: anywhere; }
 th[aria-sort] { background: #eef; }
 .number { text-align: right; }
 .fingerprint { font-family: monospace; font-size: 0.9em; }
