@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.parse
@@ -57,16 +58,25 @@ class Server:
             # The server refuses to run as root; the scratch folder is opened to it.
             os.chmod(scratch, 0o777)
             command += ["--user", "nobody"]
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True)
+        # Its log goes to a file, so a talkative server never fills a pipe.
+        self.log_name = os.path.join(scratch, "server.log")
+        with open(self.log_name, "w") as log:
+            self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=log, text=True)
         line = self.process.stdout.readline().strip()
         match = re.fullmatch(r"listening on (http://127\.0\.0\.1:\d+)", line)
         if not match:
             self.stop()
-            raise RuntimeError("the server did not start: " + line + self.process.stderr.read())
+            raise RuntimeError("the server did not start: " + line + self.log())
         self.url = match.group(1)
+        # Whatever else it prints is read and dropped, so its output never blocks it.
+        threading.Thread(target=self.process.stdout.read, daemon=True).start()
+
+    def log(self):
+        with open(self.log_name) as log:
+            return log.read()
 
     def stop(self):
+        """Stops the server; its exit status, -9 when it had to be killed."""
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -74,6 +84,8 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+                return -9
+        return self.process.returncode
 
     def get(self, path):
         with urllib.request.urlopen(self.url + path, timeout=30) as answer:
@@ -115,7 +127,10 @@ class WebPageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
-        cls.server.stop()
+        # A clean stop, so a sanitizer's report inside the server fails the test.
+        status = cls.server.stop()
+        if status != 0:
+            raise AssertionError(f"the server stopped with {status}: {cls.server.log()}")
 
     def open(self, path):
         self.browser.get(self.server.url + path)
