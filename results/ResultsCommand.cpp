@@ -5,6 +5,7 @@
 
 #include "DefaultRatingFile.h"
 #include "RatingFileCheck.h"
+#include "ReplayFileWatch.h"
 #include "ReplayFolderPath.h"
 #include "ResultsFile.h"
 #include "ResultsTsv.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <cstdio>
@@ -25,6 +28,7 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: plimtok-results [--tsv | --verify] [FILE]\n"
+    "       plimtok-results --watch [REPLAY]\n"
     "Shows every result saved in PLIMTOK's rating file FILE (by default\n"
     "$XDG_DATA_HOME/plimtok/Rating.dat, else ~/.local/share/plimtok/Rating.dat)\n"
     "in a window that follows the file as games save into it.\n"
@@ -38,6 +42,11 @@ constexpr const char* Usage =
     "          \"проверен\", \"не сходится\" (then a tab and what differs),\n"
     "          \"нет записи\", or a replay of another format or other rules;\n"
     "          exits 1 when any line does not match, 2 when FILE cannot be read\n"
+    "  --watch REPLAY  play a replay file (*.plimtok-replay, as the shared\n"
+    "          table's page downloads one) in the watcher, once it plays through\n"
+    "          the rules to the save of its own line; a file that does not is\n"
+    "          refused with a sentence saying why, and exit status 1. Without\n"
+    "          REPLAY, the results window as usual\n"
     "  --help  print this text\n"
     "\n"
     "Qt's own options (-platform, -style...) take a single dash. An unknown\n"
@@ -91,7 +100,8 @@ bool fileArgument(const QStringList& arguments, QString& file) {
         if (!onlyFiles && argument == QLatin1String("--")) {
             onlyFiles = true;
         } else if (!onlyFiles &&
-                   (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify"))) {
+                   (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify") ||
+                    argument == QLatin1String("--watch"))) {
             continue;
         } else if (!onlyFiles && argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return false;
@@ -112,10 +122,24 @@ bool unknownLongOption(int argc, char* argv[]) {
         if (argument == "--")
             return false;
         if (argument.starts_with("--") && argument != "--tsv" && argument != "--verify" &&
-            argument != "--help")
+            argument != "--watch" && argument != "--help")
             return true;
     }
     return false;
+}
+
+// The watcher on one replay file, with the pictures of the game folder (the
+// default rating file's); a refusal is said on standard error and in a box,
+// since a browser or a file manager that opened it shows no terminal.
+int watchReplay(const QString& replayName, const QString& ratingFileName) {
+    const ReplayWatchOutcome outcome =
+        watchReplayFile(replayName, QFileInfo(ratingFileName).absolutePath());
+    if (!outcome.window) {
+        std::fprintf(stderr, "plimtok-results: %s\n", outcome.whyNot.toUtf8().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("PLIMTOK — запись игры"), outcome.whyNot);
+        return 1;
+    }
+    return QApplication::exec();
 }
 
 } // namespace
@@ -123,6 +147,7 @@ bool unknownLongOption(int argc, char* argv[]) {
 int runResultsCommand(int argc, char* argv[]) {
     bool tsv = false;
     bool verify = false;
+    bool watch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--")
@@ -133,6 +158,11 @@ int runResultsCommand(int argc, char* argv[]) {
         }
         tsv = tsv || argument == "--tsv";
         verify = verify || argument == "--verify";
+        watch = watch || argument == "--watch";
+    }
+    if (watch && (tsv || verify)) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
     if (unknownLongOption(argc, argv)) {
         std::fputs(Usage, stderr);
@@ -165,10 +195,13 @@ int runResultsCommand(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.plimtok.plimtok"));
     installQtRussianTexts(application);
     QString fileName = defaultRatingFile();
-    if (!fileArgument(QApplication::arguments().mid(1), fileName)) {
+    QString replayName;
+    if (!fileArgument(QApplication::arguments().mid(1), watch ? replayName : fileName)) {
         std::fputs(Usage, stderr);
         return 2;
     }
+    if (!replayName.isEmpty())
+        return watchReplay(replayName, fileName);
     ResultsWindow window(fileName);
     window.show();
     return QApplication::exec();

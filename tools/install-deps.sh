@@ -89,6 +89,12 @@ stage_bench=(
     python3                        # bench/figures.py
     wrk                            # bench/server-bench.sh: the first page by wrk, beside
                                    # the same page as a static file from nginx
+    # The browser tier: the server's web page in real headless Chromium,
+    # driven through WebDriver by Selenium (tests/browser)
+    chromium chromium-driver python3-selenium
+    # The replay's MIME type and its handler, after an install into a
+    # scratch prefix (xdg-mime; update-mime-database)
+    xdg-utils shared-mime-info
 )
 stages=(fast format main tidy tidy-changed art sanitize fuzz package bench)
 stage_tidy_changed=("${stage_tidy[@]}")
