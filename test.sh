@@ -7,16 +7,20 @@
 #                      (rules, storage, display, headless window, picture
 #                      faults) and runs them
 #   ./test.sh STAGE... only the stages named: format, main, tidy, art,
-#                      sanitize, fuzz, package
+#                      sanitize, fuzz, package, and tidy-changed (clang-tidy
+#                      on the files changed since main's merge base only)
 #
 # The stages of the full run:
 #   format    every C++ file of ours matches .clang-format, and every source
 #             file names its licence (tools/licence-headers.sh --check)
 #   main      the main build (warnings are errors, benchmarks included) and
 #             every test through CTest
-#   tidy      clang-tidy (.clang-tidy) over our own sources
-#   art       the art generator builds and draws the shipped pictures byte
-#             for byte
+#   tidy      clang-tidy (.clang-tidy) over our own sources, the fuzzers
+#             included; a file found clean is checked again only when its
+#             input changes (tools/tidy-cached.py: the cache is
+#             $PLIMTOK_TIDY_CACHE, else $XDG_CACHE_HOME/plimtok/tidy)
+#   art       the art generator builds and draws the shipped pictures: the
+#             bitmaps byte for byte, the icons up to a step of rounding
 #   sanitize  the suite again under AddressSanitizer and
 #             UndefinedBehaviorSanitizer, packaging checks left out
 #   fuzz      every fuzzer for 15 s, as many at once as there are cores
@@ -32,15 +36,17 @@ if [ ${#stages[@]} -eq 0 ]; then
 fi
 for stage in "${stages[@]}"; do
     case $stage in
-    fast | format | main | tidy | art | sanitize | fuzz | package) ;;
+    fast | format | main | tidy | tidy-changed | art | sanitize | fuzz | package) ;;
     *)
-        echo "Unknown stage '$stage': fast, format, main, tidy, art, sanitize, fuzz or package" >&2
+        echo "Unknown stage '$stage': fast, format, main, tidy, tidy-changed, art, sanitize, fuzz or package" >&2
         exit 2
         ;;
     esac
 done
 
-tools/install-deps.sh test
+# Only what the stages run need: the quick loop installs no word processor
+# beyond AbiWord, no compositor and no package checker.
+tools/install-deps.sh "${stages[@]}"
 jobs=$(nproc)
 # No compiler cache: with the precompiled headers a cold cache made a fresh
 # clone's quick loop 30 % slower (ccache reads each 200 MB header for every
@@ -51,12 +57,21 @@ configure() {
     tools/configure.sh "$@"
 }
 
+# Each stage's time is printed at the end, a failed stage's too.
 timings=()
+failed_stage=
+print_timings() {
+    [ -z "$failed_stage" ] || timings+=("$failed_stage: $((SECONDS - stage_start)) s, failed")
+    [ ${#timings[@]} -eq 0 ] || printf '%s\n' "${timings[@]}" >&2
+}
+trap print_timings EXIT
 run_stage() {
-    local start=$SECONDS
+    stage_start=$SECONDS
+    failed_stage=$1
     echo "== $1" >&2
     "stage_$1"
-    timings+=("$1: $((SECONDS - start)) s")
+    failed_stage=
+    timings+=("$1: $((SECONDS - stage_start)) s")
 }
 
 stage_fast() {
@@ -78,30 +93,89 @@ stage_main() {
     ctest --test-dir build --output-on-failure -j"$jobs"
 }
 
-stage_tidy() {
-    # Needs the main build's compile_commands.json and generated sources.
+# The compile database clang-tidy reads: the main build's, and the fuzzers'
+# from a configured fuzz build. clang cannot read GCC's precompiled headers:
+# it reads the headers.
+tidy_database() {
     if [ ! -f build/compile_commands.json ]; then
         configure build --preset dev -DPLIMTOK_BENCH=ON
         ninja -C build -j"$jobs"
     fi
-    # clang cannot read GCC's precompiled headers: it reads the headers.
+    if [ ! -f build-fuzz/compile_commands.json ]; then
+        CC=clang CXX=clang++ configure build-fuzz --preset fuzz
+    fi
     mkdir -p build/tidy
-    python3 - build/compile_commands.json build/tidy/compile_commands.json <<'PYTHON'
+    python3 - build/compile_commands.json build-fuzz/compile_commands.json "$PWD/fuzz/" \
+        build/tidy/compile_commands.json <<'PYTHON'
 import json, re, sys
 commands = json.load(open(sys.argv[1]))
+commands += [c for c in json.load(open(sys.argv[2])) if c["file"].startswith(sys.argv[3])]
 for command in commands:
     command["command"] = re.sub(r" -Winvalid-pch -include \S+cmake_pch\.hxx", "", command["command"])
-json.dump(commands, open(sys.argv[2], "w"), indent=1)
+json.dump(commands, open(sys.argv[4], "w"), indent=1)
 PYTHON
-    # Our sources only: not the files moc and rcc generate.
-    run-clang-tidy-22 -quiet -p build/tidy -j "$jobs" \
-        "^$PWD/(app|bench|game|pictures|platform|replay|results|signing|storage|tests|ui|watch)/" >build/clang-tidy.log 2>&1 || {
+}
+
+# tidy_files [BASE]: our sources in the compile database (every one in the
+# tree outside the build folders: not the files moc and rcc generate), or
+# only those changed since BASE and those including a header changed since.
+tidy_files() {
+    python3 - build/tidy/compile_commands.json "$PWD" "$@" <<'PYTHON'
+import json, os, re, subprocess, sys
+root = sys.argv[2] + "/"
+ours = sorted({c["file"] for c in json.load(open(sys.argv[1]))
+               if c["file"].startswith(root)
+               and not c["file"][len(root):].split("/")[0].startswith("build")})
+if len(sys.argv) > 3:
+    changed = subprocess.run(["git", "diff", "--name-only", sys.argv[3], "--"],
+                             check=True, capture_output=True, text=True).stdout.split()
+    changed += subprocess.run(["git", "ls-files", "--others", "--exclude-standard"],
+                              check=True, capture_output=True, text=True).stdout.split()
+    changed = {root + name for name in changed}
+    headers = [os.path.basename(name) for name in changed if name.endswith(".h")]
+    including = re.compile(r'#\s*include\s*"(?:[^"]*/)?(' + "|".join(map(re.escape, headers)) + ')"')
+    def wanted(name):
+        if name in changed:
+            return True
+        if not headers:
+            return False
+        with open(name, errors="replace") as source:
+            return including.search(source.read()) is not None
+    ours = [name for name in ours if wanted(name)]
+print("\n".join(ours))
+PYTHON
+}
+
+# tidy_check FILE...: clang-tidy (.clang-tidy) on the files, each clean one
+# remembered by its input (tools/tidy-cached.py); every finding fails.
+tidy_check() {
+    [ $# -gt 0 ] || { echo "clang-tidy: no file to check" >&2; return 0; }
+    tools/tidy-cached.py build/tidy --jobs "$jobs" "$@" >build/clang-tidy.log || {
         grep -E 'warning:|error:' build/clang-tidy.log >&2 || tail -40 build/clang-tidy.log >&2
         return 1
     }
-    if grep -E 'warning:|error:' build/clang-tidy.log; then
+}
+
+stage_tidy() {
+    # The cache must still check again what changed.
+    tools/tests/tidy-cache-test.sh
+    tidy_database
+    local files
+    mapfile -t files < <(tidy_files)
+    tidy_check "${files[@]}"
+}
+
+# The quick loop's tidy: the files changed since this branch left main.
+stage_tidy-changed() {
+    tidy_database
+    local files
+    local base
+    base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main) || {
+        echo "tidy-changed: neither main nor origin/main is known here" >&2
         return 1
-    fi
+    }
+    mapfile -t files < <(tidy_files "$base")
+    tidy_check "${files[@]}"
 }
 
 stage_art() {
@@ -111,13 +185,21 @@ stage_art() {
     rm -rf "$drawn"
     mkdir -p "$drawn/assets" "$drawn/resources"
     QT_QPA_PLATFORM=offscreen build-art/artgen/artgen "$drawn/assets" "$drawn/resources" >/dev/null
-    # Every picture drawn must be the one shipped, and every shipped picture drawn.
+    # The comparison of the icons must still catch a one-pixel change.
+    QT_QPA_PLATFORM=offscreen build-art/artgen/PictureToleranceTest -silent
+    # Every picture drawn must be the one shipped, and every shipped picture
+    # drawn: the bitmaps the game reads byte for byte, the PNG icons up to the
+    # one-step rounding of anti-aliased painting that differs between
+    # processors (tools/artgen/src/PictureTolerance.h).
     local differ=0 file
     while read -r file; do
-        if ! cmp -s "$drawn/$file" "$file"; then
-            echo "$file differs from what the art generator draws" >&2
-            differ=1
+        if [[ $file == *.png ]]; then
+            [ -e "$file" ] && build-art/artgen/artcompare "$file" "$drawn/$file" && continue
+        elif cmp -s "$drawn/$file" "$file"; then
+            continue
         fi
+        echo "$file differs from what the art generator draws" >&2
+        differ=1
     done < <(cd "$drawn" && find assets resources -type f | sort)
     while read -r file; do
         if [ ! -e "$drawn/$file" ]; then
@@ -177,10 +259,11 @@ stage_package() {
         tail -n 40 build-package/build.log >&2
         return 1
     }
-    local deb changes
+    local deb server_deb changes
     deb=$(echo build-package/plimtok_*.deb)
+    server_deb=$(echo build-package/plimtok-server_*.deb)
     changes=$(echo build-package/plimtok_*.changes)
-    [ -f "$deb" ] && [ -f "$changes" ] || {
+    [ -f "$deb" ] && [ -f "$server_deb" ] && [ -f "$changes" ] || {
         echo "dpkg-buildpackage made no package: $(ls build-package)" >&2
         return 1
     }
@@ -200,23 +283,25 @@ stage_package() {
     ninja -C build -j"$jobs" plimtok plimtok_screen_check
     PLIMTOK_DEB=$PWD/$deb ctest --test-dir build --output-on-failure -L '^package$'
 
-    # The autopkgtest installs the package on this machine (the null
-    # testbed) and starts the installed game; a package that was not
-    # installed before is removed again afterwards.
+    # The autopkgtest installs both packages on this machine (the null
+    # testbed), starts the installed game and the installed server; a
+    # package that was not installed before is removed again afterwards.
     local as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    local installed_before=0
-    if dpkg-query -W -f='${Status}' plimtok 2>/dev/null | grep -q '^install ok installed$'; then
-        installed_before=1
-    fi
+    local package not_installed_before=()
+    for package in plimtok plimtok-server; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+            not_installed_before+=("$package")
+        fi
+    done
     # apt waits for another apt to finish rather than fail at once.
     local apt_config=$PWD/build-package/apt.conf
     { [ -z "${APT_CONFIG:-}" ] || cat "$APT_CONFIG"; echo 'DPkg::Lock::Timeout "600";'; } >"$apt_config"
     local status=0
-    "${as_root[@]}" env APT_CONFIG="$apt_config" autopkgtest "$deb" "$tree/" -- null \
+    "${as_root[@]}" env APT_CONFIG="$apt_config" autopkgtest "$deb" "$server_deb" "$tree/" -- null \
         >build-package/autopkgtest.log 2>&1 || status=$?
-    if [ "$installed_before" -eq 0 ]; then
-        "${as_root[@]}" dpkg --purge plimtok >/dev/null 2>&1 || true
+    if [ ${#not_installed_before[@]} -gt 0 ]; then
+        "${as_root[@]}" dpkg --purge "${not_installed_before[@]}" >/dev/null 2>&1 || true
     fi
     if [ "$status" -ne 0 ]; then
         tail -n 60 build-package/autopkgtest.log >&2
@@ -228,4 +313,3 @@ stage_package() {
 for stage in "${stages[@]}"; do
     run_stage "$stage"
 done
-printf '%s\n' "${timings[@]}"

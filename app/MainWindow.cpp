@@ -6,10 +6,12 @@
 #include "RedrawOrPause.h"
 #include "UserDecimalSeparator.h"
 #include "VirtualKeyOf.h"
+#include "WaylandTitleBar.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include <chrono>
 
@@ -24,7 +26,11 @@ MainWindow::MainWindow(QWidget* parent)
       game_(host_), nameDialog_(new NameDialog(game_.state.PlayerName, this)),
       host_({*parts_.redrawTimer, *parts_.tickTimer}, display_, *nameDialog_, game_),
       statusFollow_({*parts_.levelField, *parts_.scoreField, *parts_.timeField, *parts_.starsField},
-                    game_.state, *parts_.redrawTimer) {
+                    game_.state, *parts_.redrawTimer),
+      announcer_(*this, game_.state, [] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::steady_clock::now().time_since_epoch());
+      }) {
     // Replays keep each event's time for watching at the recorded pace.
     const auto startUp = std::chrono::steady_clock::now();
     game_.recording().setClock([startUp] {
@@ -33,6 +39,7 @@ MainWindow::MainWindow(QWidget* parent)
             std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     });
     setFocusPolicy(Qt::StrongFocus);
+    WaylandTitleBar::addTo(*this);
     showArrowWhenFramesStop(*parts_.redrawTimer, *parts_.startArrow);
     connectEvents();
     setFocus();
@@ -42,10 +49,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectEvents() {
     const MainWindowParts& p = parts_;
-    // Every event ends by showing what changed while no frames run.
+    // Every event ends by showing what changed while no frames run, and by
+    // telling a screen reader what it should hear.
     const auto on = [this](auto* sender, auto signal, auto handler) {
-        connectGuarded(sender, signal, this, std::move(handler),
-                       [this] { statusFollow_.afterEvent(); });
+        connectGuarded(sender, signal, this, std::move(handler), [this] {
+            statusFollow_.afterEvent();
+            announcer_.afterEvent();
+        });
     };
     on(p.redrawTimer, &GameTimer::timeout, [this] {
         if (redrawOrPause(display_, host_, game_))
@@ -68,6 +78,23 @@ void MainWindow::connectEvents() {
     on(p.saveResultAction, &QAction::triggered, [this] { game_.saveResult(); });
     for (QAction* exit : {p.exitAction, p.popupExitAction})
         on(exit, &QAction::triggered, [] { QCoreApplication::quit(); });
+    pressArrowByKeys();
+}
+
+// Neither Return nor Enter is a game key: while the window itself holds the
+// keys they press the start arrow, so a paused game resumes without a mouse.
+// Only then: in the level entry Return sets the level, and a menu or a box
+// takes its own keys.
+void MainWindow::pressArrowByKeys() {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, parts_.startArrow, [arrow = parts_.startArrow] {
+            if (arrow->isVisible())
+                arrow->press();
+        });
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -80,6 +107,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::pressKey(int virtualKey) {
     runGuarded([this, virtualKey] { game_.KeyDown(virtualKey); });
     statusFollow_.afterEvent();
+    announcer_.afterEvent();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -4,6 +4,7 @@
 #include "BoardDisplay.h"
 #include "Game.h"
 #include "NameDialog.h"
+#include "StatusAnnouncer.h"
 #include "StatusFieldsFollow.h"
 #include "WindowHost.h"
 #include "WindowLayout.h"
@@ -37,6 +38,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void connectEvents();
+    void pressArrowByKeys();
     void showLevelEntry();
     void takeLevelFromEntry();
 
@@ -47,6 +49,9 @@ class MainWindow : public QMainWindow {
     WindowHost host_;
     // Shows what changed while no frames run, after every event.
     StatusFieldsFollow statusFollow_;
+    // Tells a screen reader the score and level after a game, and the time
+    // as it runs low.
+    StatusAnnouncer announcer_;
 };
 
 } // namespace plimtok

@@ -5,7 +5,9 @@
 #include "BoardDisplay.h"
 #include "CaptionInColumn.h"
 #include "FramePlacement.h"
+#include "PictureAccessibility.h"
 #include "ReadableDisplayField.h"
+#include "StatusField.h"
 
 #include <QFile>
 #include <QIcon>
@@ -27,13 +29,20 @@ using Parts = MainWindowParts;
 
 // The title covers the board exactly; the start arrow lies above it.
 const std::array Components = {
-    ComponentSpec{"BoardArea", Picture, "", BoardDisplay::BoardRect, true, &Parts::boardView},
+    ComponentSpec{"BoardArea", Picture, "Игровое поле", BoardDisplay::BoardRect, true,
+                  &Parts::boardView},
     ComponentSpec{"Label6", Label, "Счёт", {8, 120, 23, 13}, true},
     ComponentSpec{"Label7", Label, "Сложность", {0, 80, 56, 13}, true},
-    ComponentSpec{"Image3", Picture, "", BoardDisplay::BoardRect, true, &Parts::titleView,
+    ComponentSpec{"Image3", Picture, "Заставка", BoardDisplay::BoardRect, true, &Parts::titleView,
                   ":/title.bmp"},
-    ComponentSpec{
-        "Image4", Picture, "", {144, 48, 80, 30}, true, &Parts::startArrow, ":/arrow.bmp", false},
+    ComponentSpec{"Image4",
+                  PictureButton,
+                  "Начать или продолжить игру",
+                  {144, 48, 80, 30},
+                  true,
+                  &Parts::startArrow,
+                  ":/arrow.bmp",
+                  false},
     ComponentSpec{
         "Label1", Label, "Вводите сюды", {0, 40, 73, 13}, false, &Parts::levelEntryCaption},
     ComponentSpec{"Label4", Label, "Осталось", {8, 168, 49, 13}, true},
@@ -46,6 +55,13 @@ const std::array Components = {
     ComponentSpec{"LabeledEdit1", DisplayField, "", {0, 240, 65, 21}, true, &Parts::starsField},
     ComponentSpec{
         "LabeledEdit1Label", Label, "Звёзд:", {0, 224, 34, 13}, true, &Parts::starsCaption},
+};
+
+// The time field has a caption of two lines, read as one.
+const std::array Captions = {
+    CaptionSpec{"Label7", "Edit1"}, CaptionSpec{"Label6", "Edit2"},
+    CaptionSpec{"Label1", "Edit3"}, CaptionSpec{"Label4", "Edit4"},
+    CaptionSpec{"Label5", "Edit4"}, CaptionSpec{"LabeledEdit1Label", "LabeledEdit1"},
 };
 
 const std::array Menus = {
@@ -100,8 +116,11 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec, MainWindowPar
     QWidget* widget = nullptr;
     QRect geometry = spec.geometry;
     switch (spec.kind) {
-    case ComponentKind::Picture: {
+    case ComponentKind::Picture:
+    case ComponentKind::PictureButton: {
         auto* view = new PictureView(parent);
+        view->setPressable(spec.kind == ComponentKind::PictureButton);
+        view->setAccessibleName(text(spec.text));
         if (spec.picture)
             view->setPicture(builtInPicture(spec.picture));
         keep(parts, spec, view);
@@ -121,13 +140,17 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec, MainWindowPar
         widget = label;
         break;
     }
-    case ComponentKind::DisplayField:
+    case ComponentKind::DisplayField: {
+        // Shown, but the player cannot focus or edit it, and a screen reader
+        // says so.
+        auto* field = new StatusField(text(spec.text), parent);
+        keepDisabledTextReadable(*field);
+        keep(parts, spec, static_cast<QLineEdit*>(field));
+        widget = field;
+        break;
+    }
     case ComponentKind::EntryField: {
         auto* field = new QLineEdit(text(spec.text), parent);
-        // A status field is shown, but the player cannot focus or edit it.
-        field->setEnabled(spec.kind == ComponentKind::EntryField);
-        if (spec.kind == ComponentKind::DisplayField)
-            keepDisabledTextReadable(*field);
         keep(parts, spec, field);
         widget = field;
         break;
@@ -140,6 +163,23 @@ QWidget* makeComponent(QWidget* parent, const ComponentSpec& spec, MainWindowPar
     if (!spec.visible)
         widget->hide();
     return widget;
+}
+
+// Each caption becomes its field's buddy, and the field is named by all its
+// captions, so a screen reader reads "Счёт" and not a bare number.
+void linkCaptions(QWidget& client) {
+    std::map<QWidget*, QStringList> names;
+    for (const CaptionSpec& spec : mainWindowCaptions()) {
+        auto* caption = client.findChild<QLabel*>(spec.caption, Qt::FindDirectChildrenOnly);
+        auto* field = client.findChild<QWidget*>(spec.field, Qt::FindDirectChildrenOnly);
+        if (!caption || !field)
+            throw std::logic_error(std::string("the layout captions ") + spec.field + " by " +
+                                   spec.caption + ", which it lacks");
+        caption->setBuddy(field);
+        names[field] << caption->text();
+    }
+    for (const auto& [field, captions] : names)
+        field->setAccessibleName(captions.join(' '));
 }
 
 void makeComponents(QMainWindow& window, MainWindowParts& parts) {
@@ -206,13 +246,15 @@ void layOutClientArea(QWidget& client, MainWindowParts& parts) {
                           BoardDisplay::BoardRect.bottom() + 1);
     for (const ComponentSpec& spec : mainWindowComponents())
         makeComponent(&client, spec, parts);
-    parts.starsCaption->setBuddy(parts.starsField);
+    linkCaptions(client);
 
     parts.explosionLayer = new ExplosionLayer(&client);
     parts.explosionLayer->setObjectName("Explosion");
 }
 
 MainWindowParts layOutMainWindow(QMainWindow& window) {
+    installPictureAccessibility();
+    installStatusFieldAccessibility();
     window.setObjectName("Form1");
     window.setWindowTitle("PLIMTOK");
     window.setWindowIcon(QIcon(":/icon-32.png"));
@@ -230,6 +272,9 @@ std::span<const ComponentSpec> mainWindowComponents() {
 }
 std::span<const MenuItemSpec> mainWindowMenus() {
     return Menus;
+}
+std::span<const CaptionSpec> mainWindowCaptions() {
+    return Captions;
 }
 
 } // namespace plimtok

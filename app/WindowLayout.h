@@ -67,10 +67,11 @@ void layOutClientArea(QWidget& client, MainWindowParts& parts);
 
 // What a row of the window's layout makes.
 enum class ComponentKind {
-    Picture,      // a PictureView
-    Label,        // a caption; it widens to show its whole text
-    DisplayField, // a status field the player cannot focus or edit
-    EntryField,   // a field the player types into
+    Picture,       // a PictureView
+    PictureButton, // a PictureView that acts as a button: a click presses it
+    Label,         // a caption; it widens to show its whole text
+    DisplayField,  // a status field the player cannot focus or edit
+    EntryField,    // a field the player types into
 };
 
 // The member of MainWindowParts a component goes into, if any.
@@ -82,8 +83,10 @@ using ComponentMember = std::variant<std::monostate, PictureView * MainWindowPar
 struct ComponentSpec {
     const char* objectName; // the designer name, by which tests and tools find it
     ComponentKind kind;
-    const char* text; // caption or initial text, UTF-8
-    QRect geometry;   // in client coordinates
+    // Caption or initial text, UTF-8; for a picture, what a screen reader
+    // calls it (nothing on screen shows it).
+    const char* text;
+    QRect geometry; // in client coordinates
     bool visible;
     ComponentMember member = {};
     const char* picture = nullptr; // a built-in picture shown at start-up
@@ -100,10 +103,18 @@ struct MenuItemSpec {
     QAction* MainWindowParts::*action = nullptr; // the member of an item that does something
 };
 
+// A caption and the field it names: a screen reader reads the field by the
+// captions that name it, in the order of these rows.
+struct CaptionSpec {
+    const char* caption; // object name of a label
+    const char* field;   // object name of the field it names
+};
+
 inline constexpr const char* MenuBarName = "MainMenu1";
 inline constexpr const char* PopupMenuName = "PopupMenu1";
 
 std::span<const ComponentSpec> mainWindowComponents();
 std::span<const MenuItemSpec> mainWindowMenus();
+std::span<const CaptionSpec> mainWindowCaptions();
 
 } // namespace plimtok

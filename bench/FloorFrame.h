@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CellBitmap.h"
 #include "ScreenGeometry.h"
 
 #include <array>
@@ -33,7 +34,7 @@ class FloorFrame {
     std::vector<std::uint32_t> surface_ =
         std::vector<std::uint32_t>(std::size_t{Cols} * CellPixels * Rows * CellPixels);
     std::array<std::uint8_t, 4096> file_{};
-    std::array<std::uint32_t, std::size_t{CellPixels} * CellPixels> tile_{};
+    CellTile tile_{};
 };
 
 } // namespace plimtok::bench

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One redraw of the board and its status fields, next to the floor frame:
-// the same 600 cells done as cheaply as C can (raw reads, a plain decode, a
-// memcpy blit). Both run on the picture files the game ships, copied into a
-// scratch folder that is the current directory, as the game's folder is.
+// One redraw of the board and its status fields, next to the limit frame
+// (the same frame's work at its least: each distinct picture file read once,
+// each changed cell's pixels copied once) and the floor frame (the 600 cells
+// done as cheaply as C can: raw reads, a plain decode, a memcpy blit). All
+// run on the picture files the game ships, copied into a scratch folder that
+// is the current directory, as the game's folder is.
 #include "BoardDisplay.h"
 #include "FloorFrame.h"
 #include "GameInPlay.h"
+#include "LimitFrame.h"
 #include "NullHost.h"
 #include "PictureSet.h"
 #include "RedrawCheck.h"
@@ -82,6 +85,57 @@ void floorFrame(benchmark::State& run) {
     }
 }
 BENCHMARK(floorFrame)->Unit(benchmark::kMicrosecond);
+
+// The picture file of every cell of a board.
+std::array<std::string, BoardCells> cellFiles(const GameState& state, int graphics) {
+    std::array<std::string, BoardCells> files;
+    for (std::size_t cell = 0; cell < files.size(); ++cell)
+        files[cell] = cellPictureName(state.Board[cell], graphics);
+    return files;
+}
+
+// The limit of the frame right after a tick: the same ticks as
+// redrawAfterTick, and only the cells whose picture they changed copied.
+void limitAfterTick(benchmark::State& run) {
+    test::NullHost host;
+    Game game(host);
+    game.state = boardInPlay();
+    bench::LimitFrame limit(cellFiles(game.state, StandardGraphics));
+    std::vector<int> changed;
+    for ([[maybe_unused]] auto _ : run) {
+        run.PauseTiming();
+        const auto before = cellFiles(game.state, StandardGraphics);
+        bench::tickWithoutEnd(game);
+        const auto after = cellFiles(game.state, StandardGraphics);
+        changed.clear();
+        for (int cell = 0; cell < BoardCells; ++cell)
+            if (before[static_cast<std::size_t>(cell)] != after[static_cast<std::size_t>(cell)])
+                changed.push_back(cell);
+        run.ResumeTiming();
+        if (!limit.draw(changed)) {
+            run.SkipWithError("a cell picture could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(limit.surface().data());
+    }
+}
+BENCHMARK(limitAfterTick)->Unit(benchmark::kMicrosecond);
+
+// The limit of a frame with all 600 cells new.
+void limitEveryCell(benchmark::State& run) {
+    bench::LimitFrame limit(cellFiles(boardInPlay(), StandardGraphics));
+    std::vector<int> every(BoardCells);
+    for (int cell = 0; cell < BoardCells; ++cell)
+        every[static_cast<std::size_t>(cell)] = cell;
+    for ([[maybe_unused]] auto _ : run) {
+        if (!limit.draw(every)) {
+            run.SkipWithError("a cell picture could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(limit.surface().data());
+    }
+}
+BENCHMARK(limitEveryCell)->Unit(benchmark::kMicrosecond);
 
 // The status fields take the values of frame `frame`: all four change at
 // every frame, the dearest case.

@@ -191,26 +191,45 @@ def median(values):
 
 
 def frame_and_tick(table, bench, runs):
-    frame_rows = [
-        ("redrawAfterTick", "redraw frame right after a tick (moved cells, 4 fields)"),
-        ("redrawInPlay", "redraw frame in play, averaged (a tick every 18 frames)"),
-        ("redrawEveryCell", "redraw frame with all 600 cells new (picture set switched)"),
+    # The redraws right after a tick and with every cell new are gated
+    # against the limit frame of the same work (each distinct picture read
+    # once, each changed cell copied once), measured in the same run: both
+    # are pixel copies and file reads, and move together with the machine.
+    # The floor frame (600 opens, reads and decodes) is half system calls,
+    # whose cost moves with the kernel: its ratio is shown, and gates only the
+    # averaged frame in play, which has no limit of its own.
+    limit_rows = [
+        ("redrawAfterTick", "limitAfterTick",
+         "redraw frame right after a tick (moved cells, 4 fields)"),
+        ("redrawEveryCell", "limitEveryCell",
+         "redraw frame with all 600 cells new (picture set switched)"),
     ]
+    in_play = ("redrawInPlay", "redraw frame in play, averaged (a tick every 18 frames)")
+    limit_target = "<= 1.5 x limit frame"
+    floor_target = "<= 0.10 x floor frame"
     try:
         reports = []
         for run in range(runs):
             log(f"frame benchmark, run {run + 1} of {runs}")
             reports.append(run_gbench(os.path.join(bench, "FrameBench"), 0.5))
         floor = [microseconds(r["floorFrame"], "real_time") for r in reports]
-        for name, figure in frame_rows:
+        for name, limit_name, figure in limit_rows:
             frame = [microseconds(r[name], "real_time") for r in reports]
-            ratios = [f / fl for f, fl in zip(frame, floor)]
-            value = median(ratios)
-            table.add(figure, "<= 0.10 x floor frame", f"{value:.3f} x floor", value <= 0.10,
-                      f"{median(frame):.0f} us vs floor {median(floor):.0f} us")
+            limit = [microseconds(r[limit_name], "real_time") for r in reports]
+            value = median([f / li for f, li in zip(frame, limit)])
+            floor_ratio = median([f / fl for f, fl in zip(frame, floor)])
+            table.add(figure, limit_target, f"{value:.2f} x limit", value <= 1.5,
+                      f"{median(frame):.0f} us vs limit {median(limit):.0f} us; "
+                      f"{floor_ratio:.3f} x floor ({median(floor):.0f} us)")
+        name, figure = in_play
+        frame = [microseconds(r[name], "real_time") for r in reports]
+        value = median([f / fl for f, fl in zip(frame, floor)])
+        table.add(figure, floor_target, f"{value:.3f} x floor", value <= 0.10,
+                  f"{median(frame):.0f} us vs floor {median(floor):.0f} us")
     except RuntimeError as error:
-        for _, figure in frame_rows:
-            table.fail(figure, "<= 0.10 x floor frame", str(error))
+        for _, _, figure in limit_rows:
+            table.fail(figure, limit_target, str(error))
+        table.fail(in_play[1], floor_target, str(error))
 
     try:
         ticks = []
@@ -471,7 +490,8 @@ def main():
 
     print()
     print(f"PLIMTOK performance, {time.strftime('%Y-%m-%d %H:%M')}, "
-          f"{os.cpu_count()} cores ({platform.processor() or platform.machine()}), "
+          f"{len(os.sched_getaffinity(0))} cores it may use of the machine's {os.cpu_count()} "
+          f"({platform.processor() or platform.machine()}), "
           f"load average {load:.1f} at the start; medians of {args.runs} benchmark runs, "
           f"{args.startups} start-up pairs, {args.cpu_runs} CPU runs, "
           f"{args.memory_runs} memory runs")

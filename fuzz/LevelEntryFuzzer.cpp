@@ -23,11 +23,11 @@ namespace {
 // Blanks, a sign, digits with at most one separator (at least one digit),
 // an exponent, blanks.
 bool fitsTheGrammar(const std::string& text, char separator) {
-    static const std::regex withPoint(
+    static const std::regex WithPoint(
         R"([ \t]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*)");
-    static const std::regex withComma(
+    static const std::regex WithComma(
         R"([ \t]*[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)?[ \t]*)");
-    return std::regex_match(text, separator == '.' ? withPoint : withComma);
+    return std::regex_match(text, separator == '.' ? WithPoint : WithComma);
 }
 
 // The level of a plain whole number of up to 18 digits, worked out directly.

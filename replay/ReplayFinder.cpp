@@ -28,6 +28,8 @@ std::string reasonFor(ReadRefusal why) {
     return "файл записи не читается";
 }
 
+} // namespace
+
 FoundReplay readReplayFile(const std::string& path) {
     FoundReplay found;
     try {
@@ -40,8 +42,6 @@ FoundReplay readReplayFile(const std::string& path) {
     }
     return found;
 }
-
-} // namespace
 
 std::optional<FoundReplay> ReplayFinder::find(std::string_view line) {
     listFolder();

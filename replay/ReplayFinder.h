@@ -18,6 +18,10 @@ struct FoundReplay {
     std::string unreadable;
 };
 
+// One replay file's bytes, read as every reader here reads a file (the one
+// bounded reader, at most a replay's largest size), or why it was not.
+FoundReplay readReplayFile(const std::string& path);
+
 // Finds the replay of a line in a folder: the file named after the line's
 // text, else, for a line changed since its save, the replay saved at the
 // same date and time. The folder is listed once, at the first look, so a

@@ -12,9 +12,7 @@
 
 namespace plimtok {
 
-namespace {
-
-QString whyNotWatched(const ReplayCheck& check, bool statusesKnown) {
+QString whyReplayNotWatched(const ReplayCheck& check, bool statusesKnown) {
     switch (check.status) {
     case ReplayStatus::None:
         return statusesKnown ? QStringLiteral("у этого результата нет записи игры")
@@ -32,14 +30,12 @@ QString whyNotWatched(const ReplayCheck& check, bool statusesKnown) {
     return {};
 }
 
-} // namespace
-
 ReplayWatchOutcome watchReplayOfResult(const ResultsTableModel& results, int sourceRow,
                                        bool statusesKnown, const QString& ratingFileName,
                                        QWidget* parent) {
     const ReplayCheck& check = results.checkOf(sourceRow);
     if (check.status != ReplayStatus::Checked)
-        return {nullptr, whyNotWatched(check, statusesKnown)};
+        return {nullptr, whyReplayNotWatched(check, statusesKnown)};
     const auto& table = results.table();
     ReplayFinder replays(replayFolderPath());
     const std::optional<FoundReplay> found =

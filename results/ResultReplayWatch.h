@@ -8,6 +8,7 @@ class QWidget;
 namespace plimtok {
 
 class ReplayWatchWindow;
+struct ReplayCheck;
 class ResultsTableModel;
 
 // A window playing a result's replay, or why there is none.
@@ -15,6 +16,10 @@ struct ReplayWatchOutcome {
     ReplayWatchWindow* window = nullptr;
     QString whyNot;
 };
+
+// Why a replay with this check is not watched, in a few words; empty for a
+// checked one. `statusesKnown` as below.
+QString whyReplayNotWatched(const ReplayCheck& check, bool statusesKnown);
 
 // Opens a window that plays the replay of a result of `results` (a row in
 // file order), when its line was checked; the pictures come from the rating

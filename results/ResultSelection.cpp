@@ -148,6 +148,12 @@ void ResultSelection::restore(bool scrollToNewest) {
         selected_ = std::move(found);
     }
     const int newestRow = shownResults_.rowOfSource(fileResults_.newestRow());
+    // With nothing chosen, the newest result is the current, selected row,
+    // so a screen reader says it too, not only the highlight.
+    if (!selected_.table && scrollToNewest && newestRow >= 0)
+        table_.selectionModel()->setCurrentIndex(shownResults_.index(newestRow, 0),
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
     if (scrollToNewest || shownRow < 0)
         shownRow = newestRow;
     if (shownRow >= 0)

@@ -29,7 +29,9 @@ class ResultSelection {
     void remember();
     // After they changed: selects the remembered results again, with the
     // current one current, and scrolls to it, or to the newest result when
-    // told or when none is selected.
+    // told or when none is selected. Told so with none selected (the first
+    // whole read, a result just saved), the newest result becomes the
+    // current, selected row.
     void restore(bool scrollToNewest);
     // After a whole read: takes note of the newest result, and says whether
     // it is another than before (a result just saved).

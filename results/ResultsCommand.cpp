@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsCommand.h"
 
+#include "QtRussianTexts.h"
+
 #include "DefaultRatingFile.h"
 #include "RatingFileCheck.h"
+#include "ReplayFileWatch.h"
 #include "ReplayFolderPath.h"
 #include "ResultsFile.h"
 #include "ResultsTsv.h"
@@ -13,6 +16,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <cstdio>
@@ -27,6 +32,7 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: plimtok-results [--tsv | --verify | --send] [--server URL] [FILE]\n"
+    "       plimtok-results --watch [REPLAY]\n"
     "Shows every result saved in PLIMTOK's rating file FILE (by default\n"
     "$XDG_DATA_HOME/plimtok/Rating.dat, else ~/.local/share/plimtok/Rating.dat)\n"
     "in a window that follows the file as games save into it.\n"
@@ -47,6 +53,11 @@ constexpr const char* Usage =
     "          the player's key refused)\n"
     "  --server URL  the shared table's server (http:// or https://) for this\n"
     "          run, instead of the one the window keeps in its settings\n"
+    "  --watch REPLAY  play a replay file (*.plimtok-replay, as the shared\n"
+    "          table's page downloads one) in the watcher, once it plays through\n"
+    "          the rules to the save of its own line; a file that does not is\n"
+    "          refused with a sentence saying why, and exit status 1. Without\n"
+    "          REPLAY, the results window as usual\n"
     "  --help  print this text\n"
     "\n"
     "Qt's own options (-platform, -style...) take a single dash. An unknown\n"
@@ -107,7 +118,8 @@ bool fileArgument(const QStringList& arguments, QString& file) {
         } else if (!onlyFiles &&
                    (argument == QLatin1String("--tsv") || argument == QLatin1String("--verify") ||
                     argument == QLatin1String("--send") ||
-                    argument.startsWith(QLatin1String("--server=")))) {
+                    argument.startsWith(QLatin1String("--server=")) ||
+                    argument == QLatin1String("--watch"))) {
             continue;
         } else if (!onlyFiles && argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return false;
@@ -132,10 +144,25 @@ bool unknownLongOption(int argc, char* argv[]) {
             continue;
         }
         if (argument.starts_with("--") && argument != "--tsv" && argument != "--verify" &&
-            argument != "--send" && !argument.starts_with("--server=") && argument != "--help")
+            argument != "--send" && !argument.starts_with("--server=") && argument != "--watch" &&
+            argument != "--help")
             return true;
     }
     return false;
+}
+
+// The watcher on one replay file, with the pictures of the game folder (the
+// default rating file's); a refusal is said on standard error and in a box,
+// since a browser or a file manager that opened it shows no terminal.
+int watchReplay(const QString& replayName, const QString& ratingFileName) {
+    const ReplayWatchOutcome outcome =
+        watchReplayFile(replayName, QFileInfo(ratingFileName).absolutePath());
+    if (!outcome.window) {
+        std::fprintf(stderr, "plimtok-results: %s\n", outcome.whyNot.toUtf8().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("PLIMTOK — запись игры"), outcome.whyNot);
+        return 1;
+    }
+    return QApplication::exec();
 }
 
 } // namespace
@@ -145,6 +172,7 @@ int runResultsCommand(int argc, char* argv[]) {
     bool verify = false;
     bool send = false;
     std::optional<std::string> server;
+    bool watch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--")
@@ -168,6 +196,11 @@ int runResultsCommand(int argc, char* argv[]) {
         }
         tsv = tsv || argument == "--tsv";
         verify = verify || argument == "--verify";
+        watch = watch || argument == "--watch";
+    }
+    if (watch && (tsv || verify || send)) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
     if (unknownLongOption(argc, argv) || int(tsv) + int(verify) + int(send) > 1) {
         std::fputs(Usage, stderr);
@@ -221,11 +254,15 @@ int runResultsCommand(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plimtok-results"));
     QApplication::setDesktopFileName(QStringLiteral("org.plimtok.plimtok"));
+    installQtRussianTexts(application);
     QString fileName = defaultRatingFile();
-    if (!fileArgument(QApplication::arguments().mid(1), fileName)) {
+    QString replayName;
+    if (!fileArgument(QApplication::arguments().mid(1), watch ? replayName : fileName)) {
         std::fputs(Usage, stderr);
         return 2;
     }
+    if (!replayName.isEmpty())
+        return watchReplay(replayName, fileName);
     auto* access = new SharedTableAccess(&application);
     if (serverOverride)
         access->setServerOverride(*serverOverride);

@@ -35,8 +35,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace plimtok {
 
@@ -44,6 +48,19 @@ namespace {
 
 // The other lines get a few rows of room; they are rarely many.
 constexpr int OtherLinesRows = 4;
+
+// Room left on the screen for a window manager's title bar and borders,
+// which it puts on only once the window shows.
+constexpr QSize RoomForFrame{32, 64};
+
+// No larger than the screen's free area, frame and all: on a small screen
+// scaled by 2 the size the columns want is taller than the screen.
+QSize withinScreen(const QWidget& window, QSize wanted) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - RoomForFrame);
+}
 
 } // namespace
 
@@ -72,6 +89,10 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     setObjectName(QStringLiteral("resultsWindow"));
 
     search_->setPlaceholderText(QStringLiteral("Поиск по имени"));
+    // A screen reader names the window, the table and the search by these,
+    // not by a placeholder that is gone once something is typed.
+    setAccessibleName(windowTitle());
+    search_->setAccessibleName(search_->placeholderText());
     search_->setClearButtonEnabled(true);
     message_->setWordWrap(true);
     // The sentence holds the file's name, which may hold anything.
@@ -80,7 +101,7 @@ ResultsWindow::ResultsWindow(const QString& fileName, const RatingLimits& limits
     setUpTable();
     setUpOtherLines();
     layOut();
-    resize(windowSizeForColumns(*this, *table_, fitResultColumns(*table_)));
+    resize(withinScreen(*this, windowSizeForColumns(*this, *table_, fitResultColumns(*table_))));
     connectParts();
 
     fileWatch_->watch();
@@ -108,6 +129,10 @@ void ResultsWindow::setUpTable() {
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setToolTip(QStringLiteral("Двойной щелчок по проверенному результату показывает игру"));
+    table_->setAccessibleName(QStringLiteral("Результаты"));
+    // Tab leaves the table for the next control instead of the next cell.
+    table_->setTabKeyNavigation(false);
+    sortByKeys();
 
     auto* copy = new QAction(QStringLiteral("Копировать"), table_);
     copy->setShortcut(QKeySequence::Copy);
@@ -120,8 +145,25 @@ void ResultsWindow::setUpTable() {
                                            "общего рейтинга"));
 }
 
+// The headers sort by a click; from the keyboard, Ctrl+Up sorts by the
+// current cell's column in ascending order and Ctrl+Down in descending.
+void ResultsWindow::sortByKeys() {
+    for (const auto& [key, order] : {std::pair{Qt::Key_Up, Qt::AscendingOrder},
+                                     std::pair{Qt::Key_Down, Qt::DescendingOrder}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), table_);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, order] {
+            const QModelIndex current = table_->currentIndex();
+            const int column = current.isValid() ? current.column() : 0;
+            table_->horizontalHeader()->setSortIndicator(column, order);
+        });
+    }
+}
+
 void ResultsWindow::setUpOtherLines() {
     otherLinesList_->setModel(otherLinesModel_);
+    otherLinesTitle_->setBuddy(otherLinesList_);
+    otherLinesList_->setAccessibleName(otherLinesTitle_->text());
     otherLinesList_->setUniformItemSizes(true);
     otherLinesList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     otherLinesList_->setMaximumHeight(otherLinesList_->fontMetrics().height() * OtherLinesRows +
@@ -159,7 +201,8 @@ void ResultsWindow::layOut() {
 void ResultsWindow::connectParts() {
     connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, shownResults_,
             [this](int column, Qt::SortOrder order) { shownResults_->sort(column, order); });
-    connect(table_, &QTableView::doubleClicked, this,
+    // A double click, or Return or Enter on the current row.
+    connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { watchRow(index.row()); });
     connect(table_, &QWidget::customContextMenuRequested, this,
             &ResultsWindow::showLocalContextMenu);

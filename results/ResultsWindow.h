@@ -93,6 +93,7 @@ class ResultsWindow : public QWidget {
 
   private:
     void setUpTable();
+    void sortByKeys();
     void setUpOtherLines();
     void layOut();
     void connectParts();

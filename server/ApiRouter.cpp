@@ -2,11 +2,16 @@
 #include "ApiRouter.h"
 
 #include "HttpRequest.h"
+#include "PageTemplate.h"
 #include "PlayerHandler.h"
+#include "PlayerPage.h"
 #include "ResultHandler.h"
 #include "ResultListHandler.h"
+#include "ResultPage.h"
 #include "ResultStore.h"
+#include "TablePage.h"
 #include "UploadHandler.h"
+#include "WebStyleSheet.h"
 
 #include <cstdio>
 
@@ -39,6 +44,17 @@ HttpResponse routed(const HttpRequest& request, ResultStore& store, UploadGuards
     }
     if (const QByteArray players = "/api/players/"; path.startsWith(players))
         return get ? showPlayer(path.mid(players.size()), store) : wrongMethod("GET");
+    // The web page: the same table for a browser.
+    if (path == "/")
+        return get ? showTablePage(request, store) : wrongMethod("GET");
+    if (path == "/style.css")
+        return get ? sendStyleSheet() : wrongMethod("GET");
+    if (const QByteArray results = "/results/"; path.startsWith(results))
+        return get ? showResultPage(path.mid(results.size()), store) : wrongMethod("GET");
+    if (const QByteArray players = "/players/"; path.startsWith(players))
+        return get ? showPlayerPage(path.mid(players.size()), store) : wrongMethod("GET");
+    if (!path.startsWith("/api/"))
+        return htmlError(404, "Такой страницы нет.");
     return HttpResponse::error(404, "Такого адреса у сервера нет.");
 }
 

@@ -33,6 +33,7 @@ class HttpRequest {
 
     std::optional<QByteArray> header(const QByteArray& name) const;
     std::optional<QByteArray> query(const QByteArray& name) const;
+    const std::vector<std::pair<QByteArray, QByteArray>>& queryItems() const { return query_; }
 
     HttpRequest& withHeader(QByteArray name, QByteArray value);
     HttpRequest& withQuery(QByteArray name, QByteArray value);

@@ -4,6 +4,7 @@
 #include "ApiRouter.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
+#include "RequestLog.h"
 #include "UploadHandler.h"
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace plimtok::server {
 
@@ -37,7 +39,21 @@ struct HttpServer::Connection {
     // The worker's answer, once it is there.
     std::optional<HttpResponse> answer;
     bool suspended = false;
+    // What the request's log line says of its answer.
+    int status = 0;
+    qint64 bytes = 0;
 };
+
+namespace {
+
+MHD_Result sendNoted(HttpServer::Connection& state, const HttpResponse& response,
+                     MHD_Connection* connection) {
+    state.status = response.status();
+    state.bytes = response.body().size();
+    return response.send(connection) ? MHD_YES : MHD_NO;
+}
+
+} // namespace
 
 struct HttpServerCallbacks {
     static MHD_Result access(void* self, MHD_Connection* connection, const char* path,
@@ -47,7 +63,11 @@ struct HttpServerCallbacks {
         if (!*context) {
             auto* state = new HttpServer::Connection;
             state->request = HttpRequest::fromConnection(connection, method, path);
+            state->request.withPeerAddress(clientAddress(state->request.peerAddress(),
+                                                         state->request.header("X-Forwarded-For"),
+                                                         server.limits_.trustedProxy));
             *context = state;
+            ++server.requestsInFlight_;
             const std::optional<QByteArray> length = state->request.header("Content-Length");
             if (length && length->trimmed().toLongLong() > server.limits_.maxBodyBytes)
                 return answerEarly(server, *state, connection);
@@ -59,7 +79,7 @@ struct HttpServerCallbacks {
             return MHD_YES;
         }
         if (state.answer)
-            return state.answer->send(connection) ? MHD_YES : MHD_NO;
+            return sendNoted(state, *state.answer, connection);
         // A request not finished in time is dropped, however it trickles in.
         if (Clock::now() - state.started >
             std::chrono::seconds(server.limits_.requestTimeoutSeconds))
@@ -81,7 +101,7 @@ struct HttpServerCallbacks {
         const HttpResponse tooLarge =
             HttpResponse::error(413, QString("Запись больше %1 байт: сервер её не читает.")
                                          .arg(server.limits_.maxBodyBytes));
-        return tooLarge.send(connection) ? MHD_YES : MHD_NO;
+        return sendNoted(state, tooLarge, connection);
     }
 
     static MHD_Result dispatch(HttpServer& server, HttpServer::Connection& state,
@@ -91,7 +111,7 @@ struct HttpServerCallbacks {
         if (isUpload(state.request)) {
             if (std::optional<HttpResponse> refusal =
                     refuseUploadEarly(state.request, server.guards_))
-                return refusal->send(connection) ? MHD_YES : MHD_NO;
+                return sendNoted(state, *refusal, connection);
             pool = server.verifiers_.get();
             job = [&server, &state, connection](ResultStore& store) {
                 state.answer = answerGuarded(
@@ -117,10 +137,20 @@ struct HttpServerCallbacks {
         return MHD_YES;
     }
 
-    static void completed(void* /*self*/, MHD_Connection* /*connection*/, void** context,
+    static void completed(void* self, MHD_Connection* /*connection*/, void** context,
                           MHD_RequestTerminationCode /*code*/) {
-        delete static_cast<HttpServer::Connection*>(*context);
+        auto* state = static_cast<HttpServer::Connection*>(*context);
+        if (!state)
+            return;
+        RequestSummary summary = summaryOf(state->request);
+        summary.status = state->status;
+        summary.bytes = state->bytes;
+        summary.milliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - state->started).count();
+        RequestLog::request(summary);
+        delete state;
         *context = nullptr;
+        --static_cast<HttpServer*>(self)->requestsInFlight_;
     }
 };
 
@@ -133,7 +163,7 @@ HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const Da
     const unsigned threads = static_cast<unsigned>(std::min(cores(), 4));
     daemon_ = MHD_start_daemon(
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME |
-            MHD_USE_ERROR_LOG,
+            MHD_USE_ERROR_LOG | MHD_USE_ITC,
         0, nullptr, nullptr, &HttpServerCallbacks::access, this, MHD_OPTION_LISTEN_SOCKET,
         listeningSocket, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
         static_cast<unsigned>(limits.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
@@ -142,6 +172,15 @@ HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const Da
         &HttpServerCallbacks::completed, this, MHD_OPTION_END);
     if (!daemon_)
         throw std::runtime_error("The HTTP library could not start on the listening socket.");
+}
+
+void HttpServer::finishRequestsInFlight() {
+    const MHD_socket listening = MHD_quiesce_daemon(daemon_);
+    if (listening != MHD_INVALID_SOCKET)
+        ::close(listening);
+    const auto deadline = Clock::now() + std::chrono::seconds(limits_.requestTimeoutSeconds);
+    while (requestsInFlight_ > 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 HttpServer::~HttpServer() {

@@ -6,6 +6,7 @@
 #include "UploadGuards.h"
 #include "WorkerPool.h"
 
+#include <atomic>
 #include <memory>
 
 struct MHD_Daemon;
@@ -25,6 +26,10 @@ class HttpServer {
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
+    // Takes no new connection, then waits up to the request timeout for the
+    // requests already begun (uploads being read or verified) to be answered.
+    void finishRequestsInFlight();
+
     struct Connection;
 
   private:
@@ -33,6 +38,7 @@ class HttpServer {
     std::unique_ptr<WorkerPool> verifiers_;
     std::unique_ptr<WorkerPool> readers_;
     MHD_Daemon* daemon_ = nullptr;
+    std::atomic<int> requestsInFlight_{0};
 
     friend struct Connection;
     friend struct HttpServerCallbacks;

@@ -22,14 +22,14 @@ ReplayVerdict mismatch(const std::string& reason) {
                    "Запись не сходится: " + QString::fromStdString(reason) + ".");
 }
 
-bool storableText(const std::string& text) {
-    if (text.find('\0') != std::string::npos)
+bool storableText(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
         return false;
     const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return decoded.toUtf8() == QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString utf8(const std::string& text) {
+QString utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -66,16 +66,14 @@ ReplayVerdict verifyReplay(std::string_view replayBytes) {
     const ReplayCheck check = checkReplay(replay.line, replayBytes);
     if (check.status != ReplayStatus::Checked)
         return mismatch(check.reason.empty() ? statusWord(check.status) : check.reason);
-    if (!storableText(std::string(fields->playerName)) ||
-        !storableText(std::string(fields->dateTime)))
+    if (!storableText(fields->playerName) || !storableText(fields->dateTime))
         return refused(ReplayVerdictKind::Unstorable,
                        "Имя или дата записи — не текст UTF-8 без нулевых байтов: таблица их не "
                        "хранит.");
     return {ReplayVerdictKind::Proven,
             {},
-            {utf8(std::string(fields->playerName)),
-             QString::fromUtf8(fields->passed ? texts::PassMarkPassed : texts::PassMarkNotPassed),
-             fields->score, fields->level, utf8(std::string(fields->dateTime))}};
+            {utf8(fields->playerName), utf8(texts::passMark(fields->passed)), fields->score,
+             fields->level, utf8(fields->dateTime)}};
 }
 
 } // namespace plimtok::server

@@ -392,4 +392,28 @@ std::vector<StoredResult> ResultStore::resultsOf(const QString& fingerprint, int
     return results;
 }
 
+void ResultStore::forEachResult(const EachExported& visit) {
+    // Read in a transaction: an export is one moment of the table.
+    inTransaction([&] {
+        QSqlQuery query =
+            prepared(QString("SELECT ") + ResultColumns + ", p.public_key, b.bytes" +
+                     ResultsJoined + "JOIN replays b ON b.result_id = r.id ORDER BY r.id");
+        exec(query);
+        while (query.next())
+            visit(resultAt(query), query.value(8).toByteArray(), query.value(9).toByteArray());
+        return 0;
+    });
+}
+
+int ResultStore::schemaVersionFound() {
+    QSqlQuery read(database());
+    if (read.exec("SELECT version FROM schema_version"))
+        return read.next() ? read.value(0).toInt() : 0;
+    // A connection that still answers has no such table yet.
+    QSqlQuery alive(database_);
+    if (alive.exec("SELECT 1"))
+        return 0;
+    fail("cannot read the schema version", read.lastError().text());
+}
+
 } // namespace plimtok::server

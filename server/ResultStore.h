@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -92,6 +93,15 @@ class ResultStore {
     // The names a fingerprint's keys own, and their results newest first.
     std::vector<QString> namesOf(const QString& fingerprint);
     std::vector<StoredResult> resultsOf(const QString& fingerprint, int most);
+
+    // Every result with its owner's key and its replay, oldest id first, so
+    // that a name goes to the same first owner when they are added again.
+    using EachExported =
+        std::function<void(const StoredResult&, const QByteArray& key, const QByteArray& replay)>;
+    void forEachResult(const EachExported& visit);
+    // The schema version the database holds, without migrating it; 0 for a
+    // database the server never made its tables in.
+    int schemaVersionFound();
 
   private:
     QSqlDatabase& database();

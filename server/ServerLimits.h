@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ForwardedFor.h"
+
 #include <QtGlobal>
+
+#include <optional>
 
 namespace plimtok::server {
 
@@ -20,6 +24,9 @@ struct ServerLimits {
     int verificationQueue = 64;
     // Milliseconds of verification one address may use a minute.
     qint64 verificationMsPerMinute = 20'000;
+    // The reverse proxy whose X-Forwarded-For names the client the limits
+    // count; none: every peer is the client itself.
+    std::optional<IpAddress> trustedProxy;
 };
 
 } // namespace plimtok::server

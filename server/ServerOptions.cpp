@@ -77,6 +77,16 @@ ServerOptions ServerOptions::parse(const QStringList& arguments) {
     parser.addOption({"user", "Started as root: drop to this user before serving.", "NAME"});
     for (const NumberOption& option : NumberOptions)
         parser.addOption({option.name, option.description, "N"});
+    parser.addOption({"trusted-proxy",
+                      "Believe X-Forwarded-For from this reverse proxy's address alone.",
+                      "ADDRESS"});
+    parser.addOption(
+        {"log-level", "error, warning, info (a line a request) or debug (info).", "LEVEL"});
+    parser.addOption({"check-database",
+                      "Connect to the database, print its schema version in one line, and stop."});
+    parser.addOption({"export", "Write every result, key and replay to FILE, and stop.", "FILE"});
+    parser.addOption(
+        {"import", "Add the results of an export, each verified again, and stop.", "FILE"});
     if (!parser.parse(arguments))
         refuse(parser.errorText() + ".");
     ServerOptions options;
@@ -117,6 +127,27 @@ ServerOptions ServerOptions::parse(const QStringList& arguments) {
             options.limits.*option.wide = number;
         else
             options.limits.*option.narrow = static_cast<int>(number);
+    }
+    if (const std::optional<QString> proxy = value("trusted-proxy")) {
+        options.limits.trustedProxy = parseIpAddress(*proxy);
+        if (!options.limits.trustedProxy)
+            refuse("--trusted-proxy needs an IPv4 or IPv6 address, not \"" + *proxy + "\".");
+    }
+    if (const std::optional<QString> level = value("log-level"))
+        options.logLevel = logLevelNamed(*level);
+    const int tasks = int(parser.isSet("check-database")) + int(parser.isSet("export")) +
+                      int(parser.isSet("import"));
+    if (tasks > 1)
+        refuse("--check-database, --export and --import go one at a time.");
+    if (parser.isSet("check-database"))
+        options.task = Task::CheckDatabase;
+    if (parser.isSet("export")) {
+        options.task = Task::Export;
+        options.taskFile = parser.value("export");
+    }
+    if (parser.isSet("import")) {
+        options.task = Task::Import;
+        options.taskFile = parser.value("import");
     }
     return options;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "RequestLog.h"
 #include "ServerLimits.h"
 
 #include <QString>
@@ -15,6 +16,13 @@ struct ServerOptions {
     QString databaseUrl;
     QString user;
     ServerLimits limits;
+    LogLevel logLevel = LogLevel::Info;
+
+    // Instead of serving: what the administrator asked for once.
+    enum class Task { Serve, CheckDatabase, Export, Import };
+    Task task = Task::Serve;
+    // The file of --export or --import.
+    QString taskFile;
 
     // Throws std::invalid_argument with one sentence for a bad option.
     // --help prints the usage and sets helpShown.

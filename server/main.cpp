@@ -4,11 +4,13 @@
 
 #include "DatabaseUrl.h"
 #include "DropPrivileges.h"
+#include "ExportImport.h"
 #include "HttpServer.h"
 #include "ListenSocket.h"
 #include "PlayerKey.h"
 #include "ResultStore.h"
 #include "ServerOptions.h"
+#include "SystemdNotify.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,12 +50,48 @@ int serve(const ServerOptions& options) {
         store.migrate();
     }
     const QString address = socket.url();
-    const HttpServer server(socket.release(), options.limits, url);
+    HttpServer server(socket.release(), options.limits, url);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
+    notifyReady();
     int received = 0;
     sigwait(&stopSet, &received);
+    notifyStopping();
+    server.finishRequestsInFlight();
     return 0;
+}
+
+// --check-database, --export, --import: once, without listening.
+int runTask(const ServerOptions& options) {
+    prepareCrypto();
+    const DatabaseUrl url = DatabaseUrl::parse(options.databaseUrl);
+    dropPrivileges(options.user);
+    ResultStore store(url, "task");
+    switch (options.task) {
+    case ServerOptions::Task::CheckDatabase: {
+        const int found = store.schemaVersionFound();
+        std::printf("%s: connected, schema version %d (this server's is %d)\n",
+                    qPrintable(url.shown()), found, ResultStore::SchemaVersion);
+        return found == ResultStore::SchemaVersion ? 0 : 1;
+    }
+    case ServerOptions::Task::Export: {
+        const qint64 count = exportResults(store, options.taskFile);
+        std::printf("Exported %lld results to %s.\n", static_cast<long long>(count),
+                    qPrintable(options.taskFile));
+        return 0;
+    }
+    case ServerOptions::Task::Import: {
+        store.migrate();
+        const ImportCounts counts = importResults(store, options.taskFile);
+        for (const QString& refusal : counts.refusals)
+            std::fprintf(stderr, "plimtok-server: %s\n", qPrintable(refusal));
+        std::printf("%s\n", qPrintable(countsLine(counts)));
+        return counts.refused == 0 && counts.whole ? 0 : 1;
+    }
+    case ServerOptions::Task::Serve:
+        break;
+    }
+    return serve(options);
 }
 
 } // namespace
@@ -70,8 +108,9 @@ int main(int argc, char* argv[]) {
     }
     if (options.helpShown)
         return 0;
+    RequestLog::setLevel(options.logLevel);
     try {
-        return serve(options);
+        return runTask(options);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "plimtok-server: %s\n", failure.what());
         return 1;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FramePlacement.h"
 
+#include "X11FrameExtents.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -46,6 +48,18 @@ void FramePlacement::placeWithinFrame() {
     const QRect outer =
         outerFor_(QSize(extents.left() + extents.right(), extents.top() + extents.bottom()));
     window_.setGeometry(outer.marginsRemoved(extents));
+    // On a scaled X11 screen, the frame lands on the wanted rectangle to the
+    // screen pixel: the client area is placed in pixels, by the frame's own
+    // extents, which the window's units would round.
+    const qreal factor = window_.devicePixelRatioF();
+    if (factor == 1.0)
+        return;
+    if (const std::optional<QMargins> pixels = x11FrameExtents(window_)) {
+        const QRect outerPixels(
+            QPoint(qRound(outer.left() * factor), qRound(outer.top() * factor)),
+            QSize(qRound(outer.width() * factor), qRound(outer.height() * factor)));
+        placeX11Client(window_, outerPixels.marginsRemoved(*pixels));
+    }
 }
 
 } // namespace plimtok

@@ -36,6 +36,10 @@ NameDialog::NameDialog(std::string& playerName, QWidget* parent)
     nameField->setEchoMode(QLineEdit::Password);
     // Every typed character shows as "$".
     nameField->setStyleSheet("lineedit-password-character: 36");
+    // Qt's own menu would speak English beside the dialog's texts.
+    nameField->setContextMenuPolicy(Qt::PreventContextMenu);
+    // A screen reader names the field by its prompt.
+    promptLabel->setBuddy(nameField);
 
     okButton = new QPushButton(QString::fromUtf8("Готово!"), this);
     okButton->setObjectName("OKBtn");

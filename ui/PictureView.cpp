@@ -31,7 +31,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        press();
     QWidget::mousePressEvent(event);
 }
 

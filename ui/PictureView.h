@@ -24,6 +24,13 @@ class PictureView : public QWidget {
     void setPictureShown(bool shown);
     bool pictureShown() const { return pictureShown_; }
 
+    // A pressable picture is a button to assistive technology, whose press
+    // does what a left click does.
+    void setPressable(bool pressable) { pressable_ = pressable; }
+    bool pressable() const { return pressable_; }
+    // What a left click does, for the keyboard and assistive technology.
+    void press() { emit clicked(); }
+
   signals:
     void clicked();
 
@@ -34,6 +41,7 @@ class PictureView : public QWidget {
   private:
     QImage picture_;
     bool pictureShown_ = true;
+    bool pressable_ = false;
 };
 
 } // namespace plimtok

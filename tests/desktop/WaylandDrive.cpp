@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the game's own window, in this process, on whatever platform Qt
 // runs on (the Wayland test runs it natively on a headless compositor, which
-// offers no way to send it keys or clicks from outside): opens the menu
-// bar's "Игра" with its submenu "Настройки", the popup menu with its
-// submenu, and the start arrow's name dialog, and checks that each shows on
-// the screen. Prints each step; exits 0 when all open, 1 when one does not.
+// offers no way to send it keys or clicks from outside): checks that the
+// title bar holds the close box alone and the window has edges to resize it
+// by, opens the menu bar's "Игра" with its submenu "Настройки", the popup
+// menu with its submenu, and the start arrow's name dialog, and checks that
+// each shows on the screen; at the end the close box closes the window.
+// Prints each step; exits 0 when all open, 1 when one does not.
 // Qt's own warnings go to standard error, where the test looks for them.
 //
 //   plimtok_wayland_drive      (in the game's folder)
 
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "WaylandTitleBar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
@@ -80,6 +85,31 @@ int main(int argc, char* argv[]) {
                         .arg(form.frameGeometry().width())
                         .arg(form.frameGeometry().height())));
 
+    // Qt's own title bar would carry minimize and maximize buttons: the
+    // window goes without it and draws its own, with the close box alone.
+    step("the title bar holds the close box alone");
+    const auto* titleBar = form.findChild<WaylandTitleBar*>();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        if (!titleBar || !(form.windowHandle()->flags() & Qt::FramelessWindowHint))
+            return fail("the window has Qt's title bar, with minimize and maximize buttons");
+        const auto buttons = titleBar->findChildren<QAbstractButton*>();
+        if (buttons.size() != 1 || buttons.front() != titleBar->closeButton() ||
+            !titleBar->closeButton()->isVisible())
+            return fail("the title bar holds other buttons than the close box");
+        if (titleBar->geometry() != QRect(0, 0, form.width(), WaylandTitleBar::Height) ||
+            form.menuBar()->geometry().top() < WaylandTitleBar::Height)
+            return fail("the title bar does not span the window's top above the menu bar");
+        // Qt's frame had borders to resize the window by: its own edges do.
+        const auto* right = form.findChild<QWidget*>("WaylandRightEdge");
+        const auto* bottom = form.findChild<QWidget*>("WaylandBottomEdge");
+        if (!right || !bottom || !right->isVisible() || !bottom->isVisible() ||
+            right->geometry().right() != form.width() - 1 ||
+            bottom->geometry().bottom() != form.height() - 1)
+            return fail("the window has no right and bottom edges to resize it by");
+    } else if (titleBar) {
+        return fail("a window manager's frame and a title bar of the window's own");
+    }
+
     step("the menu bar opens \"Игра\" and its submenu \"Настройки\"");
     QMenu* gameMenu = submenuOf(form, "N7");
     if (!gameMenu)
@@ -128,6 +158,12 @@ int main(int argc, char* argv[]) {
     if (form.game().state.PlayerName != "Ann" || !form.parts().redrawTimer->isEnabled())
         return fail("the game starts with the name given");
     QTest::qWait(300);
+    if (titleBar) {
+        step("the close box closes the window");
+        QTest::mouseClick(titleBar->closeButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return !form.isVisible(); }, 5000))
+            return fail("the close box closes the window");
+    }
     step("passed");
     return 0;
 }

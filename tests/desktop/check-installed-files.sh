@@ -135,6 +135,19 @@ for key in Name Comment; do
         bad "$desktop: no Russian $key"
 done
 
+# With the results program: the replay files' MIME type, and the entry that
+# opens them in its watcher.
+if [ -e "$usr/$bindir/plimtok-results" ]; then
+    handler=share/applications/$app_id-results.desktop
+    same_as "$handler" "$source/packaging/$app_id-results.desktop"
+    handler_entry() { sed -n "s/^$1=//p" "$usr/$handler" 2>/dev/null; }
+    [ "$(handler_entry Exec)" = "plimtok-results --watch %f" ] ||
+        bad "$handler does not run plimtok-results --watch %f"
+    [ "$(handler_entry MimeType)" = "application/x-plimtok-replay;" ] ||
+        bad "$handler does not name application/x-plimtok-replay"
+    same_as "share/mime/packages/$app_id.xml" "$source/packaging/$app_id.mime.xml"
+fi
+
 # The AppStream metainfo: names the desktop entry, a screenshot and the release.
 metainfo=share/metainfo/$app_id.metainfo.xml
 same_as "$metainfo" "$PLIMTOK_METAINFO_FILE"

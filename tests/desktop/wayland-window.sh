@@ -3,11 +3,13 @@
 # PLIMTOK natively on Wayland: the game on Qt's wayland platform under a
 # headless weston, with pictures of the compositor's output taken by
 # weston-screenshooter. Checks that Qt says nothing on standard error, that
-# the window is 990 x 655 as the compositor shows it (Qt draws the title bar
-# and borders itself under weston), that the board shows the title picture
-# pixel for pixel, and that the menus and the name dialog open. Headless
-# weston takes no keys or clicks from outside, so the menus and the dialog
-# are opened from inside the game's process (plimtok_wayland_drive).
+# the window is 990 x 655 as the compositor shows it (the program draws the
+# title bar itself under weston: the game its own, with the close box alone,
+# where Qt's would add minimize and maximize), that the board shows the
+# title picture pixel for pixel, and that the menus and the name dialog
+# open. Headless weston takes no keys or clicks from outside, so the title
+# bar is looked at and the menus and the dialog are opened from inside the
+# game's process (plimtok_wayland_drive).
 # A Wayland client cannot choose where its window goes: the place (25, 50)
 # holds under X11 only and is not checked here. Skips (77) only where weston
 # or Qt's wayland platform is not installed.
@@ -128,8 +130,14 @@ game_pid=
 
 step "the menus and the name dialog open"
 status=0
-(cd "$game" && exec timeout 60 "$PLIMTOK_WAYLAND_DRIVE") >"$scratch/drive.out" 2>"$scratch/drive.err" ||
-    status=$?
+# Under AddressSanitizer the driver's exit is not checked for leaks: Qt's
+# Wayland plugin probes EGL, which loads Mesa's software driver, and Mesa
+# leaves 128 bytes behind and unloads the driver before the process ends, so
+# no suppression can name the leak. Every memory error is still caught, and
+# the windows' own code is checked for leaks by the headless window tests.
+drive_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:detect_leaks=0}
+(cd "$game" && ASAN_OPTIONS=$drive_asan exec timeout 60 "$PLIMTOK_WAYLAND_DRIVE") \
+    >"$scratch/drive.out" 2>"$scratch/drive.err" || status=$?
 sed 's/^/   /' "$scratch/drive.out"
 [ "$status" -eq 0 ] || fail "driving the window ended with status $status: $(cat "$scratch/drive.err")"
 [ ! -s "$scratch/drive.err" ] || fail "Qt wrote to standard error: $(cat "$scratch/drive.err")"

@@ -194,6 +194,51 @@ class ReplayStatusTest : public WindowTest {
         }
     }
 
+    // The watcher opens by Return or Enter on a checked row as by a double
+    // click, once each, and an unchecked row opens none.
+    void returnEnterOrADoubleClickOnACheckedRowOpensOneWatcher_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Return") << "Return";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("double click") << "double click";
+    }
+    void returnEnterOrADoubleClickOnACheckedRowOpensOneWatcher() {
+        QFETCH(QString, how);
+        ScratchFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        SavingHost host;
+        host.game.startOrResume();
+        host.game.BoardTick();
+        host.game.saveResult();
+        SaveRating("Rating.dat",
+                   "Имя:Bob Дата:14.12.2026 10:00:00 Прошел! не жулил! Счет:900 Сложность:60");
+        ResultsWindow window("Rating.dat");
+        QSignalSpy checked(&window, &ResultsWindow::replaysChecked);
+        window.show();
+        QVERIFY(checked.wait(10000));
+        QTableView* table = window.table();
+        table->setFocus();
+        const auto watchers = [&] { return window.findChildren<ReplayWatchWindow*>().size(); };
+        const auto activate = [&](int row) {
+            table->setCurrentIndex(window.shownResults().index(row, 0));
+            if (how == "Return")
+                QTest::keyClick(table, Qt::Key_Return);
+            else if (how == "Enter")
+                QTest::keyClick(table, Qt::Key_Enter);
+            else
+                doubleClickRow(window, row);
+        };
+        // By score, the typed line (900) is first and the saved one second.
+        QCOMPARE(window.shownResults().sourceRowAt(0), 1);
+        activate(0);
+        QCOMPARE(watchers(), qsizetype{0});
+        activate(1);
+        QCOMPARE(watchers(), qsizetype{1});
+        ReplayWatchWindow* watch = window.findChild<ReplayWatchWindow*>();
+        watch->playTicks(1);
+        QCOMPARE(watch->run().state().PlayerName, std::string("Ann"));
+    }
+
     // The newest result the game saved stands out, not the line typed in
     // after it, which no replay backs.
     void theNewestIsTheLastResultTheGameSaved() {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 using namespace plimtok;
 using namespace plimtok::test;
@@ -122,10 +123,15 @@ void WordProcessorTest::everyLineTheGameReadsIsThereInOrder() {
     converters.push_back(
         {"AbiWord", abiword, {"--to=txt", "--to-name=abiword.txt"}, "abiword.txt"});
     const QString office = QStandardPaths::findExecutable("soffice");
+    // A profile of its own in the scratch folder: on the user's profile a
+    // LibreOffice already running (an open document, another conversion)
+    // takes the request over, and this one ends without converting.
+    const QString profile = "-env:UserInstallation=" +
+                            QUrl::fromLocalFile(folder.filePath("office-profile")).toString();
     if (!office.isEmpty())
         converters.push_back({"LibreOffice",
                               office,
-                              {"--headless", "--convert-to", "txt:Text (encoded):UTF8"},
+                              {profile, "--headless", "--convert-to", "txt:Text (encoded):UTF8"},
                               "Rating.txt"});
     else
         qInfo("LibreOffice is not installed: AbiWord alone reads the documents");

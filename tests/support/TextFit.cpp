@@ -118,14 +118,18 @@ void checkMenuBar(const QMenuBar& bar, QStringList& found) {
 QStringList textsDrawnOver(QWidget& window) {
     QStringList found;
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // On a scaled screen the grab has the screen's pixels, so the label is
+    // drawn at the same scale and compared pixel for pixel there.
+    const qreal scale = shown.devicePixelRatio();
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull())
             continue;
         // The label drawn alone on the window's colour, as the player should see it.
-        QImage alone(label->size(), QImage::Format_RGB32);
+        QImage alone(label->size() * scale, QImage::Format_RGB32);
+        alone.setDevicePixelRatio(scale);
         alone.fill(window.palette().color(QPalette::Window));
         label->render(&alone, QPoint(), QRegion(), QWidget::RenderFlags());
-        const QPoint at = label->mapTo(&window, QPoint(0, 0));
+        const QPoint at = (QPointF(label->mapTo(&window, QPoint(0, 0))) * scale).toPoint();
         int differing = 0;
         for (int y = 0; y < alone.height(); ++y)
             for (int x = 0; x < alone.width(); ++x)

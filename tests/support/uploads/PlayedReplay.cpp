@@ -3,6 +3,7 @@
 
 #include "Game.h"
 #include "NullHost.h"
+#include "RatingLine.h"
 #include "ReplayFile.h"
 #include "ReplayWriting.h"
 
@@ -23,9 +24,9 @@ class SavingHost : public NullHost {
     void askPlayerName() override { game.state.PlayerName = plan_.name; }
     void saveRating() override {
         const GameState& state = game.state;
-        const std::string line = "Имя:" + state.PlayerName + " Дата:" + plan_.dateText + " " +
-                                 state.PassMark + " не жулил! Счет:" + std::to_string(state.Score) +
-                                 " Сложность:" + std::to_string(state.Level);
+        const std::string line =
+            formatRatingLine({state.PlayerName, plan_.dateText,
+                              state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
         replayBytes = encodeReplay(replayOfSave(game, line));
     }
 

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TablePage.h"
+
+#include "HttpRequest.h"
+#include "PageTemplate.h"
+#include "ResultJson.h"
+#include "ResultRows.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace plimtok::server {
+
+namespace {
+
+constexpr int PageSize = 50;
+// As the API: a deeper page would only make the database count.
+constexpr qint64 MostPages = 200'000;
+// The longest name the game writes.
+constexpr qsizetype LongestName = 32'767;
+
+struct Order {
+    const char* word;
+    ResultOrder order;
+};
+constexpr Order Orders[] = {
+    {"score", ResultOrder::Score}, {"level", ResultOrder::Level}, {"date", ResultOrder::Date}};
+
+// The page's address with these values; the defaults are left out so the
+// first page of the table by score is plain "/".
+QString tableUrl(const char* order, const QString& name, qint64 page) {
+    QStringList parts;
+    if (QByteArray(order) != "score")
+        parts << QString("order=") + order;
+    if (!name.isEmpty())
+        parts << "name=" + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    if (page > 1)
+        parts << "page=" + QString::number(page);
+    return parts.isEmpty() ? QString("/") : "/?" + parts.join('&');
+}
+
+} // namespace
+
+HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
+    const QByteArray orderWord = request.query("order").value_or("score");
+    const Order* order = nullptr;
+    for (const Order& known : Orders)
+        if (orderWord == known.word)
+            order = &known;
+    if (!order)
+        return htmlError(400, "Таблицу можно упорядочить только по очкам, уровню или дате.");
+
+    qint64 page = 1;
+    if (const std::optional<QByteArray> pageText = request.query("page")) {
+        const std::optional<qint64> number = positiveNumber(*pageText);
+        if (!number || *number > MostPages)
+            return htmlError(400, QString("Номер страницы — от 1 до %1.").arg(MostPages));
+        page = *number;
+    }
+
+    const QByteArray nameBytes = request.query("name").value_or(QByteArray());
+    const QString name = QString::fromUtf8(nameBytes);
+    if (name.toUtf8() != nameBytes)
+        return htmlError(400, "Искомое имя — не текст в UTF-8.");
+    if (name.size() > LongestName)
+        return htmlError(400, "Искомое имя длиннее любого имени, которое пишет игра.");
+
+    std::vector<StoredResult> results;
+    bool more = false;
+    // No name the table holds has a zero byte in it.
+    if (!name.contains(QChar(0))) {
+        results = store.page(order->order, name, page, PageSize);
+        // One more row after this page's: the row at page * PageSize, as
+        // the one row of "pages" one row long.
+        more = results.size() == PageSize &&
+               !store.page(order->order, name, page * PageSize + 1, 1).empty();
+    }
+    const std::vector<qint64> ranks = ranksOf(results, store);
+
+    const auto columns = resultColumns(tableUrl("score", name, 1), tableUrl("level", name, 1),
+                                       tableUrl("date", name, 1), order->order);
+    const QString caption =
+        name.isEmpty() ? QString("Результаты, страница %1").arg(page)
+                       : QString("Результаты с «%1» в имени, страница %2").arg(name).arg(page);
+
+    Html pages;
+    if (page > 1)
+        pages += fillTemplate(u"<a href=\"{{url}}\" rel=\"prev\">← Предыдущая страница</a>",
+                              {{u"url", tableUrl(order->word, name, page - 1)}});
+    if (more)
+        pages += fillTemplate(u"<a href=\"{{url}}\" rel=\"next\">Следующая страница →</a>",
+                              {{u"url", tableUrl(order->word, name, page + 1)}});
+
+    const Html content =
+        fillTemplate(uR"(<form class="search" method="get" action="/" role="search">
+<label for="name">Имя содержит</label>
+<input id="name" name="name" type="search" value="{{name}}" maxlength="32767">
+<input type="hidden" name="order" value="{{order}}">
+<button type="submit">Найти</button>
+</form>
+{{table}}<nav class="pages" aria-label="Страницы таблицы">{{pages}}</nav>
+)",
+                     {{u"name", name},
+                      {u"order", QString::fromLatin1(order->word)},
+                      {u"table", resultTable(caption, columns, results, ranks)},
+                      {u"pages", pages}});
+    return htmlPage(200, "Общий рейтинг", content);
+}
+
+} // namespace plimtok::server
