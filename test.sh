@@ -139,6 +139,16 @@ stage_sanitize() {
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/faults/lsan-qt.supp:print_suppressions=0 \
         ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE packaging
+    # The results tier, whose window checks replays on threads of its own,
+    # and the check benchmark, under ThreadSanitizer.
+    configure build-tsan --preset tsan
+    local results_tests
+    mapfile -t results_tests < <(ctest --test-dir build-tsan -N -L results | awk '/Test +#/ {print $3}')
+    ninja -C build-tsan -j"$jobs" "${results_tests[@]}" ResultsCheckBench
+    TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$PWD/tests/results/tsan-qt.supp \
+        ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L results
+    TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$PWD/tests/results/tsan-qt.supp \
+        build-tsan/bench/ResultsCheckBench 200 60
 }
 
 stage_fuzz() {

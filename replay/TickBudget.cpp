@@ -9,7 +9,7 @@ namespace plimtok {
 
 std::uint64_t TickBudget::mostTicksOfRun(std::uint64_t elapsedMs, std::uint32_t intervalMs) {
     const std::uint64_t interval = std::max(intervalMs, FastestIntervalMs);
-    return (elapsedMs + 2 * TimeStepMs) * 10 / (9 * interval) + 2;
+    return (elapsedMs + std::uint64_t{2} * TimeStepMs) * 10 / (9 * interval) + 2;
 }
 
 std::string tickBudgetExceeded(std::string_view records) {
@@ -30,8 +30,9 @@ std::string tickBudgetExceeded(std::string_view records) {
                            : TickBudget::mostTicksOfRun(reader.peek().timeMs - record.timeMs,
                                                         TickBudget::FastestIntervalMs);
         }
-    } catch (const DamagedRecording&) {
-        // Playing the records says where they break.
+    } catch (const DamagedRecording&) { // NOLINT(bugprone-empty-catch): playing them says where
+        // Records that break are counted as far as they read: playing them
+        // tells where they break.
     }
     if (ticks > allowed)
         return "more ticks than fit in the recorded time";

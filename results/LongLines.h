@@ -9,7 +9,7 @@ namespace plimtok {
 // bytes each in UTF-8, a date as long as a table keeps one, and the rest. A
 // longer line is an other line, shown by its first CutLineBytes bytes, so
 // that one huge line costs the window no more than a short one.
-inline constexpr std::size_t LongestGameLineBytes = 256 * 1024;
+inline constexpr std::size_t LongestGameLineBytes = std::size_t{256} * 1024;
 inline constexpr std::size_t CutLineBytes = 1024;
 
 } // namespace plimtok

@@ -3,8 +3,6 @@
 
 #include "ReplayFinder.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -137,14 +135,13 @@ class ReplayStatusChecker::Run {
         if (!checker_)
             return;
         ReplayStatusChecker* checker = checker_;
-        QMetaObject::invokeMethod(
-            checker,
+        emit checker->handedOver(
             [self, checker, emitOnChecker = std::move(emitOnChecker)] {
                 { const std::lock_guard handedOver(self->mutex_); }
                 if (checker->generation_ == self->generation_ && checker->run_ == self)
                     emitOnChecker(*checker, self->generation_);
             },
-            Qt::QueuedConnection);
+            QPrivateSignal{});
     }
 
     void sendBatch(const std::shared_ptr<Run>& self, std::vector<int> rows,
@@ -169,7 +166,11 @@ class ReplayStatusChecker::Run {
 };
 
 ReplayStatusChecker::ReplayStatusChecker(std::string replayFolder, QObject* parent)
-    : QObject(parent), replayFolder_(std::move(replayFolder)) {}
+    : QObject(parent), replayFolder_(std::move(replayFolder)) {
+    connect(
+        this, &ReplayStatusChecker::handedOver, this,
+        [](const std::function<void()>& call) { call(); }, Qt::QueuedConnection);
+}
 
 ReplayStatusChecker::~ReplayStatusChecker() {
     stop();

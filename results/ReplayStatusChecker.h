@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ class ReplayStatusChecker : public QObject {
                  const std::vector<ReplayCheck>& checks);
     // Every row of that table has its status.
     void finished(std::uint64_t generation);
+    // From the check's threads: a call to make on this object's thread.
+    void handedOver(const std::function<void()>& call, QPrivateSignal);
 
   private:
     class Run;

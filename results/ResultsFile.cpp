@@ -76,6 +76,17 @@ class LineSink {
         // rather than gathering them.
         if (count_ == maxLines_)
             throw TooManyLines();
+        // A paragraph of rich text comes whole: cut here what plain text
+        // has cut already.
+        if (!cut && line.size() > LongestGameLineBytes) {
+            std::size_t kept = CutLineBytes;
+            while (kept > 0 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80)
+                --kept;
+            line.resize(kept);
+            line += "…";
+            line.shrink_to_fit();
+            cut = true;
+        }
         add(builder_, line, cut);
         if (first_) {
             if (count_ == firstBlock_->lines) {

@@ -146,9 +146,10 @@ HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const Da
 
 HttpServer::~HttpServer() {
     // The workers finish their queues first and resume every connection
-    // they hold: the daemon must not stop with one suspended.
-    verifiers_.reset();
-    readers_.reset();
+    // they hold: the daemon must not stop with one suspended. A request
+    // completed meanwhile finds them stopped and is answered 503.
+    verifiers_->stop();
+    readers_->stop();
     MHD_stop_daemon(daemon_);
 }
 

@@ -170,6 +170,10 @@ template <typename Work> auto ResultStore::inTransaction(const Work& work) {
 
 void ResultStore::migrate() {
     inTransaction([this] {
+        // Two servers starting at once on one PostgreSQL migrate one after
+        // the other (SQLite's first write below orders them already).
+        if (url_.kind == DatabaseUrl::Kind::Postgres)
+            executeFixed("SELECT pg_advisory_xact_lock(7131)");
         executeFixed("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         QSqlQuery read = prepared("SELECT version FROM schema_version");
         exec(read);
@@ -187,6 +191,8 @@ void ResultStore::migrate() {
         // Each later version adds its steps here, from the one before it.
         if (version < 1)
             createSchema();
+        if (version < 2)
+            addNameSearchIndex();
         QSqlQuery clear = prepared("DELETE FROM schema_version");
         exec(clear);
         QSqlQuery write = prepared("INSERT INTO schema_version (version) VALUES (?)");
@@ -199,6 +205,28 @@ void ResultStore::migrate() {
 void ResultStore::createSchema() {
     for (const QString& statement : schemaVersion1(url_.kind))
         executeFixed(statement);
+}
+
+// Version 2. PostgreSQL finds a name by any part of it through a trigram
+// index (pg_trgm, an extension the database's owner may create); without
+// it a search reads the whole table, so the server says so and goes on.
+// SQLite has no such index: its step is the version number alone.
+void ResultStore::addNameSearchIndex() {
+    if (url_.kind != DatabaseUrl::Kind::Postgres)
+        return;
+    executeFixed("SAVEPOINT name_search");
+    QSqlQuery query(database());
+    if (query.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public") &&
+        query.exec("CREATE INDEX results_by_name ON results USING gin (name_folded "
+                   "public.gin_trgm_ops)")) {
+        executeFixed("RELEASE SAVEPOINT name_search");
+        return;
+    }
+    std::fprintf(stderr,
+                 "plimtok-server: no trigram index for the name search (%s); searches read the "
+                 "whole table\n",
+                 qPrintable(query.lastError().text()));
+    executeFixed("ROLLBACK TO SAVEPOINT name_search");
 }
 
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
@@ -270,7 +298,8 @@ Added ResultStore::add(const NewResult& result) {
         return Added{Added::Outcome::Added,
                      {resultId, result.name, result.passMark, result.score, result.level,
                       result.playerDate, result.receivedAtMs, result.fingerprint},
-                     result.publicKey};
+                     result.publicKey,
+                     rankByScore(result.score)};
     });
 }
 

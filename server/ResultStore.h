@@ -55,13 +55,16 @@ struct Added {
     // The new row, or the one the same replay made before.
     StoredResult result;
     QByteArray ownerKey;
+    // For a row just added: its rank by score, read in the same transaction,
+    // so that nothing after the commit can fail the answer.
+    qint64 rank = 0;
 };
 
 // The table of results in SQLite or PostgreSQL through one code path, every
 // value bound. One store is one connection: a thread keeps its own.
 class ResultStore {
   public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // Opens lazily: the first call connects, and a call after a failure
     // connects anew.
@@ -100,6 +103,7 @@ class ResultStore {
     [[noreturn]] void fail(const QString& what, const QString& error);
     template <typename Work> auto inTransaction(const Work& work);
     void createSchema();
+    void addNameSearchIndex();
 
     DatabaseUrl url_;
     QString connectionName_;

@@ -91,7 +91,8 @@ HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store
     case Added::Outcome::Added:
         break;
     }
-    return accepted(201, added, store.rankByScore(added.result.score));
+    // Committed: from here on nothing may turn the answer into a failure.
+    return accepted(201, added, added.rank);
 }
 
 HttpResponse handleUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {

@@ -13,13 +13,18 @@ WorkerPool::WorkerPool(const QString& name, int threads, int queueLimit, const D
 }
 
 WorkerPool::~WorkerPool() {
+    stop();
+}
+
+void WorkerPool::stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
     for (std::thread& thread : threads_)
-        thread.join();
+        if (thread.joinable())
+            thread.join();
 }
 
 bool WorkerPool::tryPost(Job job) {

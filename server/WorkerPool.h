@@ -26,8 +26,10 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // False when the queue is full: the job was not taken.
+    // False when the queue is full or the pool stopped: the job was not taken.
     bool tryPost(Job job);
+    // Works off the queue, then ends the threads; later jobs are refused.
+    void stop();
 
   private:
     void work(const QString& connectionName, const DatabaseUrl& url);

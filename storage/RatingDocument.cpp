@@ -57,7 +57,7 @@ class ReadRatingFile {
         }
         bytes = file_->readToEnd();
         // What the bytes read are, even if the file grew during the read.
-        if (::fstat(fd(), &info_) != 0)
+        if (::fstat(file_->fd(), &info_) != 0)
             throw PlatformError(errors::FailedToLoadStream);
         size_ = bytes.size();
         tail_ = bytes.substr(bytes.size() - std::min(TailBytes, bytes.size()));
@@ -88,7 +88,7 @@ class ReadRatingFile {
     // The bytes appended since the file was read (or last taken), and from
     // now on the file counts as read up to their end.
     std::string takeAppended(long long limit) {
-        if (::fstat(fd(), &info_) != 0 || info_.st_size > limit)
+        if (fd() < 0 || ::fstat(fd(), &info_) != 0 || info_.st_size > limit)
             throw PlatformError(errors::FailedToSaveStream);
         std::string appended(static_cast<std::size_t>(info_.st_size) - size_, '\0');
         if (::pread(fd(), appended.data(), appended.size(), static_cast<off_t>(size_)) !=

@@ -292,6 +292,49 @@ class ReplayTamperTest : public QObject {
         QCOMPARE(checkReplay(replay.line, changed).status, ReplayStatus::Mismatch);
     }
 
+    // The records of either format are held to the same 16 MiB: a file of
+    // the first format claiming more is damage, not records to play.
+    void recordsPastTheLimitAreDamageInEitherFormat_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("extraBytes");
+        for (const int format : {1, 2}) {
+            QTest::addRow("format %d, at the limit", format) << format << 0;
+            QTest::addRow("format %d, a byte past it", format) << format << 1;
+        }
+    }
+
+    void recordsPastTheLimitAreDamageInEitherFormat() {
+        QFETCH(int, format);
+        QFETCH(int, extraBytes);
+        // Key records of the arrow keys, four bytes a two-record pair.
+        std::string records;
+        const std::size_t size = ReplayFile::MostRecordBytes + static_cast<std::size_t>(extraBytes);
+        while (records.size() < size)
+            records.push_back(static_cast<char>(records.size() % 2 == 0 ? 1 : 0));
+        records.resize(size);
+        std::string bytes(ReplayFile::Magic);
+        const auto fixed = [&bytes](std::uint64_t value, int count) {
+            for (int i = 0; i < count; ++i)
+                bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        if (format == 2) {
+            ReplayFile replay;
+            replay.line = "Имя:Вася";
+            replay.records = records;
+            bytes = encodeReplay(replay);
+        } else {
+            fixed(1, 2);
+            fixed(0, 2);
+            appendText(bytes, "Имя:Вася");
+            appendText(bytes, records);
+            fixed(0, 8);
+            fixed(hashOf(bytes), 8);
+        }
+        ReplayFile read;
+        QCOMPARE(decodeReplay(bytes, read),
+                 extraBytes == 0 ? ReplayReading::Read : ReplayReading::Damaged);
+    }
+
     // The squeezed records must unpack to exactly the length the file gives:
     // a block that was swapped, cut or given the wrong length is damage, even
     // with the file's checksum made to fit.

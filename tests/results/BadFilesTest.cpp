@@ -16,7 +16,6 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -39,8 +38,8 @@ const std::string GoodLine =
 uid_t planterUid() {
     if (const passwd* user = ::getpwnam(Planter))
         return user->pw_uid;
-    if (std::system("useradd --system --no-create-home --shell /usr/sbin/nologin "
-                    "plimtok-planter") != 0)
+    if (QProcess::execute("useradd", {"--system", "--no-create-home", "--shell",
+                                      "/usr/sbin/nologin", Planter}) != 0)
         return 0;
     const passwd* user = ::getpwnam(Planter);
     return user ? user->pw_uid : 0;

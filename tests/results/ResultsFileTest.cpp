@@ -206,6 +206,7 @@ class ResultsFileTest : public QObject {
     void aLineLongerThanTheGameWritesIsShownCut_data() {
         QTest::addColumn<QByteArray>("longLine");
         QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("richText");
         const std::string twoByteLetters = [] {
             std::string letters;
             for (std::size_t i = 0; i < LongestGameLineBytes; ++i)
@@ -213,14 +214,18 @@ class ResultsFileTest : public QObject {
             return letters;
         }();
         QTest::newRow("Windows-1251")
-            << QByteArray::fromStdString(std::string(LongestGameLineBytes + 1, '\xDF')) << false;
+            << QByteArray::fromStdString(std::string(LongestGameLineBytes + 1, '\xDF')) << false
+            << false;
         // Cut between the two bytes of a letter, were it cut at CutLineBytes + 1.
-        QTest::newRow("UTF-8") << QByteArray::fromStdString("x" + twoByteLetters) << true;
+        QTest::newRow("UTF-8") << QByteArray::fromStdString("x" + twoByteLetters) << true << false;
+        QTest::newRow("a paragraph of rich text")
+            << QByteArray::fromStdString("x" + twoByteLetters) << true << true;
     }
 
     void aLineLongerThanTheGameWritesIsShownCut() {
         QFETCH(QByteArray, longLine);
         QFETCH(bool, utf8);
+        QFETCH(bool, richText);
         const std::string longestName(32'767, 'N');
         const std::string resultText =
             formatRatingLine({longestName, texts::PassMarkPassed, 100, 51}, "05.03.2024 07:08:09");
@@ -247,11 +252,17 @@ class ResultsFileTest : public QObject {
             QCOMPARE(table.name(*longest).size(), qsizetype{32'767});
         };
         ScratchFolder folder;
-        writeBytes("Rating.dat", file);
+        if (richText) {
+            // The same lines as paragraphs of the document the game saves.
+            std::vector<std::string> lines = readRatingLines(file);
+            writeBytes("Rating.dat", writeRatingLines(lines));
+        } else {
+            writeBytes("Rating.dat", file);
+        }
         const LoadedResults whole = loadResultsFile("Rating.dat");
         QVERIFY2(whole.table, whole.readerError.c_str());
         check(*whole.table);
-        if (QTest::currentTestFailed())
+        if (QTest::currentTestFailed() || richText)
             return;
 
         // Appended to a file read before.

@@ -80,6 +80,29 @@ class ResultStoreTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(StoreUnavailable, store_->migrate());
     }
 
+    // A database the first schema made is brought up to date with its rows;
+    // on PostgreSQL the name search gains its trigram index.
+    void aDatabaseOfTheFirstSchemaIsBroughtUpToDate() {
+        store_->add(result(KeyA, "Вася", 10, 3, 1000));
+        QSqlDatabase db = QSqlDatabase::database("store-" + QString::number(connections_));
+        QSqlQuery query(db);
+        QVERIFY(query.exec("UPDATE schema_version SET version = 1"));
+        if (test::TestDatabase::isPostgres())
+            QVERIFY(query.exec("DROP INDEX results_by_name"));
+        store_->migrate();
+        QVERIFY(query.exec("SELECT version FROM schema_version"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), ResultStore::SchemaVersion);
+        if (test::TestDatabase::isPostgres()) {
+            QVERIFY(query.exec("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                               "'results_by_name' AND schemaname = current_schema()"));
+            QVERIFY(query.next());
+            QVERIFY2(query.value(0).toString().contains("gin_trgm_ops"),
+                     qPrintable(query.value(0).toString()));
+        }
+        QCOMPARE(namesOf(store_->page(ResultOrder::Score, "вас", 1, 50)), QStringList{"Вася"});
+    }
+
     void theSameReplayTwiceIsOneRow() {
         const NewResult sent = result(KeyA, "Вася", 10, 3, 1000);
         const Added first = store_->add(sent);

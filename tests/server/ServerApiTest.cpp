@@ -20,8 +20,15 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -310,13 +317,41 @@ class ServerApiTest : public QObject {
         QCOMPARE(listed("?page=1").size(), before);
     }
 
-    void aHostileNameInAReplayIsStoredAsText() {
-        const std::string hostile = "Robert'); DROP TABLE results; -- %_\\";
-        const HttpReply sent = upload(playShortGame(hostile, Keys).bytes(), TestPlayer(6));
-        QCOMPARE(sent.status, 201);
-        const QJsonArray found = listed("?name=" + QUrl::toPercentEncoding("drop TABLE"));
+    void aHostileNameInAReplayIsStoredAsTextOrRefused_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SQL") << QByteArray("Robert'); DROP TABLE results; -- %_\\") << 201;
+        QTest::newRow("10,000 characters") << QByteArray(10'000, 'W') << 201;
+        QTest::newRow("%00 as text") << QByteArray("%00") << 201;
+        QTest::newRow("-1") << QByteArray("-1") << 201;
+        QTest::newRow("99999999999999999999") << QByteArray("99999999999999999999") << 201;
+        QTest::newRow("markup") << QByteArray("<b>Вася</b>&amp;") << 201;
+        QTest::newRow("invalid UTF-8") << QByteArray("Ва\xff\xfeся") << 422;
+        QTest::newRow("a zero byte") << QByteArray("Ва\0ся", 7) << 422;
+    }
+
+    void aHostileNameInAReplayIsStoredAsTextOrRefused() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, status);
+        const TestPlayer player(6);
+        const auto resultsOfPlayer = [&] {
+            return jsonOf(get("/api/players/" + player.fingerprint()))["results"].toArray().size();
+        };
+        const qsizetype before = resultsOfPlayer();
+        const HttpReply sent = upload(playShortGame(name.toStdString(), Keys).bytes(), player);
+        QCOMPARE(sent.status, status);
+        if (status != 201) {
+            QVERIFY(!jsonOf(sent)["error"].toString().isEmpty());
+            QCOMPARE(resultsOfPlayer(), before);
+            return;
+        }
+        const QByteArray id = QByteArray::number(jsonOf(sent)["id"].toInteger());
+        QCOMPARE(jsonOf(get("/api/results/" + id))["name"].toString(), QString::fromUtf8(name));
+        const QJsonArray found =
+            listed("?name=" + QUrl::toPercentEncoding(QString::fromUtf8(name)));
         QCOMPARE(found.size(), 1);
-        QCOMPARE(found.first().toObject()["name"].toString(), utf8(hostile));
+        QCOMPARE(found.first().toObject()["name"].toString(), QString::fromUtf8(name));
+        QCOMPARE(resultsOfPlayer(), before + 1);
     }
 
     void aBodyOverTheLimitIsRefusedUnread() {
@@ -395,17 +430,19 @@ class ServerApiTest : public QObject {
         std::atomic<int> longStatus = 0;
         std::atomic<int> refusals = 0;
         std::thread longUpload([&] {
-            for (int attempt = 0; attempt < 50; ++attempt) {
+            for (int attempt = 0; attempt < 500; ++attempt) {
                 const HttpReply reply = send(longBytes);
                 longStatus = reply.status;
                 if (reply.status != 503)
                     break;
                 ++refusals;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             longDone = true;
         });
+        // Short uploads until one is refused, or the long one refused.
         HttpReply busy;
-        while (!longDone) {
+        while (!longDone && refusals == 0) {
             const HttpReply reply = send(shortBytes);
             if (reply.status == 503) {
                 busy = reply;
@@ -421,6 +458,56 @@ class ServerApiTest : public QObject {
             QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
         }
         QCOMPARE(single->stop(), 0);
+    }
+
+    // A client that trickles its body is dropped after the request timeout,
+    // holding up nobody meanwhile; an address past its connections is
+    // refused more.
+    void aSlowClientIsDroppedAndHoldsUpNoOther() {
+        const std::unique_ptr<ServerProcess> strict =
+            start("strict", {"--request-timeout", "1", "--max-connections-per-address", "3"});
+        QVERIFY(strict->port() != 0);
+        const auto connectTo = [&] {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(strict->port()));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                qFatal("cannot connect to the server");
+            return socket;
+        };
+        const int slow = connectTo();
+        const QByteArray head = "POST /api/replays HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Length: 1000\r\n\r\n";
+        QVERIFY(::send(slow, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        bool dropped = false;
+        while (!dropped && elapsed.elapsed() < 8'000) {
+            // A byte every 200 ms: never idle for the timeout, never done.
+            dropped = ::send(slow, "x", 1, MSG_NOSIGNAL) <= 0;
+            // Another client meanwhile is answered.
+            QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 200);
+            char answer[512];
+            const ssize_t got = ::recv(slow, answer, sizeof answer, MSG_DONTWAIT);
+            dropped = dropped || got == 0 || (got < 0 && errno != EAGAIN);
+            QTest::qWait(200);
+        }
+        ::close(slow);
+        QVERIFY2(dropped, "a request trickling in for 8 s was not dropped");
+
+        // Three connections held open; a fourth from the same address gets
+        // no answer.
+        const std::array<int, 3> held{connectTo(), connectTo(), connectTo()};
+        QTest::qWait(200);
+        QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 0);
+        for (const int socket : held)
+            ::close(socket);
+        QTest::qWait(200);
+        QCOMPARE(httpRequest(strict->port(), "GET", "/api/results").status, 200);
+        QCOMPARE(strict->stop(), 0);
     }
 
     void theServerWillNotServeAsRoot() {

@@ -12,7 +12,6 @@
 #include "SavedGame.h"
 #include "ServerOptions.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,11 +65,9 @@ class ServerPartsTest : public QObject {
         QFETCH(QString, reason);
         const std::string bytes = replayClaimingTicks(ticks, saveAtMs);
         QVERIFY(bytes.size() < 200);
-        QElapsedTimer timer;
-        timer.start();
+        // The reason is the budget's, given before a tick is played; played,
+        // the first row alone would cost seconds and end in another reason.
         const ReplayVerdict verdict = verifyReplay(bytes);
-        // Played, the first row alone costs seconds.
-        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(verdict.kind, ReplayVerdictKind::Mismatch);
         QVERIFY2(verdict.sentence.contains("не сходится") && verdict.sentence.contains(reason),
                  qPrintable(verdict.sentence));
