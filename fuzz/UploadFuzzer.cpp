@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 using namespace plimtok;
@@ -55,7 +56,8 @@ struct Key {
         crypto_sign_seed_keypair(publicKey.data(), secretKey.data(), seed.data());
     }
     QByteArray publicBase64() const {
-        return QByteArray(reinterpret_cast<const char*>(publicKey.data()), publicKey.size())
+        return QByteArray(reinterpret_cast<const char*>(publicKey.data()),
+                          static_cast<qsizetype>(publicKey.size()))
             .toBase64();
     }
     QByteArray signatureBase64(const QByteArray& message) const {
@@ -127,10 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t how = data[0];
     std::string_view rest(reinterpret_cast<const char*>(data) + 3, size - 3);
     const std::size_t keyLength = std::min<std::size_t>(data[1], rest.size());
-    const QByteArray rawKey(rest.data(), static_cast<qsizetype>(keyLength));
+    const QByteArray rawKey = QByteArray::fromStdString(std::string(rest.substr(0, keyLength)));
     rest.remove_prefix(keyLength);
     const std::size_t signatureLength = std::min<std::size_t>(data[2], rest.size());
-    const QByteArray rawSignature(rest.data(), static_cast<qsizetype>(signatureLength));
+    const QByteArray rawSignature =
+        QByteArray::fromStdString(std::string(rest.substr(0, signatureLength)));
     rest.remove_prefix(signatureLength);
     const QByteArray body(rest.data(), static_cast<qsizetype>(rest.size()));
 
