@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace plimtok {
@@ -222,17 +223,32 @@ void SharedTableView::openDownloaded(qint64 id, const ServerAnswer& answer) {
     // the replay through the rules to its save, as for a local result, on a
     // thread of its own (bounded by the replay's own times, it can still
     // take seconds), before the watcher is given it.
-    auto checked = std::make_shared<ReplayCheck>();
+    // The verdict crosses to the window's thread under a lock of its own, so
+    // the hand-over does not rest on Qt's queue alone.
+    struct Verdict {
+        std::mutex mutex;
+        ReplayCheck check;
+    };
+    auto verdict = std::make_shared<Verdict>();
     const QByteArray bytes = answer.bytes;
-    QThread* check = QThread::create([checked, bytes] {
+    QThread* check = QThread::create([verdict, bytes] {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         ReplayFile replay;
-        if (decodeReplay(view, replay) == ReplayReading::Read)
-            *checked = checkReplay(replay.line, view);
+        if (decodeReplay(view, replay) != ReplayReading::Read)
+            return;
+        ReplayCheck checked = checkReplay(replay.line, view);
+        const std::lock_guard lock(verdict->mutex);
+        verdict->check = std::move(checked);
     });
     connect(check, &QThread::finished, check, &QObject::deleteLater);
-    connect(check, &QThread::finished, this,
-            [this, id, bytes, checked] { watchChecked(id, bytes, *checked); });
+    connect(check, &QThread::finished, this, [this, id, bytes, verdict] {
+        ReplayCheck checked;
+        {
+            const std::lock_guard lock(verdict->mutex);
+            checked = verdict->check;
+        }
+        watchChecked(id, bytes, checked);
+    });
     check->start();
 }
 
