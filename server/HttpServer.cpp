@@ -10,6 +10,7 @@
 #include <chrono>
 #include <microhttpd.h>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -21,7 +22,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The cores this process may run on: a server pinned to two of many
+// (taskset, systemd's CPUAffinity=) runs two verifiers and two readers,
+// not one per core of the machine.
 int cores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
     return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
