@@ -33,6 +33,14 @@ int cores() {
     return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
+// SQLite takes one writer at a time: more would only wait on its lock, each
+// in its own backing-off sleep, and make the slowest answers slower.
+int writers(const ServerLimits& limits, const DatabaseUrl& url) {
+    if (limits.writers > 0)
+        return limits.writers;
+    return url.kind == DatabaseUrl::Kind::Sqlite ? 1 : 32;
+}
+
 // Queued answers beyond the workers' own; readers are quick, so their queue
 // is as long as the connections are many.
 constexpr int ReadQueue = 1024;
@@ -196,7 +204,8 @@ HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const Da
                                               limits.verificationQueue, url)),
       // A proven upload waits for a writer only while its connection is
       // open: the connections bound the queue.
-      writers_(std::make_unique<WorkerPool>("writer", limits.writers, limits.maxConnections, url)),
+      writers_(
+          std::make_unique<WorkerPool>("writer", writers(limits, url), limits.maxConnections, url)),
       readers_(std::make_unique<WorkerPool>("reader", cores(), ReadQueue, url)) {
     const unsigned threads = static_cast<unsigned>(std::min(cores(), 4));
     daemon_ = MHD_start_daemon(
