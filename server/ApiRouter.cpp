@@ -71,14 +71,24 @@ HttpResponse handleRequest(const HttpRequest& request, ResultStore& store, Uploa
 HttpResponse answerGuarded(const std::function<HttpResponse()>& handler) {
     try {
         return handler();
+    } catch (...) {
+        return answerToFailure(std::current_exception());
+    }
+}
+
+HttpResponse answerToFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const StoreUnavailable& away) {
         std::fprintf(stderr, "plimtok-server: %s\n", away.what());
         return HttpResponse::error(503, "База результатов недоступна; повторите позже.")
             .retryAfter(RetryAfterStoreSeconds);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "plimtok-server: %s\n", failure.what());
-        return HttpResponse::error(500, "Сервер не смог ответить на этот запрос.");
+    } catch (const std::exception& failed) {
+        std::fprintf(stderr, "plimtok-server: %s\n", failed.what());
+    } catch (...) {
+        std::fprintf(stderr, "plimtok-server: a request failed with no message\n");
     }
+    return HttpResponse::error(500, "Сервер не смог ответить на этот запрос.");
 }
 
 } // namespace plimtok::server

@@ -3,6 +3,7 @@
 
 #include "HttpResponse.h"
 
+#include <exception>
 #include <functional>
 
 namespace plimtok::server {
@@ -21,5 +22,8 @@ HttpResponse handleRequest(const HttpRequest& request, ResultStore& store, Uploa
 // The answer a handler makes, or 503 with Retry-After when the database is
 // away and 500 for anything else that went wrong, said in one sentence.
 HttpResponse answerGuarded(const std::function<HttpResponse()>& handler);
+// The same answer to a failure already caught, for work that answers in
+// more than one step.
+HttpResponse answerToFailure(const std::exception_ptr& failure);
 
 } // namespace plimtok::server

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <microhttpd.h>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 
 namespace plimtok::server {
 
@@ -20,8 +22,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The cores this process may run on: a server pinned to two of many
+// (taskset, systemd's CPUAffinity=) runs two verifiers and two readers,
+// not one per core of the machine.
 int cores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
     return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// SQLite takes one writer at a time: more would only wait on its lock, each
+// in its own backing-off sleep, and make the slowest answers slower.
+int writers(const ServerLimits& limits, const DatabaseUrl& url) {
+    if (limits.writers > 0)
+        return limits.writers;
+    return url.kind == DatabaseUrl::Kind::Sqlite ? 1 : 32;
 }
 
 // Queued answers beyond the workers' own; readers are quick, so their queue
@@ -114,9 +131,7 @@ struct HttpServerCallbacks {
                 return sendNoted(state, *refusal, connection);
             pool = server.verifiers_.get();
             job = [&server, &state, connection](ResultStore& store) {
-                state.answer = answerGuarded(
-                    [&] { return verifyAndStoreUpload(state.request, store, server.guards_); });
-                MHD_resume_connection(connection);
+                verifyThenHandOver(server, state, connection, store);
             };
         } else {
             job = [&server, &state, connection](ResultStore& store) {
@@ -129,12 +144,40 @@ struct HttpServerCallbacks {
         MHD_suspend_connection(connection);
         state.suspended = true;
         if (!pool->tryPost(std::move(job))) {
-            state.answer = HttpResponse::error(503, "Сервер занят проверкой других записей; "
-                                                    "повторите позже.")
-                               .retryAfter(1);
+            state.answer = busy("Сервер занят проверкой других записей; повторите позже.");
             MHD_resume_connection(connection);
         }
         return MHD_YES;
+    }
+
+    // The verifier plays the replay and frees its slot at once: the commit,
+    // a wait on the database's disk, is a writer's, and the client is
+    // answered only after it.
+    static void verifyThenHandOver(HttpServer& server, HttpServer::Connection& state,
+                                   MHD_Connection* connection, ResultStore& store) {
+        try {
+            VerifiedUpload verified = verifyUpload(state.request, store, server.guards_);
+            if (auto* answer = std::get_if<HttpResponse>(&verified)) {
+                state.answer = std::move(*answer);
+            } else {
+                WorkerPool::Job commit = [&state, connection,
+                                          proven = std::get<NewResult>(std::move(verified))](
+                                             ResultStore& writerStore) {
+                    state.answer = answerGuarded([&] { return storeUpload(proven, writerStore); });
+                    MHD_resume_connection(connection);
+                };
+                if (server.writers_->tryPost(std::move(commit)))
+                    return;
+                state.answer = busy("Сервер занят записью других результатов; повторите позже.");
+            }
+        } catch (...) {
+            state.answer = answerToFailure(std::current_exception());
+        }
+        MHD_resume_connection(connection);
+    }
+
+    static HttpResponse busy(const QString& sentence) {
+        return HttpResponse::error(503, sentence).retryAfter(1);
     }
 
     static void completed(void* self, MHD_Connection* /*connection*/, void** context,
@@ -159,6 +202,10 @@ HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const Da
       verifiers_(std::make_unique<WorkerPool>("verifier",
                                               limits.verifiers > 0 ? limits.verifiers : cores(),
                                               limits.verificationQueue, url)),
+      // A proven upload waits for a writer only while its connection is
+      // open: the connections bound the queue.
+      writers_(
+          std::make_unique<WorkerPool>("writer", writers(limits, url), limits.maxConnections, url)),
       readers_(std::make_unique<WorkerPool>("reader", cores(), ReadQueue, url)) {
     const unsigned threads = static_cast<unsigned>(std::min(cores(), 4));
     daemon_ = MHD_start_daemon(
@@ -188,6 +235,8 @@ HttpServer::~HttpServer() {
     // they hold: the daemon must not stop with one suspended. A request
     // completed meanwhile finds them stopped and is answered 503.
     verifiers_->stop();
+    // After the verifiers: the last of them may still hand a commit over.
+    writers_->stop();
     readers_->stop();
     MHD_stop_daemon(daemon_);
 }

@@ -16,7 +16,8 @@ namespace plimtok::server {
 // The HTTP side: libmicrohttpd reads requests on a few threads, each a loop
 // over many connections, so a slow client holds up no other; a complete
 // request waits for a worker with the connection suspended. Uploads go to
-// one verifier a core, reads to readers of their own, each queue bounded.
+// one verifier a core, which hands a proven one to a writer for its commit;
+// reads go to readers of their own; each queue is bounded.
 class HttpServer {
   public:
     // Takes the listening socket; throws std::runtime_error when the HTTP
@@ -36,6 +37,7 @@ class HttpServer {
     ServerLimits limits_;
     UploadGuards guards_;
     std::unique_ptr<WorkerPool> verifiers_;
+    std::unique_ptr<WorkerPool> writers_;
     std::unique_ptr<WorkerPool> readers_;
     MHD_Daemon* daemon_ = nullptr;
     std::atomic<int> requestsInFlight_{0};

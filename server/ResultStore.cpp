@@ -65,6 +65,33 @@ QStringList schemaVersion1(DatabaseUrl::Kind kind) {
 
 } // namespace
 
+// A kept statement lent to one use: finished when the use ends (SQLite then
+// holds no read of the table open) and kept again for the next.
+class ResultStore::Statement {
+  public:
+    Statement(ResultStore& store, QString text, QSqlQuery query)
+        : store_(store), text_(std::move(text)), query_(std::move(query)),
+          connectionNumber_(store.connectionNumber_) {}
+    ~Statement() {
+        query_.finish();
+        if (connectionNumber_ == store_.connectionNumber_ && store_.database_.isOpen())
+            store_.statements_.try_emplace(text_, std::move(query_));
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&&) = delete;
+    Statement& operator=(Statement&&) = delete;
+
+    QSqlQuery* operator->() { return &query_; }
+    QSqlQuery& operator*() { return query_; }
+
+  private:
+    ResultStore& store_;
+    QString text_;
+    QSqlQuery query_;
+    int connectionNumber_;
+};
+
 QString containsPattern(const QString& text) {
     QString escaped;
     for (const QChar c : text.toCaseFolded()) {
@@ -79,6 +106,7 @@ ResultStore::ResultStore(DatabaseUrl url, QString connectionName)
     : url_(std::move(url)), connectionName_(std::move(connectionName)) {}
 
 ResultStore::~ResultStore() {
+    statements_.clear();
     if (database_.isValid())
         database_.close();
     database_ = QSqlDatabase();
@@ -112,6 +140,8 @@ QSqlDatabase& ResultStore::database() {
             database_.setConnectOptions(options);
         }
     }
+    statements_.clear();
+    ++connectionNumber_;
     if (!database_.open())
         fail("cannot open the database " + url_.shown(), database_.lastError().text());
     if (url_.kind == DatabaseUrl::Kind::Sqlite) {
@@ -127,18 +157,27 @@ QSqlDatabase& ResultStore::database() {
 }
 
 void ResultStore::fail(const QString& what, const QString& error) {
-    // The connection may be broken: the next call connects anew.
+    // The connection may be broken: the next call connects anew, and
+    // prepares its statements anew.
+    statements_.clear();
+    ++connectionNumber_;
     if (database_.isValid())
         database_.close();
     throw StoreUnavailable((what + ": " + error).toStdString());
 }
 
-QSqlQuery ResultStore::prepared(const QString& statement) {
-    QSqlQuery query(database());
+ResultStore::Statement ResultStore::prepared(const QString& statement) {
+    QSqlDatabase& db = database();
+    if (const auto kept = statements_.find(statement); kept != statements_.end()) {
+        QSqlQuery query = std::move(kept->second);
+        statements_.erase(kept);
+        return {*this, statement, std::move(query)};
+    }
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement))
         fail("cannot prepare a statement", query.lastError().text());
-    return query;
+    return {*this, statement, std::move(query)};
 }
 
 void ResultStore::executeFixed(const QString& statement) {
@@ -175,10 +214,10 @@ void ResultStore::migrate() {
         if (url_.kind == DatabaseUrl::Kind::Postgres)
             executeFixed("SELECT pg_advisory_xact_lock(7131)");
         executeFixed("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-        QSqlQuery read = prepared("SELECT version FROM schema_version");
-        exec(read);
-        const int version = read.next() ? read.value(0).toInt() : 0;
-        read.finish();
+        Statement read = prepared("SELECT version FROM schema_version");
+        exec(*read);
+        const int version = read->next() ? read->value(0).toInt() : 0;
+        read->finish();
         if (version > SchemaVersion)
             throw StoreUnavailable(
                 QString("the database %1 holds schema version %2, newer than this server's %3")
@@ -193,11 +232,11 @@ void ResultStore::migrate() {
             createSchema();
         if (version < 2)
             addNameSearchIndex();
-        QSqlQuery clear = prepared("DELETE FROM schema_version");
-        exec(clear);
-        QSqlQuery write = prepared("INSERT INTO schema_version (version) VALUES (?)");
-        write.addBindValue(SchemaVersion);
-        exec(write);
+        Statement clear = prepared("DELETE FROM schema_version");
+        exec(*clear);
+        Statement write = prepared("INSERT INTO schema_version (version) VALUES (?)");
+        write->addBindValue(SchemaVersion);
+        exec(*write);
         return 0;
     });
 }
@@ -230,47 +269,47 @@ void ResultStore::addNameSearchIndex() {
 }
 
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
-    QSqlQuery query = prepared(QString("SELECT ") + ResultColumns + ", p.public_key" +
+    Statement query = prepared(QString("SELECT ") + ResultColumns + ", p.public_key" +
                                ResultsJoined + "WHERE r.replay_hash = ?");
-    query.addBindValue(QString::fromLatin1(replayHash));
-    exec(query);
-    if (!query.next())
+    query->addBindValue(QString::fromLatin1(replayHash));
+    exec(*query);
+    if (!query->next())
         return std::nullopt;
-    return Added{Added::Outcome::AlreadyThere, resultAt(query), query.value(8).toByteArray()};
+    return Added{Added::Outcome::AlreadyThere, resultAt(*query), query->value(8).toByteArray()};
 }
 
 Added ResultStore::add(const NewResult& result) {
     return inTransaction([&] {
         // A write first, so that SQLite takes its write lock at once.
-        QSqlQuery player = prepared("INSERT INTO players (public_key, fingerprint) VALUES (?, ?) "
+        Statement player = prepared("INSERT INTO players (public_key, fingerprint) VALUES (?, ?) "
                                     "ON CONFLICT (public_key) DO NOTHING");
-        player.addBindValue(result.publicKey);
-        player.addBindValue(result.fingerprint);
-        exec(player);
-        QSqlQuery playerId = prepared("SELECT id FROM players WHERE public_key = ?");
-        playerId.addBindValue(result.publicKey);
-        exec(playerId);
-        if (!playerId.next())
+        player->addBindValue(result.publicKey);
+        player->addBindValue(result.fingerprint);
+        exec(*player);
+        Statement playerId = prepared("SELECT id FROM players WHERE public_key = ?");
+        playerId->addBindValue(result.publicKey);
+        exec(*playerId);
+        if (!playerId->next())
             fail("the player just added is not there", {});
-        const qint64 id = playerId.value(0).toLongLong();
-        playerId.finish();
+        const qint64 id = playerId->value(0).toLongLong();
+        playerId->finish();
 
-        QSqlQuery claim =
+        Statement claim =
             prepared("INSERT INTO names (name, player_id) VALUES (?, ?) ON CONFLICT (name) DO "
                      "NOTHING");
-        claim.addBindValue(result.name);
-        claim.addBindValue(id);
-        exec(claim);
-        QSqlQuery owner = prepared("SELECT player_id FROM names WHERE name = ?");
-        owner.addBindValue(result.name);
-        exec(owner);
-        if (!owner.next())
+        claim->addBindValue(result.name);
+        claim->addBindValue(id);
+        exec(*claim);
+        Statement owner = prepared("SELECT player_id FROM names WHERE name = ?");
+        owner->addBindValue(result.name);
+        exec(*owner);
+        if (!owner->next())
             fail("the name just claimed is not there", {});
-        if (owner.value(0).toLongLong() != id)
+        if (owner->value(0).toLongLong() != id)
             return Added{Added::Outcome::NameTaken, {}, {}};
-        owner.finish();
+        owner->finish();
 
-        QSqlQuery insert =
+        Statement insert =
             prepared("INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, "
                      "player_date, received_at, replay_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
                      "ON CONFLICT (replay_hash) DO NOTHING RETURNING id");
@@ -279,22 +318,22 @@ Added ResultStore::add(const NewResult& result) {
               QVariant(result.passMark), QVariant(result.score), QVariant(result.level),
               QVariant(result.playerDate), QVariant(result.receivedAtMs),
               QVariant(QString::fromLatin1(result.replayHash))})
-            insert.addBindValue(value);
-        exec(insert);
-        if (!insert.next()) {
+            insert->addBindValue(value);
+        exec(*insert);
+        if (!insert->next()) {
             // The same replay was committed by another request meanwhile.
-            insert.finish();
+            insert->finish();
             std::optional<Added> there = findByHash(result.replayHash);
             if (!there)
                 fail("a replay both there and not there", {});
             return *there;
         }
-        const qint64 resultId = insert.value(0).toLongLong();
-        insert.finish();
-        QSqlQuery replay = prepared("INSERT INTO replays (result_id, bytes) VALUES (?, ?)");
-        replay.addBindValue(resultId);
-        replay.addBindValue(result.replayBytes);
-        exec(replay);
+        const qint64 resultId = insert->value(0).toLongLong();
+        insert->finish();
+        Statement replay = prepared("INSERT INTO replays (result_id, bytes) VALUES (?, ?)");
+        replay->addBindValue(resultId);
+        replay->addBindValue(result.replayBytes);
+        exec(*replay);
         return Added{Added::Outcome::Added,
                      {resultId, result.name, result.passMark, result.score, result.level,
                       result.playerDate, result.receivedAtMs, result.fingerprint},
@@ -304,103 +343,103 @@ Added ResultStore::add(const NewResult& result) {
 }
 
 qint64 ResultStore::rankByScore(int score) {
-    QSqlQuery query = prepared("SELECT COUNT(*) FROM results WHERE score > ?");
-    query.addBindValue(score);
-    exec(query);
-    return query.next() ? query.value(0).toLongLong() + 1 : 1;
+    Statement query = prepared("SELECT COUNT(*) FROM results WHERE score > ?");
+    query->addBindValue(score);
+    exec(*query);
+    return query->next() ? query->value(0).toLongLong() + 1 : 1;
 }
 
 std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& nameContains,
                                             qint64 page, int pageSize) {
     const bool search = !nameContains.isEmpty();
-    QSqlQuery query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
+    Statement query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
                                (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") +
                                orderBy(order) + "LIMIT ? OFFSET ?");
     if (search)
-        query.addBindValue(containsPattern(nameContains));
-    query.addBindValue(pageSize);
-    query.addBindValue((page - 1) * pageSize);
-    exec(query);
+        query->addBindValue(containsPattern(nameContains));
+    query->addBindValue(pageSize);
+    query->addBindValue((page - 1) * pageSize);
+    exec(*query);
     std::vector<StoredResult> results;
-    while (query.next())
-        results.push_back(resultAt(query));
+    while (query->next())
+        results.push_back(resultAt(*query));
     return results;
 }
 
 std::optional<StoredResult> ResultStore::find(qint64 id) {
-    QSqlQuery query =
+    Statement query =
         prepared(QString("SELECT ") + ResultColumns + ResultsJoined + "WHERE r.id = ?");
-    query.addBindValue(id);
-    exec(query);
-    if (!query.next())
+    query->addBindValue(id);
+    exec(*query);
+    if (!query->next())
         return std::nullopt;
-    return resultAt(query);
+    return resultAt(*query);
 }
 
 std::optional<QByteArray> ResultStore::replayOf(qint64 id) {
-    QSqlQuery query = prepared("SELECT bytes FROM replays WHERE result_id = ?");
-    query.addBindValue(id);
-    exec(query);
-    if (!query.next())
+    Statement query = prepared("SELECT bytes FROM replays WHERE result_id = ?");
+    query->addBindValue(id);
+    exec(*query);
+    if (!query->next())
         return std::nullopt;
-    return query.value(0).toByteArray();
+    return query->value(0).toByteArray();
 }
 
 std::optional<QByteArray> ResultStore::ownerKeyOf(qint64 id) {
-    QSqlQuery query = prepared(
+    Statement query = prepared(
         "SELECT p.public_key FROM results r JOIN players p ON p.id = r.player_id WHERE r.id = ?");
-    query.addBindValue(id);
-    exec(query);
-    if (!query.next())
+    query->addBindValue(id);
+    exec(*query);
+    if (!query->next())
         return std::nullopt;
-    return query.value(0).toByteArray();
+    return query->value(0).toByteArray();
 }
 
 bool ResultStore::withdraw(qint64 id) {
     return inTransaction([&] {
-        QSqlQuery replay = prepared("DELETE FROM replays WHERE result_id = ?");
-        replay.addBindValue(id);
-        exec(replay);
-        QSqlQuery result = prepared("DELETE FROM results WHERE id = ?");
-        result.addBindValue(id);
-        exec(result);
-        return result.numRowsAffected() > 0;
+        Statement replay = prepared("DELETE FROM replays WHERE result_id = ?");
+        replay->addBindValue(id);
+        exec(*replay);
+        Statement result = prepared("DELETE FROM results WHERE id = ?");
+        result->addBindValue(id);
+        exec(*result);
+        return result->numRowsAffected() > 0;
     });
 }
 
 std::vector<QString> ResultStore::namesOf(const QString& fingerprint) {
-    QSqlQuery query = prepared("SELECT n.name FROM names n JOIN players p ON p.id = n.player_id "
+    Statement query = prepared("SELECT n.name FROM names n JOIN players p ON p.id = n.player_id "
                                "WHERE p.fingerprint = ? ORDER BY n.name");
-    query.addBindValue(fingerprint);
-    exec(query);
+    query->addBindValue(fingerprint);
+    exec(*query);
     std::vector<QString> names;
-    while (query.next())
-        names.push_back(query.value(0).toString());
+    while (query->next())
+        names.push_back(query->value(0).toString());
     return names;
 }
 
 std::vector<StoredResult> ResultStore::resultsOf(const QString& fingerprint, int most) {
-    QSqlQuery query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
+    Statement query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
                                "WHERE p.fingerprint = ? ORDER BY r.received_at DESC, r.id DESC "
                                "LIMIT ?");
-    query.addBindValue(fingerprint);
-    query.addBindValue(most);
-    exec(query);
+    query->addBindValue(fingerprint);
+    query->addBindValue(most);
+    exec(*query);
     std::vector<StoredResult> results;
-    while (query.next())
-        results.push_back(resultAt(query));
+    while (query->next())
+        results.push_back(resultAt(*query));
     return results;
 }
 
 void ResultStore::forEachResult(const EachExported& visit) {
     // Read in a transaction: an export is one moment of the table.
     inTransaction([&] {
-        QSqlQuery query =
+        Statement query =
             prepared(QString("SELECT ") + ResultColumns + ", p.public_key, b.bytes" +
                      ResultsJoined + "JOIN replays b ON b.result_id = r.id ORDER BY r.id");
-        exec(query);
-        while (query.next())
-            visit(resultAt(query), query.value(8).toByteArray(), query.value(9).toByteArray());
+        exec(*query);
+        while (query->next())
+            visit(resultAt(*query), query->value(8).toByteArray(), query->value(9).toByteArray());
         return 0;
     });
 }

@@ -5,14 +5,14 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
-
-class QSqlQuery;
 
 namespace plimtok::server {
 
@@ -104,8 +104,11 @@ class ResultStore {
     int schemaVersionFound();
 
   private:
+    class Statement;
     QSqlDatabase& database();
-    QSqlQuery prepared(const QString& statement);
+    // The statement prepared once on this connection and kept: PostgreSQL
+    // then takes only its values at each use, one round trip.
+    Statement prepared(const QString& statement);
     void exec(QSqlQuery& query);
     // The schema's own statements: fixed text with no values, which
     // PostgreSQL will not prepare.
@@ -118,6 +121,11 @@ class ResultStore {
     DatabaseUrl url_;
     QString connectionName_;
     QSqlDatabase database_;
+    // Statements prepared on the connection now open, by their text.
+    std::unordered_map<QString, QSqlQuery> statements_;
+    // Counts the connections opened: a statement prepared on an earlier
+    // one is not kept.
+    int connectionNumber_ = 0;
 };
 
 // A name search as a LIKE pattern: any case, with %, _ and \ taken literally.

@@ -22,6 +22,10 @@ struct ServerLimits {
     int verifiers = 0;
     // Uploads waiting for a verifier; beyond it 503.
     int verificationQueue = 64;
+    // Commits of proven uploads in flight at once, each writer with its own
+    // connection; a verifier hands its upload over and takes the next.
+    // Zero: 32 on PostgreSQL, 1 on SQLite, which writes one at a time.
+    int writers = 0;
     // Milliseconds of verification one address may use a minute.
     qint64 verificationMsPerMinute = 20'000;
     // The reverse proxy whose X-Forwarded-For names the client the limits

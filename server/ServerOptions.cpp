@@ -42,6 +42,8 @@ const NumberOption NumberOptions[] = {
      &ServerLimits::verifiers},
     {"verification-queue", "Uploads waiting for a verifier; beyond, 503 (64).", 0, 1'000'000,
      nullptr, &ServerLimits::verificationQueue},
+    {"writers", "Proven uploads committed at once, a connection each (0: 32, 1 on SQLite).", 0,
+     1024, nullptr, &ServerLimits::writers},
     {"verification-ms-per-minute",
      "Milliseconds of verification one address may use a minute; beyond, 429 (20000).", 1,
      3'600'000, &ServerLimits::verificationMsPerMinute, nullptr},

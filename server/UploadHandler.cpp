@@ -48,8 +48,7 @@ std::optional<HttpResponse> refuseUploadEarly(const HttpRequest& request, Upload
     return std::nullopt;
 }
 
-HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,
-                                  UploadGuards& guards) {
+VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
     const SignedBy signedBy = readSignature(request);
     if (!signedBy.key)
         return HttpResponse::error(401, signedBy.refusal);
@@ -78,14 +77,25 @@ HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store
         return HttpResponse::error(statusOf(verdict.kind), verdict.sentence);
 
     const ProvenResult& proven = verdict.result;
-    const Added added = store.add({key.publicKey, key.fingerprint(), proven.name, proven.passMark,
-                                   proven.score, proven.level, proven.playerDate,
-                                   QDateTime::currentMSecsSinceEpoch(), hash, body});
+    return NewResult{key.publicKey,
+                     key.fingerprint(),
+                     proven.name,
+                     proven.passMark,
+                     proven.score,
+                     proven.level,
+                     proven.playerDate,
+                     QDateTime::currentMSecsSinceEpoch(),
+                     hash,
+                     body};
+}
+
+HttpResponse storeUpload(const NewResult& proven, ResultStore& store) {
+    const Added added = store.add(proven);
     switch (added.outcome) {
     case Added::Outcome::NameTaken:
         return nameTaken();
     case Added::Outcome::AlreadyThere:
-        if (added.ownerKey != key.publicKey)
+        if (added.ownerKey != proven.publicKey)
             return nameTaken();
         return accepted(200, added, store.rankByScore(added.result.score));
     case Added::Outcome::Added:
@@ -93,6 +103,14 @@ HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store
     }
     // Committed: from here on nothing may turn the answer into a failure.
     return accepted(201, added, added.rank);
+}
+
+HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,
+                                  UploadGuards& guards) {
+    VerifiedUpload verified = verifyUpload(request, store, guards);
+    if (const auto* answer = std::get_if<HttpResponse>(&verified))
+        return *answer;
+    return storeUpload(std::get<NewResult>(verified), store);
 }
 
 HttpResponse handleUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {

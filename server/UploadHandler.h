@@ -2,13 +2,14 @@
 #pragma once
 
 #include "HttpResponse.h"
+#include "ResultStore.h"
 
 #include <optional>
+#include <variant>
 
 namespace plimtok::server {
 
 class HttpRequest;
-class ResultStore;
 struct UploadGuards;
 
 // POST /api/replays: a signed replay, played by the server to its save and
@@ -19,8 +20,19 @@ struct UploadGuards;
 // waits for a verifier.
 std::optional<HttpResponse> refuseUploadEarly(const HttpRequest& request, UploadGuards& guards);
 
-// The rest of the way: the same replay again, the verification budget, the
-// play, and the commit before the answer.
+// What a verifier leaves: the answer already (the same replay again, the
+// verification budget spent, a replay that proves nothing), or a proven
+// result still to be committed.
+using VerifiedUpload = std::variant<HttpResponse, NewResult>;
+
+// The verifier's part: the look-up of the same replay, the verification
+// budget and the play. The only database work is the look-up.
+VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards);
+
+// The writer's part: the commit, and the answer made only after it.
+HttpResponse storeUpload(const NewResult& proven, ResultStore& store);
+
+// Both parts on one store, one after the other.
 HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,
                                   UploadGuards& guards);
 

@@ -214,6 +214,30 @@ class ResultStoreTest : public QObject {
         QCOMPARE(other.result.id, one.result.id);
         QCOMPARE(second->add(result(KeyB, "Вася", 1, 1, 5)).outcome, Added::Outcome::NameTaken);
     }
+
+    // A connection keeps its statements from one call to the next: a read
+    // left part-way (one row of a longer page, one look-up) must not hold
+    // the table as it was, and a withdrawal by another connection shows.
+    void aConnectionThatKeepsItsStatementsSeesEveryCommitOfAnother() {
+        const QString url = test::TestDatabase::freshUrl(scratch_.path(), "keptstatements");
+        const std::unique_ptr<ResultStore> writer = connect(url);
+        const std::unique_ptr<ResultStore> reader = connect(url);
+        const NewResult first = result(KeyA, "Вася", 10, 3, 1000);
+        writer->add(first);
+        writer->add(result(KeyA, "Вася", 20, 3, 2000));
+        QCOMPARE(reader->page(ResultOrder::Score, {}, 1, 1).front().score, 20);
+        QVERIFY(reader->findByHash(first.replayHash));
+        QCOMPARE(reader->rankByScore(15), 2);
+
+        const qint64 best = writer->add(result(KeyA, "Вася", 30, 3, 3000)).result.id;
+        QCOMPARE(reader->page(ResultOrder::Score, {}, 1, 1).front().score, 30);
+        QCOMPARE(reader->rankByScore(15), 3);
+        QVERIFY(writer->withdraw(best));
+        QCOMPARE(reader->page(ResultOrder::Score, {}, 1, 1).front().score, 20);
+        QVERIFY(writer->withdraw(found(reader->findByHash(first.replayHash)).result.id));
+        QVERIFY(!reader->findByHash(first.replayHash));
+        QCOMPARE(reader->rankByScore(15), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(ResultStoreTest)
