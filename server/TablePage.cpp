@@ -5,6 +5,7 @@
 #include "PageTemplate.h"
 #include "ResultJson.h"
 #include "ResultRows.h"
+#include "TableQuery.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -13,18 +14,7 @@ namespace plimtok::server {
 
 namespace {
 
-constexpr int PageSize = 50;
-// As the API: a deeper page would only make the database count.
-constexpr qint64 MostPages = 200'000;
-// The longest name the game writes.
-constexpr qsizetype LongestName = 32'767;
-
-struct Order {
-    const char* word;
-    ResultOrder order;
-};
-constexpr Order Orders[] = {
-    {"score", ResultOrder::Score}, {"level", ResultOrder::Level}, {"date", ResultOrder::Date}};
+constexpr int PageSize = TableQuery::PageSize;
 
 // The page's address with these values; the defaults are left out so the
 // first page of the table by score is plain "/".
@@ -42,43 +32,36 @@ QString tableUrl(const char* order, const QString& name, qint64 page) {
 } // namespace
 
 HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
-    const QByteArray orderWord = request.query("order").value_or("score");
-    const Order* order = nullptr;
-    for (const Order& known : Orders)
-        if (orderWord == known.word)
-            order = &known;
-    if (!order)
+    TableQuery query;
+    switch (readTableQuery(request, query)) {
+    case TableQueryFault::None:
+        break;
+    case TableQueryFault::UnknownOrder:
         return htmlError(400, "Таблицу можно упорядочить только по очкам, уровню или дате.");
-
-    qint64 page = 1;
-    if (const std::optional<QByteArray> pageText = request.query("page")) {
-        const std::optional<qint64> number = positiveNumber(*pageText);
-        if (!number || *number > MostPages)
-            return htmlError(400, QString("Номер страницы — от 1 до %1.").arg(MostPages));
-        page = *number;
-    }
-
-    const QByteArray nameBytes = request.query("name").value_or(QByteArray());
-    const QString name = QString::fromUtf8(nameBytes);
-    if (name.toUtf8() != nameBytes)
+    case TableQueryFault::BadPage:
+        return htmlError(400, QString("Номер страницы — от 1 до %1.").arg(TableQuery::MostPages));
+    case TableQueryFault::NameNotUtf8:
         return htmlError(400, "Искомое имя — не текст в UTF-8.");
-    if (name.size() > LongestName)
+    case TableQueryFault::NameTooLong:
         return htmlError(400, "Искомое имя длиннее любого имени, которое пишет игра.");
+    }
+    const QString& name = query.name;
+    const qint64 page = query.page;
 
     std::vector<StoredResult> results;
     bool more = false;
     // No name the table holds has a zero byte in it.
     if (!name.contains(QChar(0))) {
-        results = store.page(order->order, name, page, PageSize);
+        results = store.page(query.order, name, page, PageSize);
         // One more row after this page's: the row at page * PageSize, as
         // the one row of "pages" one row long.
         more = results.size() == PageSize &&
-               !store.page(order->order, name, page * PageSize + 1, 1).empty();
+               !store.page(query.order, name, page * PageSize + 1, 1).empty();
     }
     const std::vector<qint64> ranks = ranksOf(results, store);
 
     const auto columns = resultColumns(tableUrl("score", name, 1), tableUrl("level", name, 1),
-                                       tableUrl("date", name, 1), order->order);
+                                       tableUrl("date", name, 1), query.order);
     const QString caption =
         name.isEmpty() ? QString("Результаты, страница %1").arg(page)
                        : QString("Результаты с «%1» в имени, страница %2").arg(name).arg(page);
@@ -86,10 +69,10 @@ HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
     Html pages;
     if (page > 1)
         pages += fillTemplate(u"<a href=\"{{url}}\" rel=\"prev\">← Предыдущая страница</a>",
-                              {{u"url", tableUrl(order->word, name, page - 1)}});
+                              {{u"url", tableUrl(query.orderWord, name, page - 1)}});
     if (more)
         pages += fillTemplate(u"<a href=\"{{url}}\" rel=\"next\">Следующая страница →</a>",
-                              {{u"url", tableUrl(order->word, name, page + 1)}});
+                              {{u"url", tableUrl(query.orderWord, name, page + 1)}});
 
     const Html content =
         fillTemplate(uR"(<form class="search" method="get" action="/" role="search">
@@ -101,7 +84,7 @@ HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
 {{table}}<nav class="pages" aria-label="Страницы таблицы">{{pages}}</nav>
 )",
                      {{u"name", name},
-                      {u"order", QString::fromLatin1(order->word)},
+                      {u"order", QString::fromLatin1(query.orderWord)},
                       {u"table", resultTable(caption, columns, results, ranks)},
                       {u"pages", pages}});
     return htmlPage(200, "Общий рейтинг", content);
