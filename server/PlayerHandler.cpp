@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlayerHandler.h"
 
+#include "PlayerKey.h"
 #include "ResultJson.h"
 #include "ResultStore.h"
 
@@ -8,25 +9,16 @@
 
 namespace plimtok::server {
 
-namespace {
-constexpr qsizetype FingerprintDigits = 16;
-// The newest results of a player; older ones are in the table.
-constexpr int MostResults = 500;
-} // namespace
-
 HttpResponse showPlayer(const QByteArray& fingerprint, ResultStore& store) {
-    const QByteArray lower = fingerprint.toLower();
-    bool hex = lower.size() == FingerprintDigits;
-    for (const char c : lower)
-        hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-    if (!hex)
+    const std::optional<QString> read = readFingerprint(fingerprint);
+    if (!read)
         return HttpResponse::error(400, "Отпечаток игрока — 16 шестнадцатеричных цифр.");
-    const QString key = QString::fromLatin1(lower);
+    const QString& key = *read;
     QJsonArray names;
     for (const QString& name : store.namesOf(key))
         names.append(name);
     QJsonArray results;
-    for (const StoredResult& result : store.resultsOf(key, MostResults))
+    for (const StoredResult& result : store.resultsOf(key, MostResultsOfAPlayer))
         results.append(resultJson(result));
     if (names.isEmpty() && results.isEmpty())
         return HttpResponse::error(404, "Такого игрока нет.");

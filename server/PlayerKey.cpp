@@ -68,4 +68,15 @@ QByteArray sha256Hex(const QByteArray& bytes) {
     return sha256(bytes).toHex();
 }
 
+std::optional<QString> readFingerprint(const QByteArray& text) {
+    constexpr qsizetype FingerprintDigits = 16;
+    const QByteArray lower = text.toLower();
+    if (lower.size() != FingerprintDigits)
+        return std::nullopt;
+    for (const char c : lower)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    return QString::fromLatin1(lower);
+}
+
 } // namespace plimtok::server

@@ -31,6 +31,14 @@ struct SignedBy {
 };
 SignedBy readSignature(const HttpRequest& request);
 
+// A fingerprint as a client wrote it, in either case, as the table keeps it
+// (16 lowercase hex digits); nothing for any other text.
+std::optional<QString> readFingerprint(const QByteArray& text);
+
+// The most results of one player a page or an answer lists: the newest;
+// older ones are in the table.
+inline constexpr int MostResultsOfAPlayer = 500;
+
 // The SHA-256 of some bytes as 64 lowercase hex digits.
 QByteArray sha256Hex(const QByteArray& bytes);
 

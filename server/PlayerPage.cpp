@@ -2,6 +2,7 @@
 #include "PlayerPage.h"
 
 #include "PageTemplate.h"
+#include "PlayerKey.h"
 #include "ResultRows.h"
 #include "ResultStore.h"
 
@@ -9,22 +10,13 @@
 
 namespace plimtok::server {
 
-namespace {
-constexpr qsizetype FingerprintDigits = 16;
-// The newest results of a player; older ones are in the table.
-constexpr int MostResults = 500;
-} // namespace
-
 HttpResponse showPlayerPage(const QByteArray& fingerprint, ResultStore& store) {
-    const QByteArray lower = fingerprint.toLower();
-    bool hex = lower.size() == FingerprintDigits;
-    for (const char c : lower)
-        hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-    if (!hex)
+    const std::optional<QString> read = readFingerprint(fingerprint);
+    if (!read)
         return htmlError(400, "Отпечаток игрока — 16 шестнадцатеричных цифр.");
-    const QString key = QString::fromLatin1(lower);
+    const QString& key = *read;
     const std::vector<QString> names = store.namesOf(key);
-    const std::vector<StoredResult> results = store.resultsOf(key, MostResults);
+    const std::vector<StoredResult> results = store.resultsOf(key, MostResultsOfAPlayer);
     if (names.empty() && results.empty())
         return htmlError(404, "Такого игрока нет.");
 
