@@ -142,7 +142,8 @@ if len(sys.argv) > 3:
         with open(name, errors="replace") as source:
             return including.search(source.read()) is not None
     ours = [name for name in ours if wanted(name)]
-print("\n".join(ours))
+if ours:
+    print("\n".join(ours))
 PYTHON
 }
 
