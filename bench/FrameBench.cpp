@@ -146,20 +146,29 @@ void setCounters(GameState& state, std::int32_t frame) {
     state.StarsLeft = static_cast<std::uint8_t>(frame & 1);
 }
 
+// What a frame after a tick of `game` shows. The counters go into a copy of
+// the game's state, so the ticks stay those of a level-7 game and move the
+// same cells as the limit frame's.
+void showWithCounters(GameState& shown, const GameState& game, std::int32_t frame) {
+    shown = game;
+    setCounters(shown, frame);
+}
+
 // A frame right after a board tick: every cell that moved is drawn again.
 void redrawAfterTick(benchmark::State& run) {
     DisplayInWindow shown;
     test::NullHost host;
     Game game(host);
     game.state = boardInPlay();
+    GameState frameState = game.state;
     std::int32_t frame = 0;
     shown.display.drawFrame(game.state);
     for ([[maybe_unused]] auto _ : run) {
         run.PauseTiming();
         bench::tickWithoutEnd(game);
-        setCounters(game.state, ++frame);
+        showWithCounters(frameState, game.state, ++frame);
         run.ResumeTiming();
-        shown.display.drawFrame(game.state);
+        shown.display.drawFrame(frameState);
         benchmark::DoNotOptimize(shown.board->picture().constBits());
     }
 }
@@ -172,13 +181,14 @@ void redrawInPlay(benchmark::State& run) {
     test::NullHost host;
     Game game(host);
     game.state = boardInPlay();
+    GameState frameState = game.state;
     std::int32_t frame = 0;
     for ([[maybe_unused]] auto _ : run) {
         if (++frame % FramesPerTick == 0) {
             bench::tickWithoutEnd(game);
-            setCounters(game.state, frame / FramesPerTick);
+            showWithCounters(frameState, game.state, frame / FramesPerTick);
         }
-        shown.display.drawFrame(game.state);
+        shown.display.drawFrame(frameState);
         benchmark::DoNotOptimize(shown.board->picture().constBits());
     }
 }

@@ -6,14 +6,6 @@
 
 namespace plimtok {
 
-namespace {
-// Where a cell's entry is in a table of `cols` cells a row, row after row.
-std::size_t cellIndex(int row, int col, int cols) {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-           static_cast<std::size_t>(col);
-}
-} // namespace
-
 DrawnCells::DrawnCells(int rows, int cols, int cellPixels)
     : rows_(rows), cols_(cols), cellPixels_(cellPixels),
       cellKeys_(static_cast<std::size_t>(rows * cols), Unknown) {}
@@ -24,21 +16,19 @@ void DrawnCells::beginFrame(const QImage& surface) {
     surfaceKey_ = Unknown;
 }
 
-bool DrawnCells::shows(int row, int col, const QImage& picture) const {
-    const qint64 key = cellKeys_[cellIndex(row, col, cols_)];
-    return key != Unknown && key == picture.cacheKey();
+bool DrawnCells::coversOneCell(const QImage& picture) const {
+    return picture.deviceIndependentSize() == QSizeF(cellPixels_, cellPixels_) &&
+           picture.devicePixelRatio() == 1.0 && !picture.hasAlphaChannel();
 }
 
 void DrawnCells::painted(int row, int col, const QImage& picture) {
-    const QSizeF size = picture.deviceIndependentSize();
-    const bool coversOneCell = size == QSizeF(cellPixels_, cellPixels_) &&
-                               picture.devicePixelRatio() == 1.0 && !picture.hasAlphaChannel();
-    if (coversOneCell) {
-        cellKeys_[cellIndex(row, col, cols_)] = picture.cacheKey();
+    if (coversOneCell(picture)) {
+        paintedOneCell(row, col, picture.cacheKey());
         return;
     }
     // A smaller picture leaves part of its cell as it was; a larger one lies
     // over the cells right of and below it, which are painted after it.
+    const QSizeF size = picture.deviceIndependentSize();
     const auto cellsAcross = [this](qreal pixels) {
         return std::max(1, static_cast<int>(std::ceil(pixels / cellPixels_)));
     };
@@ -46,7 +36,7 @@ void DrawnCells::painted(int row, int col, const QImage& picture) {
     const int lastCol = std::min(cols_ - 1, col + cellsAcross(size.width()) - 1);
     for (int r = row; r <= lastRow; ++r)
         for (int c = col; c <= lastCol; ++c)
-            cellKeys_[cellIndex(r, c, cols_)] = Unknown;
+            cellKeys_[cellIndex(r, c)] = Unknown;
 }
 
 } // namespace plimtok

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <vector>
 
 namespace plimtok {
@@ -22,11 +23,34 @@ class DrawnCells {
     void beginFrame(const QImage& surface);
     void endFrame(const QImage& surface) { surfaceKey_ = surface.cacheKey(); }
 
-    bool shows(int row, int col, const QImage& picture) const;
+    // Whether `picture` covers exactly one cell and nothing else, so that a
+    // cell painted with it can be remembered.
+    bool coversOneCell(const QImage& picture) const;
+
+    // The frame asks at each of the 600 cells, so these take the picture's
+    // cache key, looked up once a frame, rather than the picture.
+    bool shows(int row, int col, qint64 pictureKey) const {
+        const qint64 key = cellKeys_[cellIndex(row, col)];
+        return key != Unknown && key == pictureKey;
+    }
+    // A cell painted with a picture that covers exactly that cell.
+    void paintedOneCell(int row, int col, qint64 pictureKey) {
+        cellKeys_[cellIndex(row, col)] = pictureKey;
+    }
+
+    bool shows(int row, int col, const QImage& picture) const {
+        return shows(row, col, picture.cacheKey());
+    }
     void painted(int row, int col, const QImage& picture);
 
   private:
     static constexpr qint64 Unknown = 0;
+
+    // Where a cell's entry is in the table, row after row.
+    std::size_t cellIndex(int row, int col) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(col);
+    }
 
     int rows_;
     int cols_;

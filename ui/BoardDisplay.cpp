@@ -13,9 +13,6 @@
 namespace plimtok {
 
 namespace {
-// Codes 0 to 5 have a slot; 4 and anything above have no picture.
-constexpr std::size_t CodeSlots = 6;
-
 QImage readPicture(const std::string& fileName, PictureKind kind) {
     std::vector<std::uint8_t> bytes;
     readPictureFile(fileName, bytes, kind);
@@ -61,6 +58,18 @@ void drawPicture(QImage& surface, const QImage& picture, QPoint at) {
         std::memcpy(to, from, lineBytes);
 }
 
+// Copies a picture of exactly one cell, in the surface's format, line by
+// line: the line's size is known when compiling, so each copy is a few moves
+// rather than a call.
+void copyWholeCell(const uchar* from, qsizetype fromStride, uchar* surface, qsizetype surfaceStride,
+                   int row, int col) {
+    constexpr std::size_t LineBytes = std::size_t{CellPixels} * sizeof(QRgb);
+    uchar* to = surface + qsizetype{row} * CellPixels * surfaceStride +
+                qsizetype{col} * CellPixels * qsizetype{sizeof(QRgb)};
+    for (int y = 0; y < CellPixels; ++y, to += surfaceStride, from += fromStride)
+        std::memcpy(to, from, LineBytes);
+}
+
 // Most frames change no field; an unchanged one is not touched.
 void showNumber(QLineEdit& field, int value) {
     const QString text = QString::number(value);
@@ -82,43 +91,82 @@ BoardDisplay::BoardDisplay(PictureView& board, PictureView& title, PictureView& 
 
 void BoardDisplay::drawFrame(const GameState& state) {
     pictures_.beginFrame();
-    std::array<const QImage*, CodeSlots> pictureOfCode{};
-    std::array<std::string, CodeSlots> fileOfCode;
-    for (std::size_t code = 0; code < CodeSlots; ++code)
-        fileOfCode[code] =
-            inPictureFolder(cellPictureName(static_cast<std::uint8_t>(code), GraphicsMode));
+    const std::array<std::string, CodeSlots>& fileOfCode = cellFiles();
+    std::array<CellPicture, CodeSlots> pictureOfCode{};
 
     // A frame drawn whole covers the start arrow, which still takes its clicks.
     FrameOverArrow coverArrow(arrow_);
     UpdateOnExit repaint(board_);
     QImage& surface = board_.picture();
     drawn_.beginFrame(surface);
-    const QImage* current = cellPicture_.isNull() ? nullptr : &cellPicture_;
+    const bool copiesCells = surface.format() == QImage::Format_RGB32 &&
+                             surface.devicePixelRatio() == 1.0 && surface.width() >= BoardWidth &&
+                             surface.height() >= BoardHeight;
+    const qsizetype surfaceStride = surface.bytesPerLine();
+    // Asked for once, at the first cell copied, rather than at every cell:
+    // bits() checks each time whether the surface must be detached.
+    uchar* surfaceBits = nullptr;
+
+    CellPicture carried; // the last frame's last picture, for codes without one
+    if (!cellPicture_.isNull())
+        carried = lookAt(cellPicture_, copiesCells);
+    const CellPicture* current = carried.image ? &carried : nullptr;
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
             const std::uint8_t code = state.cell(row, col);
             if (code < CodeSlots && !fileOfCode[code].empty()) {
-                if (!pictureOfCode[code])
-                    pictureOfCode[code] = &pictures_.picture(fileOfCode[code]);
-                current = pictureOfCode[code];
+                CellPicture& picture = pictureOfCode[code];
+                if (!picture.image)
+                    picture = lookAt(pictures_.picture(fileOfCode[code]), copiesCells);
+                current = &picture;
             }
             // A cell that already shows this very picture would get the same
             // pixels again: between two ticks that is every cell.
-            if (!current || drawn_.shows(row, col, *current))
+            if (!current || drawn_.shows(row, col, current->key))
                 continue;
-            drawPicture(surface, *current, QPoint(col * CellPixels, row * CellPixels));
-            drawn_.painted(row, col, *current);
+            if (current->wholeCellBits) {
+                if (!surfaceBits)
+                    surfaceBits = surface.bits();
+                copyWholeCell(current->wholeCellBits, current->stride, surfaceBits, surfaceStride,
+                              row, col);
+                drawn_.paintedOneCell(row, col, current->key);
+            } else {
+                drawPicture(surface, *current->image, QPoint(col * CellPixels, row * CellPixels));
+                drawn_.painted(row, col, *current->image);
+                surfaceBits = nullptr; // after a painter, ask again
+            }
         }
     }
     drawn_.endFrame(surface);
     if (current)
-        cellPicture_ = *current;
+        cellPicture_ = *current->image;
     coverArrow.drawn();
 
     showNumber(fields_.score, state.Score);
     showNumber(fields_.time, state.TimeLeft);
     showNumber(fields_.level, state.Level);
     showNumber(fields_.stars, state.StarsLeft);
+}
+
+BoardDisplay::CellPicture BoardDisplay::lookAt(const QImage& picture, bool copiesCells) const {
+    CellPicture looked;
+    looked.image = &picture;
+    looked.key = picture.cacheKey();
+    if (copiesCells && picture.format() == QImage::Format_RGB32 && drawn_.coversOneCell(picture)) {
+        looked.wholeCellBits = picture.constBits();
+        looked.stride = picture.bytesPerLine();
+    }
+    return looked;
+}
+
+const std::array<std::string, BoardDisplay::CodeSlots>& BoardDisplay::cellFiles() {
+    if (cellFilesMode_ != GraphicsMode) {
+        for (std::size_t code = 0; code < CodeSlots; ++code)
+            cellFiles_[code] =
+                inPictureFolder(cellPictureName(static_cast<std::uint8_t>(code), GraphicsMode));
+        cellFilesMode_ = GraphicsMode;
+    }
+    return cellFiles_;
 }
 
 void BoardDisplay::showTitle() {
@@ -147,6 +195,7 @@ void BoardDisplay::hideTitle() {
 
 void BoardDisplay::setPictureFolder(const std::string& folder) {
     pictureFolder_ = folder;
+    cellFilesMode_ = NoCellFiles;
 }
 
 std::string BoardDisplay::inPictureFolder(const std::string& fileName) const {

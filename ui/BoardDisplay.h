@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QRect>
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace plimtok {
@@ -64,6 +66,25 @@ class BoardDisplay {
     void drawExplosion(int row, int col);
 
   private:
+    // Codes 0 to 5 have a slot; 4 and anything above have no picture.
+    static constexpr std::size_t CodeSlots = 6;
+    static constexpr int NoCellFiles = -1;
+
+    // A cell picture of one frame, looked at once rather than at every cell
+    // it is drawn in.
+    struct CellPicture {
+        const QImage* image = nullptr;
+        qint64 key = 0;
+        // Set for an opaque picture of exactly one cell in the surface's own
+        // format, which is copied rather than painted.
+        const uchar* wholeCellBits = nullptr;
+        qsizetype stride = 0;
+    };
+
+    CellPicture lookAt(const QImage& picture, bool copiesCells) const;
+    // The file of each cell code in the current set and folder, named again
+    // only when either changes.
+    const std::array<std::string, CodeSlots>& cellFiles();
     std::string inPictureFolder(const std::string& fileName) const;
 
     PictureView& board_;
@@ -77,6 +98,8 @@ class BoardDisplay {
     // repeats it.
     QImage cellPicture_;
     std::string pictureFolder_;
+    std::array<std::string, CodeSlots> cellFiles_;
+    int cellFilesMode_ = NoCellFiles;
 };
 
 } // namespace plimtok
