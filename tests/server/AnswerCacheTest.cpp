@@ -113,10 +113,12 @@ class AnswerCacheTest : public QObject {
     void eachPageHasAKeyOfItsOwn() {
         const auto key = [](const QByteArray& path, const QByteArray& name,
                             const QByteArray& page) {
-            return *tablePageKey(
-                HttpRequest("GET", path).withQuery("name", name).withQuery("page", page));
+            return tablePageKey(
+                       HttpRequest("GET", path).withQuery("name", name).withQuery("page", page))
+                .value_or("none");
         };
-        QCOMPARE(key("/api/results", "", "1"), *tablePageKey(HttpRequest("GET", "/api/results")));
+        QCOMPARE(key("/api/results", "", "1"),
+                 tablePageKey(HttpRequest("GET", "/api/results")).value_or("no key"));
         QVERIFY(key("/api/results", "", "1") != key("/", "", "1"));
         QVERIFY(key("/api/results", "", "1") != key("/api/results", "", "2"));
         QVERIFY(key("/api/results", "a", "1") != key("/api/results", "A", "1"));
