@@ -357,14 +357,15 @@ std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& na
 std::vector<StoredResult> ResultStore::rows(ResultOrder order, const QString& nameContains,
                                             qint64 skipped, int most) {
     const bool search = !nameContains.isEmpty();
-    // The rows kept first, then each one's player: a search that matches
-    // many looks up the players of the page alone.
-    Statement query =
-        prepared(QString("SELECT ") + ResultColumns +
-                 " FROM (SELECT r.id, r.player_id, r.name, r.pass_mark, r.score, r.level, "
-                 "r.player_date, r.received_at FROM results r " +
-                 (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") + orderBy(order) +
-                 "LIMIT ? OFFSET ?) r JOIN players p ON p.id = r.player_id" + orderBy(order));
+    // The rows kept first, then each one's fingerprint by its key: joined,
+    // PostgreSQL reads all the players into a hash for a page of 50.
+    Statement query = prepared(
+        QString("SELECT r.id, r.name, r.pass_mark, r.score, r.level, r.player_date, "
+                "r.received_at, (SELECT p.fingerprint FROM players p WHERE p.id = r.player_id) "
+                "FROM (SELECT r.id, r.player_id, r.name, r.pass_mark, r.score, r.level, "
+                "r.player_date, r.received_at FROM results r ") +
+        (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") + orderBy(order) +
+        "LIMIT ? OFFSET ?) r" + orderBy(order));
     if (search)
         query->addBindValue(containsPattern(nameContains));
     query->addBindValue(most);
