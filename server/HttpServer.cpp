@@ -176,6 +176,11 @@ struct HttpServerCallbacks {
     // A reader's answer; a page of the table is kept for the next readers,
     // and a withdrawal drops every page kept before it is answered.
     static void read(HttpServer& server, HttpServer::Connection& state, ResultStore& store) {
+        // Queued behind the reader that read the same page: its page, not
+        // one more reading of the same rows.
+        if (state.pageKey)
+            if ((state.ready = server.pages_.find(*state.pageKey, Clock::now())))
+                return;
         const AnswerCache::Ticket ticket = server.pages_.ticket(Clock::now());
         state.answer = handleRequest(state.request, store, server.guards_);
         const bool done = state.answer->status() == 200;
