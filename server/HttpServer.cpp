@@ -178,9 +178,11 @@ struct HttpServerCallbacks {
     static void read(HttpServer& server, HttpServer::Connection& state, ResultStore& store) {
         // Queued behind the reader that read the same page: its page, not
         // one more reading of the same rows.
-        if (state.pageKey)
-            if ((state.ready = server.pages_.find(*state.pageKey, Clock::now())))
+        if (state.pageKey) {
+            state.ready = server.pages_.find(*state.pageKey, Clock::now());
+            if (state.ready)
                 return;
+        }
         const AnswerCache::Ticket ticket = server.pages_.ticket(Clock::now());
         state.answer = handleRequest(state.request, store, server.guards_);
         const bool done = state.answer->status() == 200;
