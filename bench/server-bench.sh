@@ -330,7 +330,8 @@ if wants large; then
         -c "ALTER ROLE plimtok SET auto_explain.log_analyze = on" \
         -c "ALTER ROLE plimtok SET auto_explain.log_buffers = on"
     log=$pg_dir/postgres.log
-    start_server "$pg_url"
+    # Every request read anew: a kept page would time only the memory.
+    start_server "$pg_url" --page-cache-ms 0
     # timed NAME URL_PATH: the median of 21 answers' times through the
     # server, and the plan of the last.
     timed() {
