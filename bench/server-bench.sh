@@ -6,7 +6,8 @@
 #              the same 64 clients inserting bare rows of the same size into
 #              the same PostgreSQL, for the ratio
 #   page       the first page by score on a table of 1,000,000 results, by
-#              wrk against the server; beside it the same page as a static
+#              wrk against the server, with its pages kept (the default)
+#              and read anew each time; beside it the same page as a static
 #              file served by a scratch nginx, for the ratio
 #   large      on 10,000,000 results: the first page by score, a name search
 #              and the rank of a new result, each with the plan PostgreSQL
@@ -118,14 +119,15 @@ start_postgres() {
     taskset -c "$server_cores" bash "$scratch_postgres" start "$pg_dir" >/dev/null
 }
 
-# start_server DATABASE_URL: the server on its two cores, with the
-# per-address limits opened wide, since every client here is 127.0.0.1.
+# start_server DATABASE_URL [OPTION...]: the server on its two cores, with
+# the per-address limits opened wide, since every client here is 127.0.0.1.
 start_server() {
-    local out=$scratch/server.out
+    local out=$scratch/server.out url=$1
+    shift
     : >"$out"
-    taskset -c "$server_cores" "$server_binary" --listen 127.0.0.1:0 --database "$1" \
+    taskset -c "$server_cores" "$server_binary" --listen 127.0.0.1:0 --database "$url" \
         "${server_user[@]}" --verifiers 2 --verification-queue 256 \
-        --uploads-per-minute 1000000 --verification-ms-per-minute 3600000 \
+        --uploads-per-minute 1000000 --verification-ms-per-minute 3600000 "$@" \
         >"$out" 2>"$scratch/server.err" &
     server_pid=$!
     for _ in $(seq 300); do
@@ -240,6 +242,16 @@ if wants page; then
     page_url="http://127.0.0.1:$port/api/results?order=score&page=1"
     curl -sf "$page_url" >"$scratch/page.json"
     taskset -c "$load_cores" wrk -t 4 -c 64 -d "${seconds}s" --latency "$page_url" >"$scratch/wrk-server.out"
+    # The same with no page kept: every request read from PostgreSQL and
+    # written anew.
+    stop_server
+    start_server "$pg_url" --page-cache-ms 0
+    page_url="http://127.0.0.1:$port/api/results?order=score&page=1"
+    cmp -s "$scratch/page.json" <(curl -sf "$page_url") || {
+        echo "the server without kept pages answers other bytes" >&2
+        exit 1
+    }
+    taskset -c "$load_cores" wrk -t 4 -c 64 -d "${seconds}s" --latency "$page_url" >"$scratch/wrk-uncached.out"
 
     # The same bytes as a static file from nginx, two workers on the same cores.
     www=$scratch/nginx/www
@@ -299,10 +311,12 @@ print(f"{float(value) * scale:.2f}")'
     nginx_rate=$(wrk_rate "$scratch/wrk-nginx.out")
     figure "first page by score, $page_rows results, requests a second" ">= 5000" "$page_rate" "$(verdict "$page_rate" '>=' 5000)"
     figure "first page latency 99th percentile (ms)" "< 20" "$page_p99" "$(verdict "$page_p99" '<' 20)"
+    figure "  read anew each time (--page-cache-ms 0), requests a second" "" "$(wrk_rate "$scratch/wrk-uncached.out")" ""
+    figure "  read anew each time, latency 99th percentile (ms)" "" "$(wrk_p99 "$scratch/wrk-uncached.out")" ""
     figure "the same page from nginx, requests a second" "" "$nginx_rate" ""
     page_ratio=$(ratio "$page_rate" "$nginx_rate")
     figure "server / nginx" ">= 0.3" "$page_ratio" "$(verdict "$page_ratio" '>=' 0.3)"
-    cat "$scratch/wrk-server.out" "$scratch/wrk-nginx.out" >>"$plans"
+    cat "$scratch/wrk-server.out" "$scratch/wrk-uncached.out" "$scratch/wrk-nginx.out" >>"$plans"
 fi
 
 if wants large; then
@@ -316,7 +330,8 @@ if wants large; then
         -c "ALTER ROLE plimtok SET auto_explain.log_analyze = on" \
         -c "ALTER ROLE plimtok SET auto_explain.log_buffers = on"
     log=$pg_dir/postgres.log
-    start_server "$pg_url"
+    # Every request read anew: a kept page would time only the memory.
+    start_server "$pg_url" --page-cache-ms 0
     # timed NAME URL_PATH: the median of 21 answers' times through the
     # server, and the plan of the last.
     timed() {

@@ -64,6 +64,10 @@ bool isUpload(const HttpRequest& request) {
     return request.method() == "POST" && request.path() == "/api/replays";
 }
 
+bool isWithdrawal(const HttpRequest& request) {
+    return request.method() == "DELETE" && request.path().startsWith("/api/results/");
+}
+
 HttpResponse handleRequest(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
     return answerGuarded([&] { return routed(request, store, guards); });
 }

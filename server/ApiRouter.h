@@ -15,6 +15,8 @@ struct UploadGuards;
 // An upload costs a verification and waits for a verifier; everything else
 // is a read of the store.
 bool isUpload(const HttpRequest& request);
+// DELETE /api/results/ID: answered 200, a result left the table.
+bool isWithdrawal(const HttpRequest& request);
 
 // Every route of the API, uploads included, from request to answer.
 HttpResponse handleRequest(const HttpRequest& request, ResultStore& store, UploadGuards& guards);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HttpResponse.h"
 
+#include "ReadyAnswer.h"
+
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <microhttpd.h>
 
 namespace plimtok::server {
 
@@ -14,8 +15,11 @@ HttpResponse::HttpResponse(int status, QByteArray body, QByteArray contentType)
 }
 
 HttpResponse HttpResponse::json(int status, const QJsonObject& body) {
-    return {status, QJsonDocument(body).toJson(QJsonDocument::Compact),
-            "application/json; charset=utf-8"};
+    return writtenJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+HttpResponse HttpResponse::writtenJson(int status, QByteArray body) {
+    return {status, std::move(body), "application/json; charset=utf-8"};
 }
 
 HttpResponse HttpResponse::error(int status, const QString& sentence) {
@@ -43,18 +47,8 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 }
 
 bool HttpResponse::send(MHD_Connection* connection) const {
-    // The library copies the body, so the answer may go before it is sent.
-    MHD_Response* response = MHD_create_response_from_buffer(static_cast<size_t>(body_.size()),
-                                                             const_cast<char*>(body_.constData()),
-                                                             MHD_RESPMEM_MUST_COPY);
-    if (!response)
-        return false;
-    for (const auto& [key, value] : headers_)
-        MHD_add_response_header(response, key.constData(), value.constData());
-    const MHD_Result queued =
-        MHD_queue_response(connection, static_cast<unsigned>(status_), response);
-    MHD_destroy_response(response);
-    return queued == MHD_YES;
+    const std::shared_ptr<const ReadyAnswer> ready = ReadyAnswer::from(*this);
+    return ready && ready->queueOn(connection);
 }
 
 } // namespace plimtok::server

@@ -17,6 +17,8 @@ namespace plimtok::server {
 class HttpResponse {
   public:
     static HttpResponse json(int status, const QJsonObject& body);
+    // JSON already written.
+    static HttpResponse writtenJson(int status, QByteArray body);
     // {"error": sentence}
     static HttpResponse error(int status, const QString& sentence);
     static HttpResponse bytes(int status, QByteArray body, QByteArray contentType);
@@ -30,7 +32,8 @@ class HttpResponse {
     const std::vector<std::pair<QByteArray, QByteArray>>& headers() const { return headers_; }
     QByteArray header(const QByteArray& name) const;
 
-    // Queues the answer on the connection; false when the library refused it.
+    // Queues the answer on the connection, its body shared with the library
+    // rather than copied; false when the library refused it.
     bool send(MHD_Connection* connection) const;
 
   private:

@@ -4,6 +4,7 @@
 #include "ApiRouter.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
+#include "ReadyAnswer.h"
 #include "RequestLog.h"
 #include "UploadHandler.h"
 
@@ -45,6 +46,10 @@ int writers(const ServerLimits& limits, const DatabaseUrl& url) {
 // is as long as the connections are many.
 constexpr int ReadQueue = 1024;
 
+// The pages of the table kept at once: the first pages of each order, and
+// the searches of the moment.
+constexpr std::size_t MostPagesKept = 64;
+
 } // namespace
 
 // One request on a connection, from its headers to its answer.
@@ -55,6 +60,10 @@ struct HttpServer::Connection {
     bool answeredEarly = false;
     // The worker's answer, once it is there.
     std::optional<HttpResponse> answer;
+    // The same made ready for the library, when it is a page kept for others.
+    std::shared_ptr<const ReadyAnswer> ready;
+    // The key a page of the table is kept under.
+    std::optional<QByteArray> pageKey;
     bool suspended = false;
     // What the request's log line says of its answer.
     int status = 0;
@@ -68,6 +77,13 @@ MHD_Result sendNoted(HttpServer::Connection& state, const HttpResponse& response
     state.status = response.status();
     state.bytes = response.body().size();
     return response.send(connection) ? MHD_YES : MHD_NO;
+}
+
+MHD_Result sendNoted(HttpServer::Connection& state, const ReadyAnswer& ready,
+                     MHD_Connection* connection) {
+    state.status = ready.status();
+    state.bytes = ready.bodyBytes();
+    return ready.queueOn(connection) ? MHD_YES : MHD_NO;
 }
 
 } // namespace
@@ -95,6 +111,8 @@ struct HttpServerCallbacks {
             *uploadDataSize = 0;
             return MHD_YES;
         }
+        if (state.ready)
+            return sendNoted(state, *state.ready, connection);
         if (state.answer)
             return sendNoted(state, *state.answer, connection);
         // A request not finished in time is dropped, however it trickles in.
@@ -134,8 +152,13 @@ struct HttpServerCallbacks {
                 verifyThenHandOver(server, state, connection, store);
             };
         } else {
+            if (server.pages_.keepsAnything())
+                state.pageKey = tablePageKey(state.request);
+            if (state.pageKey)
+                if (const auto kept = server.pages_.find(*state.pageKey, Clock::now()))
+                    return sendNoted(state, *kept, connection);
             job = [&server, &state, connection](ResultStore& store) {
-                state.answer = handleRequest(state.request, store, server.guards_);
+                read(server, state, store);
                 MHD_resume_connection(connection);
             };
         }
@@ -150,6 +173,27 @@ struct HttpServerCallbacks {
         return MHD_YES;
     }
 
+    // A reader's answer; a page of the table is kept for the next readers,
+    // and a withdrawal drops every page kept before it is answered.
+    static void read(HttpServer& server, HttpServer::Connection& state, ResultStore& store) {
+        // Queued behind the reader that read the same page: its page, not
+        // one more reading of the same rows.
+        if (state.pageKey) {
+            state.ready = server.pages_.find(*state.pageKey, Clock::now());
+            if (state.ready)
+                return;
+        }
+        const AnswerCache::Ticket ticket = server.pages_.ticket(Clock::now());
+        state.answer = handleRequest(state.request, store, server.guards_);
+        const bool done = state.answer->status() == 200;
+        if (done && state.pageKey) {
+            state.ready = ReadyAnswer::from(*state.answer);
+            server.pages_.keep(*state.pageKey, ticket, state.ready);
+        } else if (done && isWithdrawal(state.request)) {
+            server.pages_.tableChanged();
+        }
+    }
+
     // The verifier plays the replay and frees its slot at once: the commit,
     // a wait on the database's disk, is a writer's, and the client is
     // answered only after it.
@@ -160,10 +204,13 @@ struct HttpServerCallbacks {
             if (auto* answer = std::get_if<HttpResponse>(&verified)) {
                 state.answer = std::move(*answer);
             } else {
-                WorkerPool::Job commit = [&state, connection,
+                WorkerPool::Job commit = [&server, &state, connection,
                                           proven = std::get<NewResult>(std::move(verified))](
                                              ResultStore& writerStore) {
                     state.answer = answerGuarded([&] { return storeUpload(proven, writerStore); });
+                    // A new result: the pages kept go before anyone hears of it.
+                    if (state.answer->status() == 201)
+                        server.pages_.tableChanged();
                     MHD_resume_connection(connection);
                 };
                 if (server.writers_->tryPost(std::move(commit)))
@@ -199,6 +246,7 @@ struct HttpServerCallbacks {
 
 HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const DatabaseUrl& url)
     : limits_(limits), guards_(limits),
+      pages_(std::chrono::milliseconds(limits.pageCacheMs), MostPagesKept),
       verifiers_(std::make_unique<WorkerPool>("verifier",
                                               limits.verifiers > 0 ? limits.verifiers : cores(),
                                               limits.verificationQueue, url)),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AnswerCache.h"
 #include "DatabaseUrl.h"
 #include "ServerLimits.h"
 #include "UploadGuards.h"
@@ -17,7 +18,9 @@ namespace plimtok::server {
 // over many connections, so a slow client holds up no other; a complete
 // request waits for a worker with the connection suspended. Uploads go to
 // one verifier a core, which hands a proven one to a writer for its commit;
-// reads go to readers of their own; each queue is bounded.
+// reads go to readers of their own; each queue is bounded. A page of the
+// table read a moment ago is answered at once from the cache, without a
+// reader.
 class HttpServer {
   public:
     // Takes the listening socket; throws std::runtime_error when the HTTP
@@ -36,6 +39,7 @@ class HttpServer {
   private:
     ServerLimits limits_;
     UploadGuards guards_;
+    AnswerCache pages_;
     std::unique_ptr<WorkerPool> verifiers_;
     std::unique_ptr<WorkerPool> writers_;
     std::unique_ptr<WorkerPool> readers_;

@@ -2,13 +2,34 @@
 #include "ResultListHandler.h"
 
 #include "HttpRequest.h"
+#include "JsonWriter.h"
 #include "ResultJson.h"
-#include "ResultStore.h"
 #include "TableQuery.h"
 
-#include <QJsonArray>
-
 namespace plimtok::server {
+
+QByteArray resultListJson(const TableQuery& query, const std::vector<StoredResult>& results) {
+    // A row of the game's own names takes about 300 bytes.
+    constexpr qsizetype BytesARow = 320;
+    JsonWriter json(128 + query.name.size() * 3 +
+                    static_cast<qsizetype>(results.size()) * BytesARow);
+    // The members in the order Qt writes an object's, by name.
+    json.beginObject()
+        .key("name")
+        .value(query.name)
+        .key("order")
+        .asciiValue(query.orderWord)
+        .key("page")
+        .value(query.page)
+        .key("pageSize")
+        .value(TableQuery::PageSize)
+        .key("results")
+        .beginArray();
+    for (const StoredResult& result : results)
+        writeResultJson(json, result);
+    json.endArray().endObject();
+    return json.take();
+}
 
 HttpResponse listResults(const HttpRequest& request, ResultStore& store) {
     TableQuery query;
@@ -25,19 +46,11 @@ HttpResponse listResults(const HttpRequest& request, ResultStore& store) {
     case TableQueryFault::NameTooLong:
         return HttpResponse::error(400, "name длиннее любого имени, которое пишет игра.");
     }
-    const QString& name = query.name;
-
-    QJsonArray results;
+    std::vector<StoredResult> results;
     // No name the table holds has a zero byte in it.
-    if (!name.contains(QChar(0)))
-        for (const StoredResult& result :
-             store.page(query.order, name, query.page, TableQuery::PageSize))
-            results.append(resultJson(result));
-    return HttpResponse::json(200, {{"order", query.orderWord},
-                                    {"name", name},
-                                    {"page", query.page},
-                                    {"pageSize", TableQuery::PageSize},
-                                    {"results", results}});
+    if (!query.name.contains(QChar(0)))
+        results = store.page(query.order, query.name, query.page, TableQuery::PageSize);
+    return HttpResponse::writtenJson(200, resultListJson(query, results));
 }
 
 } // namespace plimtok::server

@@ -351,16 +351,28 @@ qint64 ResultStore::rankByScore(int score) {
 
 std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& nameContains,
                                             qint64 page, int pageSize) {
+    return rows(order, nameContains, (page - 1) * pageSize, pageSize);
+}
+
+std::vector<StoredResult> ResultStore::rows(ResultOrder order, const QString& nameContains,
+                                            qint64 skipped, int most) {
     const bool search = !nameContains.isEmpty();
-    Statement query = prepared(QString("SELECT ") + ResultColumns + ResultsJoined +
-                               (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") +
-                               orderBy(order) + "LIMIT ? OFFSET ?");
+    // The rows kept first, then each one's fingerprint by its key: joined,
+    // PostgreSQL reads all the players into a hash for a page of 50.
+    Statement query = prepared(
+        QString("SELECT r.id, r.name, r.pass_mark, r.score, r.level, r.player_date, "
+                "r.received_at, (SELECT p.fingerprint FROM players p WHERE p.id = r.player_id) "
+                "FROM (SELECT r.id, r.player_id, r.name, r.pass_mark, r.score, r.level, "
+                "r.player_date, r.received_at FROM results r ") +
+        (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") + orderBy(order) +
+        "LIMIT ? OFFSET ?) r" + orderBy(order));
     if (search)
         query->addBindValue(containsPattern(nameContains));
-    query->addBindValue(pageSize);
-    query->addBindValue((page - 1) * pageSize);
+    query->addBindValue(most);
+    query->addBindValue(skipped);
     exec(*query);
     std::vector<StoredResult> results;
+    results.reserve(static_cast<std::size_t>(std::max(0, most)));
     while (query->next())
         results.push_back(resultAt(*query));
     return results;

@@ -85,6 +85,9 @@ class ResultStore {
     qint64 rankByScore(int score);
     std::vector<StoredResult> page(ResultOrder order, const QString& nameContains, qint64 page,
                                    int pageSize);
+    // At most `most` results in that order after the first `skipped`.
+    std::vector<StoredResult> rows(ResultOrder order, const QString& nameContains, qint64 skipped,
+                                   int most);
     std::optional<StoredResult> find(qint64 id);
     std::optional<QByteArray> replayOf(qint64 id);
     std::optional<QByteArray> ownerKeyOf(qint64 id);

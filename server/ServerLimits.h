@@ -26,6 +26,10 @@ struct ServerLimits {
     // connection; a verifier hands its upload over and takes the next.
     // Zero: 32 on PostgreSQL, 1 on SQLite, which writes one at a time.
     int writers = 0;
+    // How long a page of the table read once is answered to others as it
+    // is, in milliseconds; zero reads every page anew. This process's own
+    // commits and withdrawals drop the pages at once.
+    int pageCacheMs = 1000;
     // Milliseconds of verification one address may use a minute.
     qint64 verificationMsPerMinute = 20'000;
     // The reverse proxy whose X-Forwarded-For names the client the limits

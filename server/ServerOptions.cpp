@@ -44,6 +44,10 @@ const NumberOption NumberOptions[] = {
      nullptr, &ServerLimits::verificationQueue},
     {"writers", "Proven uploads committed at once, a connection each (0: 32, 1 on SQLite).", 0,
      1024, nullptr, &ServerLimits::writers},
+    {"page-cache-ms",
+     "A page of the table is answered as read up to N ms ago; this server's own uploads and "
+     "withdrawals show at once (1000; 0: none kept).",
+     0, 60'000, nullptr, &ServerLimits::pageCacheMs},
     {"verification-ms-per-minute",
      "Milliseconds of verification one address may use a minute; beyond, 429 (20000).", 1,
      3'600'000, &ServerLimits::verificationMsPerMinute, nullptr},

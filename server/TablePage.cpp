@@ -52,11 +52,11 @@ HttpResponse showTablePage(const HttpRequest& request, ResultStore& store) {
     bool more = false;
     // No name the table holds has a zero byte in it.
     if (!name.contains(QChar(0))) {
-        results = store.page(query.order, name, page, PageSize);
-        // One more row after this page's: the row at page * PageSize, as
-        // the one row of "pages" one row long.
-        more = results.size() == PageSize &&
-               !store.page(query.order, name, page * PageSize + 1, 1).empty();
+        // The page's rows and one more, which says whether a next page has any.
+        results = store.rows(query.order, name, (page - 1) * PageSize, PageSize + 1);
+        more = results.size() > PageSize;
+        if (more)
+            results.pop_back();
     }
     const std::vector<qint64> ranks = ranksOf(results, store);
 
