@@ -65,7 +65,7 @@ struct Added {
 // value bound. One store is one connection: a thread keeps its own.
 class ResultStore {
   public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // Opens lazily: the first call connects, and a call after a failure
     // connects anew.
@@ -81,8 +81,14 @@ class ResultStore {
     std::optional<Added> findByHash(const QByteArray& replayHash);
     // Committed before it returns.
     Added add(const NewResult& result);
-    // 1 for the best score; ties share the better rank.
+    // 1 for the best score; ties share the better rank. Read from the counts
+    // by score, a sum over a few hundred rows whatever the table's size.
     qint64 rankByScore(int score);
+    // Adds the counts each upload and withdrawal appended since the last
+    // fold into the counts by score and by band of scores, and removes them.
+    // Safe beside other servers on the same database: on PostgreSQL a fold
+    // already running elsewhere makes this one return at once.
+    void foldScoreCounts();
     std::vector<StoredResult> page(ResultOrder order, const QString& nameContains, qint64 page,
                                    int pageSize);
     std::optional<StoredResult> find(qint64 id);
@@ -117,6 +123,11 @@ class ResultStore {
     template <typename Work> auto inTransaction(const Work& work);
     void createSchema();
     void addNameSearchIndex();
+    void addScoreCounts();
+    // PostgreSQL: the whole upload as one statement, its own transaction.
+    std::optional<Added> addAtOnce(const NewResult& result);
+    // SQLite: the same steps in a transaction, each a call in process.
+    Added addInSteps(const NewResult& result);
 
     DatabaseUrl url_;
     QString connectionName_;

@@ -9,6 +9,7 @@
 #include "ListenSocket.h"
 #include "PlayerKey.h"
 #include "ResultStore.h"
+#include "ScoreCountFolder.h"
 #include "ServerOptions.h"
 #include "SystemdNotify.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -50,6 +52,9 @@ int serve(const ServerOptions& options) {
         store.migrate();
     }
     const QString address = socket.url();
+    // Made before the server and so ended after it: the last fold comes
+    // after the last upload.
+    const ScoreCountFolder folder(url, std::chrono::seconds(1));
     HttpServer server(socket.release(), options.limits, url);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
