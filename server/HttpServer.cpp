@@ -4,6 +4,7 @@
 #include "ApiRouter.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
+#include "PlayerKey.h"
 #include "RequestLog.h"
 #include "UploadHandler.h"
 
@@ -129,9 +130,9 @@ struct HttpServerCallbacks {
             if (std::optional<HttpResponse> refusal =
                     refuseUploadEarly(state.request, server.guards_))
                 return sendNoted(state, *refusal, connection);
-            pool = server.verifiers_.get();
+            pool = server.writers_.get();
             job = [&server, &state, connection](ResultStore& store) {
-                verifyThenHandOver(server, state, connection, store);
+                lookUpThenHandOver(server, state, connection, store);
             };
         } else {
             job = [&server, &state, connection](ResultStore& store) {
@@ -150,13 +151,37 @@ struct HttpServerCallbacks {
         return MHD_YES;
     }
 
+    // A writer looks the replay up by its hash: one sent before is answered
+    // from the table, a new one goes to a verifier. The look-up, a wait on
+    // the database, keeps no verifier from playing.
+    static void lookUpThenHandOver(HttpServer& server, HttpServer::Connection& state,
+                                   MHD_Connection* connection, ResultStore& store) {
+        try {
+            QByteArray hash = sha256Hex(state.request.body());
+            if (std::optional<HttpResponse> answer = answerSentBefore(state.request, hash, store)) {
+                state.answer = std::move(*answer);
+            } else {
+                WorkerPool::Job play = [&server, &state, connection,
+                                        hash = std::move(hash)](ResultStore& /*unused*/) {
+                    playThenHandOver(server, state, connection, hash);
+                };
+                if (server.verifiers_->tryPost(std::move(play)))
+                    return;
+                state.answer = busy("Сервер занят проверкой других записей; повторите позже.");
+            }
+        } catch (...) {
+            state.answer = answerToFailure(std::current_exception());
+        }
+        MHD_resume_connection(connection);
+    }
+
     // The verifier plays the replay and frees its slot at once: the commit,
     // a wait on the database's disk, is a writer's, and the client is
     // answered only after it.
-    static void verifyThenHandOver(HttpServer& server, HttpServer::Connection& state,
-                                   MHD_Connection* connection, ResultStore& store) {
+    static void playThenHandOver(HttpServer& server, HttpServer::Connection& state,
+                                 MHD_Connection* connection, const QByteArray& hash) {
         try {
-            VerifiedUpload verified = verifyUpload(state.request, store, server.guards_);
+            VerifiedUpload verified = playUpload(state.request, hash, server.guards_);
             if (auto* answer = std::get_if<HttpResponse>(&verified)) {
                 state.answer = std::move(*answer);
             } else {

@@ -63,10 +63,11 @@ QStringList schemaVersion1(DatabaseUrl::Kind kind) {
     };
 }
 
-// Version 3: the counts the rank of a score is summed from. An upload
-// appends (score, +1) to score_deltas and a withdrawal (score, -1), each in
-// its own transaction, so no two commits wait on one row; a fold now and
-// then moves them into the counts by score and by band of 256 scores.
+// Version 3: the counts the rank of a score is summed from, by score and by
+// band of 256 scores. On PostgreSQL an upload appends (score, +1) to
+// score_deltas and a withdrawal (score, -1), each in its own transaction, so
+// that no two commits wait on one row; a fold now and then moves them into
+// the counts. SQLite, one writer at a time, adds to the counts at once.
 QStringList scoreCountTables() {
     return {
         "CREATE TABLE score_deltas (score INTEGER NOT NULL, delta INTEGER NOT NULL)",
@@ -458,15 +459,37 @@ Added ResultStore::addInSteps(const NewResult& result) {
         replay->addBindValue(resultId);
         replay->addBindValue(result.replayBytes);
         exec(*replay);
-        Statement counted = prepared("INSERT INTO score_deltas (score, delta) VALUES (?, 1)");
-        counted->addBindValue(result.score);
-        exec(*counted);
+        countScore(result.score, 1);
         return Added{Added::Outcome::Added,
                      {resultId, result.name, result.passMark, result.score, result.level,
                       result.playerDate, result.receivedAtMs, result.fingerprint},
                      result.publicKey,
                      rankByScore(result.score)};
     });
+}
+
+void ResultStore::countScore(int score, int change) {
+    if (url_.kind == DatabaseUrl::Kind::Postgres) {
+        Statement delta = prepared("INSERT INTO score_deltas (score, delta) VALUES (?, ?)");
+        delta->addBindValue(score);
+        delta->addBindValue(change);
+        exec(*delta);
+        return;
+    }
+    // SQLite commits one writer at a time whatever rows it writes: no queue
+    // forms on these, and nothing is left to fold.
+    Statement byScore = prepared("INSERT INTO score_counts (band, score, count) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (band, score) DO UPDATE SET count = count + "
+                                 "excluded.count");
+    byScore->addBindValue(scoreBand(score));
+    byScore->addBindValue(score);
+    byScore->addBindValue(change);
+    exec(*byScore);
+    Statement byBand = prepared("INSERT INTO score_band_counts (band, count) VALUES (?, ?) ON "
+                                "CONFLICT (band) DO UPDATE SET count = count + excluded.count");
+    byBand->addBindValue(scoreBand(score));
+    byBand->addBindValue(change);
+    exec(*byBand);
 }
 
 qint64 ResultStore::rankByScore(int score) {
@@ -479,23 +502,11 @@ qint64 ResultStore::rankByScore(int score) {
 }
 
 void ResultStore::foldScoreCounts() {
+    // SQLite's uploads add to the counts themselves.
+    if (url_.kind != DatabaseUrl::Kind::Postgres)
+        return;
     inTransaction([this] {
-        if (url_.kind == DatabaseUrl::Kind::Sqlite) {
-            // The first statement writes: SQLite takes its write lock before
-            // it reads a delta, so none is added between the sums and the
-            // delete.
-            executeFixed("INSERT INTO score_counts (band, score, count) SELECT " +
-                         scoreBandSql("score") +
-                         ", score, SUM(delta) FROM score_deltas WHERE true GROUP BY score "
-                         "ON CONFLICT (band, score) DO UPDATE SET count = count + excluded.count");
-            executeFixed("INSERT INTO score_band_counts (band, count) SELECT " +
-                         scoreBandSql("score") +
-                         ", SUM(delta) FROM score_deltas WHERE true GROUP BY 1 ON CONFLICT (band) "
-                         "DO UPDATE SET count = count + excluded.count");
-            executeFixed("DELETE FROM score_deltas");
-            return 0;
-        }
-        // On PostgreSQL one statement deletes the deltas and adds exactly
+        // One statement deletes the deltas and adds exactly
         // what it deleted: a delta committed meanwhile stays for the next
         // fold. One fold at a time among all the servers.
         Statement turn = prepared("SELECT pg_try_advisory_xact_lock(7132)");
@@ -575,9 +586,7 @@ bool ResultStore::withdraw(qint64 id) {
             return false;
         const int score = result->value(0).toInt();
         result->finish();
-        Statement uncounted = prepared("INSERT INTO score_deltas (score, delta) VALUES (?, -1)");
-        uncounted->addBindValue(score);
-        exec(*uncounted);
+        countScore(score, -1);
         return true;
     });
 }

@@ -84,10 +84,11 @@ class ResultStore {
     // 1 for the best score; ties share the better rank. Read from the counts
     // by score, a sum over a few hundred rows whatever the table's size.
     qint64 rankByScore(int score);
-    // Adds the counts each upload and withdrawal appended since the last
-    // fold into the counts by score and by band of scores, and removes them.
-    // Safe beside other servers on the same database: on PostgreSQL a fold
-    // already running elsewhere makes this one return at once.
+    // PostgreSQL: adds the counts each upload and withdrawal appended since
+    // the last fold into the counts by score and by band of scores, and
+    // removes them. Safe beside other servers on the same database: a fold
+    // already running elsewhere makes this one return at once. SQLite has
+    // nothing to fold.
     void foldScoreCounts();
     std::vector<StoredResult> page(ResultOrder order, const QString& nameContains, qint64 page,
                                    int pageSize);
@@ -128,6 +129,10 @@ class ResultStore {
     std::optional<Added> addAtOnce(const NewResult& result);
     // SQLite: the same steps in a transaction, each a call in process.
     Added addInSteps(const NewResult& result);
+    // A result of this score added (1) or withdrawn (-1), in the
+    // transaction that adds or withdraws it: a delta row on PostgreSQL, the
+    // counts themselves on SQLite.
+    void countScore(int score, int change);
 
     DatabaseUrl url_;
     QString connectionName_;

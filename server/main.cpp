@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 using namespace plimtok::server;
@@ -53,8 +54,10 @@ int serve(const ServerOptions& options) {
     }
     const QString address = socket.url();
     // Made before the server and so ended after it: the last fold comes
-    // after the last upload.
-    const ScoreCountFolder folder(url, std::chrono::seconds(1));
+    // after the last upload. SQLite's uploads leave nothing to fold.
+    std::optional<ScoreCountFolder> folder;
+    if (url.kind == DatabaseUrl::Kind::Postgres)
+        folder.emplace(url, std::chrono::seconds(1));
     HttpServer server(socket.release(), options.limits, url);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);

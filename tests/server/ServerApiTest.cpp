@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -404,58 +405,58 @@ class ServerApiTest : public QObject {
         QCOMPARE(limited->stop(), 0);
     }
 
-    // One verifier and no queue: while a long replay is played, another
-    // upload is told to come back, and the long one is recorded once it
-    // comes back itself. Either may find the verifier taken first.
+    // One verifier and no queue: two long replays sent at the same moment
+    // find it taken by the other, and the one told to come back (503 with
+    // Retry-After) is recorded when it does. Each replay is new, so that
+    // both are played: a replay sent before is answered from the table.
     void anUploadFindingEveryVerifierBusyIsToldToComeBack() {
         const std::unique_ptr<ServerProcess> single =
             start("single", {"--verifiers", "1", "--verification-queue", "0",
                              "--uploads-per-minute", "1000"});
         QVERIFY(single->port() != 0);
-        PlayPlan plan;
-        plan.milliseconds = 4 * 3600 * 1000;
-        plan.level = 99;
-        plan.keysPerSecond = 0.2;
-        plan.name = "Долгий";
-        const std::string longPlay = playedReplay(plan);
-        const QByteArray longBytes(longPlay.data(), static_cast<qsizetype>(longPlay.size()));
-        const QByteArray shortBytes = playShortGame("Долгий", Keys).bytes();
         const TestPlayer player(10);
-        const auto send = [&](const QByteArray& bytes) {
-            return httpRequest(single->port(), "POST", "/api/replays", player.headersFor(bytes),
-                               bytes);
-        };
-
-        std::atomic<bool> longDone = false;
-        std::atomic<int> longStatus = 0;
-        std::atomic<int> refusals = 0;
-        std::thread longUpload([&] {
-            for (int attempt = 0; attempt < 500; ++attempt) {
-                const HttpReply reply = send(longBytes);
-                longStatus = reply.status;
-                if (reply.status != 503)
-                    break;
-                ++refusals;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            longDone = true;
-        });
-        // Short uploads until one is refused, or the long one refused.
-        HttpReply busy;
-        while (!longDone && refusals == 0) {
-            const HttpReply reply = send(shortBytes);
-            if (reply.status == 503) {
-                busy = reply;
-                ++refusals;
-            }
-            QTest::qWait(2);
+        std::vector<QByteArray> longReplays;
+        for (const unsigned seed : {1U, 2U}) {
+            PlayPlan plan;
+            plan.seed = seed;
+            plan.milliseconds = 4 * 3600 * 1000;
+            plan.level = 99;
+            plan.keysPerSecond = 0.2;
+            plan.name = "Долгий";
+            const std::string played = playedReplay(plan);
+            longReplays.emplace_back(played.data(), static_cast<qsizetype>(played.size()));
         }
-        longUpload.join();
-        QCOMPARE(longStatus.load(), 201);
-        QVERIFY(refusals > 0);
-        if (busy.status == 503) {
-            QVERIFY(busy.header("Retry-After").toInt() >= 1);
-            QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
+
+        std::atomic<int> ready = 0;
+        std::mutex busyMutex;
+        std::vector<HttpReply> busy;
+        std::vector<int> statuses(longReplays.size());
+        std::vector<std::thread> senders;
+        for (std::size_t i = 0; i < longReplays.size(); ++i)
+            senders.emplace_back([&, i] {
+                const QByteArray& bytes = longReplays[i];
+                // Both start together.
+                ++ready;
+                while (ready < static_cast<int>(longReplays.size()))
+                    std::this_thread::yield();
+                for (int attempt = 0; attempt < 1000; ++attempt) {
+                    const HttpReply reply = httpRequest(single->port(), "POST", "/api/replays",
+                                                        player.headersFor(bytes), bytes);
+                    statuses[i] = reply.status;
+                    if (reply.status != 503)
+                        break;
+                    const std::lock_guard lock(busyMutex);
+                    busy.push_back(reply);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+        for (std::thread& sender : senders)
+            sender.join();
+        QCOMPARE(statuses, std::vector<int>({201, 201}));
+        QVERIFY(!busy.empty());
+        for (const HttpReply& reply : busy) {
+            QVERIFY(reply.header("Retry-After").toInt() >= 1);
+            QVERIFY(!jsonOf(reply)["error"].toString().isEmpty());
         }
         QCOMPARE(single->stop(), 0);
     }
