@@ -321,6 +321,7 @@ class ResultStoreTest : public QObject {
         std::atomic<bool> uploading = true;
         std::atomic<int> foldsFailed = 0;
         std::vector<std::thread> folders;
+        folders.reserve(2);
         for (int folder = 0; folder < 2; ++folder)
             folders.emplace_back([&, folder] {
                 ResultStore store(DatabaseUrl::parse(url), "folder-" + QString::number(folder));

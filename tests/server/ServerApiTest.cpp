@@ -432,6 +432,7 @@ class ServerApiTest : public QObject {
         std::vector<HttpReply> busy;
         std::vector<int> statuses(longReplays.size());
         std::vector<std::thread> senders;
+        senders.reserve(longReplays.size());
         for (std::size_t i = 0; i < longReplays.size(); ++i)
             senders.emplace_back([&, i] {
                 const QByteArray& bytes = longReplays[i];
