@@ -130,10 +130,17 @@ struct HttpServerCallbacks {
             if (std::optional<HttpResponse> refusal =
                     refuseUploadEarly(state.request, server.guards_))
                 return sendNoted(state, *refusal, connection);
-            pool = server.writers_.get();
-            job = [&server, &state, connection](ResultStore& store) {
-                lookUpThenHandOver(server, state, connection, store);
-            };
+            if (server.lookUpOnWriters_) {
+                pool = server.writers_.get();
+                job = [&server, &state, connection](ResultStore& store) {
+                    lookUpThenHandOver(server, state, connection, store);
+                };
+            } else {
+                pool = server.verifiers_.get();
+                job = [&server, &state, connection](ResultStore& store) {
+                    lookUpThenPlay(server, state, connection, store);
+                };
+            }
         } else {
             job = [&server, &state, connection](ResultStore& store) {
                 state.answer = handleRequest(state.request, store, server.guards_);
@@ -152,8 +159,8 @@ struct HttpServerCallbacks {
     }
 
     // A writer looks the replay up by its hash: one sent before is answered
-    // from the table, a new one goes to a verifier. The look-up, a wait on
-    // the database, keeps no verifier from playing.
+    // from the table, a new one goes to a verifier. The look-up, a round
+    // trip to PostgreSQL, keeps no verifier from playing.
     static void lookUpThenHandOver(HttpServer& server, HttpServer::Connection& state,
                                    MHD_Connection* connection, ResultStore& store) {
         try {
@@ -173,6 +180,24 @@ struct HttpServerCallbacks {
             state.answer = answerToFailure(std::current_exception());
         }
         MHD_resume_connection(connection);
+    }
+
+    // SQLite's look-up is a call in process: the verifier makes it itself
+    // rather than wait for its one writer.
+    static void lookUpThenPlay(HttpServer& server, HttpServer::Connection& state,
+                               MHD_Connection* connection, ResultStore& store) {
+        QByteArray hash;
+        try {
+            hash = sha256Hex(state.request.body());
+            state.answer = answerSentBefore(state.request, hash, store);
+        } catch (...) {
+            state.answer = answerToFailure(std::current_exception());
+        }
+        if (state.answer) {
+            MHD_resume_connection(connection);
+            return;
+        }
+        playThenHandOver(server, state, connection, hash);
     }
 
     // The verifier plays the replay and frees its slot at once: the commit,
@@ -223,7 +248,7 @@ struct HttpServerCallbacks {
 };
 
 HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const DatabaseUrl& url)
-    : limits_(limits), guards_(limits),
+    : limits_(limits), guards_(limits), lookUpOnWriters_(url.kind == DatabaseUrl::Kind::Postgres),
       verifiers_(std::make_unique<WorkerPool>("verifier",
                                               limits.verifiers > 0 ? limits.verifiers : cores(),
                                               limits.verificationQueue, url)),
