@@ -505,14 +505,14 @@ void ResultStore::foldScoreCounts() {
     // SQLite's uploads add to the counts themselves.
     if (url_.kind != DatabaseUrl::Kind::Postgres)
         return;
-    inTransaction([this] {
-        // One statement deletes the deltas and adds exactly
-        // what it deleted: a delta committed meanwhile stays for the next
-        // fold. One fold at a time among all the servers.
+    const bool folded = inTransaction([this] {
+        // One statement deletes the deltas and adds exactly what it deleted:
+        // a delta committed meanwhile stays for the next fold. One fold at a
+        // time among all the servers.
         Statement turn = prepared("SELECT pg_try_advisory_xact_lock(7132)");
         exec(*turn);
         if (!turn->next() || !turn->value(0).toBool())
-            return 0;
+            return false;
         turn->finish();
         executeFixed("WITH moved AS (DELETE FROM score_deltas RETURNING score, delta), "
                      "by_score AS (SELECT score, SUM(delta) AS total FROM moved GROUP BY score), "
@@ -524,8 +524,13 @@ void ResultStore::foldScoreCounts() {
                      scoreBandSql("score") +
                      ", SUM(total) FROM by_score GROUP BY 1 ON CONFLICT (band) DO UPDATE SET "
                      "count = score_band_counts.count + excluded.count");
-        return 0;
+        return true;
     });
+    // The deleted deltas' index entries would otherwise stay until
+    // autovacuum comes by, and every rank would read past them. Outside a
+    // transaction, as VACUUM must be; a vacuum already running is left to it.
+    if (folded)
+        executeFixed("VACUUM (SKIP_LOCKED) score_deltas");
 }
 
 std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& nameContains,
