@@ -205,9 +205,9 @@ SQL
 fi
 
 # fill_results COUNT: results of made-up players straight into the server's
-# tables (a million uploads would take the benchmark an hour), scores and
-# levels spread as a busy table has them, then vacuumed and analysed as a
-# table that has run a while is.
+# tables (a million uploads would take the benchmark an hour), scores (16
+# bits, as the line format has them) and levels spread as a busy table has
+# them, then vacuumed and analysed as a table that has run a while is.
 fill_results() {
     local have
     have=$(psql_plimtok -c "SELECT count(*) FROM results")
@@ -218,16 +218,20 @@ SELECT decode(lpad(to_hex(g), 64, '0'), 'hex'), lpad(to_hex(g), 16, '0')
 FROM generate_series(1, 10000) g ON CONFLICT (public_key) DO NOTHING;
 INSERT INTO names (name, player_id)
 SELECT 'Игрок' || p.id, p.id FROM players p ON CONFLICT (name) DO NOTHING;
-INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, player_date,
-                     received_at, replay_hash)
-SELECT player.id, 'Игрок' || player.id, 'игрок' || player.id, 'не прошел,',
-       (random() * random() * 100000)::int, 1 + (random() * 98)::int, '15.12.2026 23:00:00',
-       1767225600000 + g * 10, md5('filled' || g)
-FROM (SELECT array_agg(id ORDER BY id) AS ids, count(*) AS n FROM players) every_player,
-     generate_series($have + 1, $1) g,
-     LATERAL (SELECT every_player.ids[1 + (g::bigint * 7919) % every_player.n] AS id) player;
+WITH filled AS (
+    INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, player_date,
+                         received_at, replay_hash)
+    SELECT player.id, 'Игрок' || player.id, 'игрок' || player.id, 'не прошел,',
+           (random() * random() * 32767)::int, 1 + (random() * 98)::int, '15.12.2026 23:00:00',
+           1767225600000 + g * 10, md5('filled' || g)
+    FROM (SELECT array_agg(id ORDER BY id) AS ids, count(*) AS n FROM players) every_player,
+         generate_series($have + 1, $1) g,
+         LATERAL (SELECT every_player.ids[1 + (g::bigint * 7919) % every_player.n] AS id) player
+    RETURNING score)
+-- Counted as uploads count themselves: rows the server's next fold adds up.
+INSERT INTO score_deltas (score, delta) SELECT score, count(*) FROM filled GROUP BY score;
 SQL
-    psql_plimtok -c "VACUUM (ANALYZE) players, names, results, replays"
+    psql_plimtok -c "VACUUM (ANALYZE) players, names, results, replays, score_deltas, score_counts, score_band_counts"
 }
 
 if wants page || wants large; then
@@ -368,38 +372,46 @@ if wants large; then
     name_db=$(duration_of <<<"$plan")
     keep_plan "name search, $rows results" "$plan"
 
-    # The rank of a new result: one more upload, and the count it answers with.
+    # The rank of a new result: one more upload, one statement on
+    # PostgreSQL that adds the result and reads its rank from the counts.
     mark=$(($(wc -l <"$log") + 1))
     taskset -c "$load_cores" "$upload_load" --server "http://127.0.0.1:$port" --uploads 1 \
         --clients 1 --players 1 --seed 900000 --threads 1 >"$scratch/new-result.out" 2>&1 || true
-    plan=$(last_plan "$mark" 'COUNT\\(\\*\\) FROM results')
+    plan=$(last_plan "$mark" 'INSERT INTO score_deltas')
     rank_db=$(duration_of <<<"$plan")
-    keep_plan "rank of a new result, $rows results" "$plan"
+    keep_plan "upload of a new result with its rank, $rows results" "$plan"
     psql_super -c "ALTER ROLE plimtok RESET ALL"
     stop_server
-    # The rank's cost is the number of results above the score: the new
-    # result above scored what the replay's random keys scored (nothing,
-    # usually). The same query for a result at the median and at the top
-    # hundredth, as EXPLAIN ANALYZE times it.
-    rank_at() { # FRACTION: the rank query's time for the score at that fraction
-        local score
-        score=$(psql_plimtok -c "SELECT percentile_disc($1) WITHIN GROUP (ORDER BY score) FROM results")
-        psql_plimtok -c "EXPLAIN (ANALYZE, BUFFERS) SELECT COUNT(*) FROM results WHERE score > $score" \
-            >"$scratch/rank-$1.txt"
-        keep_plan "rank of a result scoring $score (the score at $1 of the table), $rows results" \
-            "$(cat "$scratch/rank-$1.txt")"
-        sed -n 's/^Execution Time: \([0-9.]*\) ms/\1/p' "$scratch/rank-$1.txt"
+    # The rank alone at the ends of the scores and between, as EXPLAIN
+    # ANALYZE times it: the server's rank query (ResultStore::rankByScore)
+    # with the score and its band, (score + 32768) / 256, written in.
+    rank_of() { # SCORE NAME: the rank query's time for that score
+        local band=$((($1 + 32768) / 256))
+        psql_plimtok -c "EXPLAIN (ANALYZE, BUFFERS) SELECT CAST((SELECT COALESCE(SUM(b.count), 0)
+            FROM score_band_counts b WHERE b.band > $band) + (SELECT COALESCE(SUM(s.count), 0)
+            FROM score_counts s WHERE s.band = $band AND s.score > $1) + (SELECT
+            COALESCE(SUM(d.delta), 0) FROM score_deltas d WHERE d.score > $1) AS BIGINT)" \
+            >"$scratch/rank-$2.txt"
+        keep_plan "rank of a result scoring $1 ($2), $rows results" "$(cat "$scratch/rank-$2.txt")"
+        sed -n 's/^Execution Time: \([0-9.]*\) ms/\1/p' "$scratch/rank-$2.txt"
     }
-    rank_median=$(rank_at 0.5)
-    rank_top=$(rank_at 0.99)
+    score_at() { psql_plimtok -c "SELECT percentile_disc($1) WITHIN GROUP (ORDER BY score) FROM results"; }
+    rank_lowest=$(rank_of -32768 "the lowest score")
+    rank_median=$(rank_of "$(score_at 0.5)" "the median score")
+    rank_top=$(rank_of "$(score_at 0.99)" "the top hundredth")
+    rank_ok=$(psql_plimtok -c "SELECT (SELECT count(*) FROM results WHERE score > $(score_at 0.5)) =
+        (SELECT SUM(count) FROM score_counts WHERE score > $(score_at 0.5)) +
+        (SELECT COALESCE(SUM(delta), 0) FROM score_deltas WHERE score > $(score_at 0.5))")
 
     figure "first page by score, $rows results, through the server (ms)" "< 20" "$first_ms" "$(verdict "$first_ms" '<' 20)"
     figure "  its query in PostgreSQL (ms)" "" "$first_db" ""
     figure "name search, $rows results, through the server (ms)" "< 20" "$name_ms" "$(verdict "$name_ms" '<' 20)"
     figure "  its query in PostgreSQL (ms)" "" "$name_db" ""
-    figure "rank of a new result, $rows results, in PostgreSQL (ms)" "< 20" "${rank_db:-?}" "$(verdict "${rank_db:-1e9}" '<' 20)"
+    figure "upload of a new result with its rank, $rows results, in PostgreSQL (ms)" "< 20" "${rank_db:-?}" "$(verdict "${rank_db:-1e9}" '<' 20)"
+    figure "  rank of a result at the lowest score (ms)" "< 20" "$rank_lowest" "$(verdict "$rank_lowest" '<' 20)"
     figure "  rank of a result at the median score (ms)" "< 20" "$rank_median" "$(verdict "$rank_median" '<' 20)"
     figure "  rank of a result in the top hundredth (ms)" "< 20" "$rank_top" "$(verdict "$rank_top" '<' 20)"
+    figure "  the counts agree with the results at the median" "t" "$rank_ok" "$([ "$rank_ok" = t ] && echo PASS || echo FAIL)"
 fi
 
 echo "Figures: $figures; plans and raw output: $plans" >&2

@@ -27,6 +27,11 @@ ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes,
     case ReplayReading::Read:
         break;
     }
+    return checkDecodedReplay(line, replay, stop);
+}
+
+ReplayCheck checkDecodedReplay(std::string_view line, const ReplayFile& replay,
+                               const std::atomic<bool>* stop) {
     if (replay.rulesVersion != RulesVersion)
         return {ReplayStatus::OtherRules, {}};
     if (replay.line != line)

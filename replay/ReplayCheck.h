@@ -32,6 +32,13 @@ struct ReplayCheck {
 ReplayCheck checkReplay(std::string_view line, std::string_view replayFileBytes,
                         const std::atomic<bool>* stop = nullptr);
 
+struct ReplayFile;
+
+// The same for a replay its reader has decoded already: a caller that read
+// the file for its own checks first does not decode it twice.
+ReplayCheck checkDecodedReplay(std::string_view line, const ReplayFile& replay,
+                               const std::atomic<bool>* stop = nullptr);
+
 class ReplayFinder;
 
 // The status of one rating line: None when the finder has no replay for it.

@@ -5,6 +5,7 @@
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "ReadyAnswer.h"
+#include "PlayerKey.h"
 #include "RequestLog.h"
 #include "UploadHandler.h"
 
@@ -147,10 +148,17 @@ struct HttpServerCallbacks {
             if (std::optional<HttpResponse> refusal =
                     refuseUploadEarly(state.request, server.guards_))
                 return sendNoted(state, *refusal, connection);
-            pool = server.verifiers_.get();
-            job = [&server, &state, connection](ResultStore& store) {
-                verifyThenHandOver(server, state, connection, store);
-            };
+            if (server.lookUpOnWriters_) {
+                pool = server.writers_.get();
+                job = [&server, &state, connection](ResultStore& store) {
+                    lookUpThenHandOver(server, state, connection, store);
+                };
+            } else {
+                pool = server.verifiers_.get();
+                job = [&server, &state, connection](ResultStore& store) {
+                    lookUpThenPlay(server, state, connection, store);
+                };
+            }
         } else {
             if (server.pages_.keepsAnything())
                 state.pageKey = tablePageKey(state.request);
@@ -194,13 +202,55 @@ struct HttpServerCallbacks {
         }
     }
 
+    // A writer looks the replay up by its hash: one sent before is answered
+    // from the table, a new one goes to a verifier. The look-up, a round
+    // trip to PostgreSQL, keeps no verifier from playing.
+    static void lookUpThenHandOver(HttpServer& server, HttpServer::Connection& state,
+                                   MHD_Connection* connection, ResultStore& store) {
+        try {
+            QByteArray hash = sha256Hex(state.request.body());
+            if (std::optional<HttpResponse> answer = answerSentBefore(state.request, hash, store)) {
+                state.answer = std::move(*answer);
+            } else {
+                WorkerPool::Job play = [&server, &state, connection,
+                                        hash = std::move(hash)](ResultStore& /*unused*/) {
+                    playThenHandOver(server, state, connection, hash);
+                };
+                if (server.verifiers_->tryPost(std::move(play)))
+                    return;
+                state.answer = busy("Сервер занят проверкой других записей; повторите позже.");
+            }
+        } catch (...) {
+            state.answer = answerToFailure(std::current_exception());
+        }
+        MHD_resume_connection(connection);
+    }
+
+    // SQLite's look-up is a call in process: the verifier makes it itself
+    // rather than wait for its one writer.
+    static void lookUpThenPlay(HttpServer& server, HttpServer::Connection& state,
+                               MHD_Connection* connection, ResultStore& store) {
+        QByteArray hash;
+        try {
+            hash = sha256Hex(state.request.body());
+            state.answer = answerSentBefore(state.request, hash, store);
+        } catch (...) {
+            state.answer = answerToFailure(std::current_exception());
+        }
+        if (state.answer) {
+            MHD_resume_connection(connection);
+            return;
+        }
+        playThenHandOver(server, state, connection, hash);
+    }
+
     // The verifier plays the replay and frees its slot at once: the commit,
     // a wait on the database's disk, is a writer's, and the client is
     // answered only after it.
-    static void verifyThenHandOver(HttpServer& server, HttpServer::Connection& state,
-                                   MHD_Connection* connection, ResultStore& store) {
+    static void playThenHandOver(HttpServer& server, HttpServer::Connection& state,
+                                 MHD_Connection* connection, const QByteArray& hash) {
         try {
-            VerifiedUpload verified = verifyUpload(state.request, store, server.guards_);
+            VerifiedUpload verified = playUpload(state.request, hash, server.guards_);
             if (auto* answer = std::get_if<HttpResponse>(&verified)) {
                 state.answer = std::move(*answer);
             } else {
@@ -247,6 +297,7 @@ struct HttpServerCallbacks {
 HttpServer::HttpServer(int listeningSocket, const ServerLimits& limits, const DatabaseUrl& url)
     : limits_(limits), guards_(limits),
       pages_(std::chrono::milliseconds(limits.pageCacheMs), MostPagesKept),
+      lookUpOnWriters_(url.kind == DatabaseUrl::Kind::Postgres),
       verifiers_(std::make_unique<WorkerPool>("verifier",
                                               limits.verifiers > 0 ? limits.verifiers : cores(),
                                               limits.verificationQueue, url)),

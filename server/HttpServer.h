@@ -17,10 +17,10 @@ namespace plimtok::server {
 // The HTTP side: libmicrohttpd reads requests on a few threads, each a loop
 // over many connections, so a slow client holds up no other; a complete
 // request waits for a worker with the connection suspended. Uploads go to
-// one verifier a core, which hands a proven one to a writer for its commit;
-// reads go to readers of their own; each queue is bounded. A page of the
-// table read a moment ago is answered at once from the cache, without a
-// reader.
+// one verifier a core, which hands a proven one to a writer for its commit
+// (on PostgreSQL a writer looks them up first); reads go to readers of their
+// own; each queue is bounded. A page of the table read a moment ago is
+// answered at once from the cache, without a reader.
 class HttpServer {
   public:
     // Takes the listening socket; throws std::runtime_error when the HTTP
@@ -40,6 +40,9 @@ class HttpServer {
     ServerLimits limits_;
     UploadGuards guards_;
     AnswerCache pages_;
+    // Where an upload is looked up by its hash before it is played: on a
+    // writer (PostgreSQL, a round trip) or on the verifier itself (SQLite).
+    bool lookUpOnWriters_;
     std::unique_ptr<WorkerPool> verifiers_;
     std::unique_ptr<WorkerPool> writers_;
     std::unique_ptr<WorkerPool> readers_;

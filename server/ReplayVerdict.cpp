@@ -63,7 +63,7 @@ ReplayVerdict verifyReplay(std::string_view replayBytes) {
     // The line is the replay's own: the check bounds the records' ticks by
     // their own times and a day of play before it plays a tick, plays them
     // to their save, and compares every field and the state there with it.
-    const ReplayCheck check = checkReplay(replay.line, replayBytes);
+    const ReplayCheck check = checkDecodedReplay(replay.line, replay);
     if (check.status != ReplayStatus::Checked)
         return mismatch(check.reason.empty() ? statusWord(check.status) : check.reason);
     if (!storableText(fields->playerName) || !storableText(fields->dateTime))

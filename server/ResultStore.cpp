@@ -63,6 +63,44 @@ QStringList schemaVersion1(DatabaseUrl::Kind kind) {
     };
 }
 
+// Version 3: the counts the rank of a score is summed from, by score and by
+// band of 256 scores. On PostgreSQL an upload appends (score, +1) to
+// score_deltas and a withdrawal (score, -1), each in its own transaction, so
+// that no two commits wait on one row; a fold now and then moves them into
+// the counts. SQLite, one writer at a time, adds to the counts at once.
+QStringList scoreCountTables() {
+    return {
+        "CREATE TABLE score_deltas (score INTEGER NOT NULL, delta INTEGER NOT NULL)",
+        "CREATE INDEX score_deltas_by_score ON score_deltas (score)",
+        "CREATE TABLE score_counts (band INTEGER NOT NULL, score INTEGER NOT NULL, count BIGINT "
+        "NOT NULL, PRIMARY KEY (band, score))",
+        "CREATE TABLE score_band_counts (band INTEGER PRIMARY KEY, count BIGINT NOT NULL)",
+    };
+}
+
+// A score's band, the same in SQL (ScoreBandSql) as here: the line format's
+// scores (-32768 to 32767) fall into bands 0 to 255, and any other integer
+// still into a band that orders as its score does.
+constexpr int ScoreBandWidth = 256;
+constexpr int ScoreBandOffset = 32768;
+int scoreBand(int score) {
+    return (score + ScoreBandOffset) / ScoreBandWidth;
+}
+QString scoreBandSql(const QString& score) {
+    return QString("(%1 + %2) / %3").arg(score).arg(ScoreBandOffset).arg(ScoreBandWidth);
+}
+
+// The results above a score: the bands above its own, the scores above it
+// in its band, and the deltas not folded yet. The three sources are the
+// given table aliases' columns band and score.
+QString resultsAboveSql(const QString& band, const QString& score) {
+    return QString("CAST((SELECT COALESCE(SUM(b.count), 0) FROM score_band_counts b WHERE b.band "
+                   "> %1) + (SELECT COALESCE(SUM(s.count), 0) FROM score_counts s WHERE s.band = "
+                   "%1 AND s.score > %2) + (SELECT COALESCE(SUM(d.delta), 0) FROM score_deltas "
+                   "d WHERE d.score > %2) AS BIGINT)")
+        .arg(band, score);
+}
+
 } // namespace
 
 // A kept statement lent to one use: finished when the use ends (SQLite then
@@ -232,6 +270,8 @@ void ResultStore::migrate() {
             createSchema();
         if (version < 2)
             addNameSearchIndex();
+        if (version < 3)
+            addScoreCounts();
         Statement clear = prepared("DELETE FROM schema_version");
         exec(*clear);
         Statement write = prepared("INSERT INTO schema_version (version) VALUES (?)");
@@ -268,6 +308,16 @@ void ResultStore::addNameSearchIndex() {
     executeFixed("ROLLBACK TO SAVEPOINT name_search");
 }
 
+// Version 3. The counts start from the results already there, folded.
+void ResultStore::addScoreCounts() {
+    for (const QString& statement : scoreCountTables())
+        executeFixed(statement);
+    executeFixed("INSERT INTO score_counts (band, score, count) SELECT " + scoreBandSql("score") +
+                 ", score, COUNT(*) FROM results GROUP BY score");
+    executeFixed("INSERT INTO score_band_counts (band, count) SELECT band, SUM(count) FROM "
+                 "score_counts GROUP BY band");
+}
+
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
     Statement query = prepared(QString("SELECT ") + ResultColumns + ", p.public_key" +
                                ResultsJoined + "WHERE r.replay_hash = ?");
@@ -279,6 +329,81 @@ std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
 }
 
 Added ResultStore::add(const NewResult& result) {
+    if (url_.kind == DatabaseUrl::Kind::Sqlite)
+        return addInSteps(result);
+    // A player or a name another upload added meanwhile is in none of the
+    // statement's snapshot; committed by now, the next try sees it.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (std::optional<Added> added = addAtOnce(result))
+            return *added;
+    fail("a player or name both there and not there", {});
+}
+
+// One round trip and one commit: the player and the name claimed when they
+// are new, the result, its replay and its count, and the rank read in the
+// same snapshot, so that nothing after the commit can fail the answer.
+// Empty when the player or the name was added by a transaction the
+// statement's snapshot does not see.
+std::optional<Added> ResultStore::addAtOnce(const NewResult& result) {
+    Statement upload = prepared(
+        "WITH upload AS (SELECT CAST(? AS BYTEA) AS public_key, CAST(? AS TEXT) AS fingerprint, "
+        "CAST(? AS TEXT) AS name, CAST(? AS TEXT) AS name_folded, CAST(? AS TEXT) AS pass_mark, "
+        "CAST(? AS INTEGER) AS score, CAST(? AS INTEGER) AS band, CAST(? AS INTEGER) AS level, "
+        "CAST(? AS TEXT) AS player_date, CAST(? AS BIGINT) AS received_at, "
+        "CAST(? AS TEXT) AS replay_hash, CAST(? AS BYTEA) AS bytes), "
+        "known_player AS (SELECT p.id FROM players p, upload u WHERE p.public_key = "
+        "u.public_key), "
+        "new_player AS (INSERT INTO players (public_key, fingerprint) SELECT public_key, "
+        "fingerprint FROM upload WHERE NOT EXISTS (SELECT 1 FROM known_player) "
+        "ON CONFLICT (public_key) DO NOTHING RETURNING id), "
+        "its_player AS (SELECT id FROM known_player UNION ALL SELECT id FROM new_player), "
+        "known_owner AS (SELECT n.player_id FROM names n, upload u WHERE n.name = u.name), "
+        "new_owner AS (INSERT INTO names (name, player_id) SELECT u.name, p.id FROM upload u, "
+        "its_player p WHERE NOT EXISTS (SELECT 1 FROM known_owner) ON CONFLICT (name) DO NOTHING "
+        "RETURNING player_id), "
+        "its_owner AS (SELECT player_id FROM known_owner UNION ALL SELECT player_id FROM "
+        "new_owner), "
+        "added AS (INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, "
+        "player_date, received_at, replay_hash) SELECT p.id, u.name, u.name_folded, u.pass_mark, "
+        "u.score, u.level, u.player_date, u.received_at, u.replay_hash FROM upload u, "
+        "its_player p, its_owner o WHERE o.player_id = p.id ON CONFLICT (replay_hash) DO NOTHING "
+        "RETURNING id, score), "
+        "kept_replay AS (INSERT INTO replays (result_id, bytes) SELECT a.id, u.bytes FROM added a, "
+        "upload u), "
+        "counted AS (INSERT INTO score_deltas (score, delta) SELECT score, 1 FROM added) "
+        "SELECT (SELECT id FROM its_player), (SELECT player_id FROM its_owner), "
+        "(SELECT id FROM added), " +
+        resultsAboveSql("u.band", "u.score") + " FROM upload u");
+    for (const QVariant& value :
+         {QVariant(result.publicKey), QVariant(result.fingerprint), QVariant(result.name),
+          QVariant(result.name.toCaseFolded()), QVariant(result.passMark), QVariant(result.score),
+          QVariant(scoreBand(result.score)), QVariant(result.level), QVariant(result.playerDate),
+          QVariant(result.receivedAtMs), QVariant(QString::fromLatin1(result.replayHash)),
+          QVariant(result.replayBytes)})
+        upload->addBindValue(value);
+    exec(*upload);
+    if (!upload->next())
+        fail("an upload's statement gave no row", {});
+    if (upload->isNull(0) || upload->isNull(1))
+        return std::nullopt;
+    if (upload->value(0).toLongLong() != upload->value(1).toLongLong())
+        return Added{Added::Outcome::NameTaken, {}, {}};
+    if (upload->isNull(2)) {
+        // The same replay was committed by another request meanwhile.
+        upload->finish();
+        std::optional<Added> there = findByHash(result.replayHash);
+        if (!there)
+            fail("a replay both there and not there", {});
+        return there;
+    }
+    return Added{Added::Outcome::Added,
+                 {upload->value(2).toLongLong(), result.name, result.passMark, result.score,
+                  result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
+                 result.publicKey,
+                 upload->value(3).toLongLong() + 1};
+}
+
+Added ResultStore::addInSteps(const NewResult& result) {
     return inTransaction([&] {
         // A write first, so that SQLite takes its write lock at once.
         Statement player = prepared("INSERT INTO players (public_key, fingerprint) VALUES (?, ?) "
@@ -334,6 +459,7 @@ Added ResultStore::add(const NewResult& result) {
         replay->addBindValue(resultId);
         replay->addBindValue(result.replayBytes);
         exec(*replay);
+        countScore(result.score, 1);
         return Added{Added::Outcome::Added,
                      {resultId, result.name, result.passMark, result.score, result.level,
                       result.playerDate, result.receivedAtMs, result.fingerprint},
@@ -342,11 +468,69 @@ Added ResultStore::add(const NewResult& result) {
     });
 }
 
+void ResultStore::countScore(int score, int change) {
+    if (url_.kind == DatabaseUrl::Kind::Postgres) {
+        Statement delta = prepared("INSERT INTO score_deltas (score, delta) VALUES (?, ?)");
+        delta->addBindValue(score);
+        delta->addBindValue(change);
+        exec(*delta);
+        return;
+    }
+    // SQLite commits one writer at a time whatever rows it writes: no queue
+    // forms on these, and nothing is left to fold.
+    Statement byScore = prepared("INSERT INTO score_counts (band, score, count) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (band, score) DO UPDATE SET count = count + "
+                                 "excluded.count");
+    byScore->addBindValue(scoreBand(score));
+    byScore->addBindValue(score);
+    byScore->addBindValue(change);
+    exec(*byScore);
+    Statement byBand = prepared("INSERT INTO score_band_counts (band, count) VALUES (?, ?) ON "
+                                "CONFLICT (band) DO UPDATE SET count = count + excluded.count");
+    byBand->addBindValue(scoreBand(score));
+    byBand->addBindValue(change);
+    exec(*byBand);
+}
+
 qint64 ResultStore::rankByScore(int score) {
-    Statement query = prepared("SELECT COUNT(*) FROM results WHERE score > ?");
-    query->addBindValue(score);
+    Statement query = prepared("SELECT " + resultsAboveSql("?", "?"));
+    // In the order the text holds them: the band twice, then the score twice.
+    for (const int value : {scoreBand(score), scoreBand(score), score, score})
+        query->addBindValue(value);
     exec(*query);
     return query->next() ? query->value(0).toLongLong() + 1 : 1;
+}
+
+void ResultStore::foldScoreCounts() {
+    // SQLite's uploads add to the counts themselves.
+    if (url_.kind != DatabaseUrl::Kind::Postgres)
+        return;
+    const bool folded = inTransaction([this] {
+        // One statement deletes the deltas and adds exactly what it deleted:
+        // a delta committed meanwhile stays for the next fold. One fold at a
+        // time among all the servers.
+        Statement turn = prepared("SELECT pg_try_advisory_xact_lock(7132)");
+        exec(*turn);
+        if (!turn->next() || !turn->value(0).toBool())
+            return false;
+        turn->finish();
+        executeFixed("WITH moved AS (DELETE FROM score_deltas RETURNING score, delta), "
+                     "by_score AS (SELECT score, SUM(delta) AS total FROM moved GROUP BY score), "
+                     "scores AS (INSERT INTO score_counts (band, score, count) SELECT " +
+                     scoreBandSql("score") +
+                     ", score, total FROM by_score ON CONFLICT (band, score) DO UPDATE SET count "
+                     "= score_counts.count + excluded.count) "
+                     "INSERT INTO score_band_counts (band, count) SELECT " +
+                     scoreBandSql("score") +
+                     ", SUM(total) FROM by_score GROUP BY 1 ON CONFLICT (band) DO UPDATE SET "
+                     "count = score_band_counts.count + excluded.count");
+        return true;
+    });
+    // The deleted deltas' index entries would otherwise stay until
+    // autovacuum comes by, and every rank would read past them. Outside a
+    // transaction, as VACUUM must be; a vacuum already running is left to it.
+    if (folded)
+        executeFixed("VACUUM (SKIP_LOCKED) score_deltas");
 }
 
 std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& nameContains,
@@ -412,10 +596,15 @@ bool ResultStore::withdraw(qint64 id) {
         Statement replay = prepared("DELETE FROM replays WHERE result_id = ?");
         replay->addBindValue(id);
         exec(*replay);
-        Statement result = prepared("DELETE FROM results WHERE id = ?");
+        Statement result = prepared("DELETE FROM results WHERE id = ? RETURNING score");
         result->addBindValue(id);
         exec(*result);
-        return result->numRowsAffected() > 0;
+        if (!result->next())
+            return false;
+        const int score = result->value(0).toInt();
+        result->finish();
+        countScore(score, -1);
+        return true;
     });
 }
 

@@ -65,7 +65,7 @@ struct Added {
 // value bound. One store is one connection: a thread keeps its own.
 class ResultStore {
   public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // Opens lazily: the first call connects, and a call after a failure
     // connects anew.
@@ -81,8 +81,15 @@ class ResultStore {
     std::optional<Added> findByHash(const QByteArray& replayHash);
     // Committed before it returns.
     Added add(const NewResult& result);
-    // 1 for the best score; ties share the better rank.
+    // 1 for the best score; ties share the better rank. Read from the counts
+    // by score, a sum over a few hundred rows whatever the table's size.
     qint64 rankByScore(int score);
+    // PostgreSQL: adds the counts each upload and withdrawal appended since
+    // the last fold into the counts by score and by band of scores, and
+    // removes them. Safe beside other servers on the same database: a fold
+    // already running elsewhere makes this one return at once. SQLite has
+    // nothing to fold.
+    void foldScoreCounts();
     std::vector<StoredResult> page(ResultOrder order, const QString& nameContains, qint64 page,
                                    int pageSize);
     // At most `most` results in that order after the first `skipped`.
@@ -120,6 +127,15 @@ class ResultStore {
     template <typename Work> auto inTransaction(const Work& work);
     void createSchema();
     void addNameSearchIndex();
+    void addScoreCounts();
+    // PostgreSQL: the whole upload as one statement, its own transaction.
+    std::optional<Added> addAtOnce(const NewResult& result);
+    // SQLite: the same steps in a transaction, each a call in process.
+    Added addInSteps(const NewResult& result);
+    // A result of this score added (1) or withdrawn (-1), in the
+    // transaction that adds or withdraws it: a delta row on PostgreSQL, the
+    // counts themselves on SQLite.
+    void countScore(int score, int change);
 
     DatabaseUrl url_;
     QString connectionName_;

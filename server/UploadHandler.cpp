@@ -48,19 +48,33 @@ std::optional<HttpResponse> refuseUploadEarly(const HttpRequest& request, Upload
     return std::nullopt;
 }
 
+std::optional<HttpResponse> answerSentBefore(const HttpRequest& request,
+                                             const QByteArray& replayHash, ResultStore& store) {
+    const SignedBy signedBy = readSignature(request);
+    if (!signedBy.key)
+        return HttpResponse::error(401, signedBy.refusal);
+    const std::optional<Added> there = store.findByHash(replayHash);
+    if (!there)
+        return std::nullopt;
+    if (there->ownerKey != signedBy.key->publicKey)
+        return nameTaken();
+    return accepted(200, *there, store.rankByScore(there->result.score));
+}
+
 VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
+    const QByteArray hash = sha256Hex(request.body());
+    if (std::optional<HttpResponse> answer = answerSentBefore(request, hash, store))
+        return *std::move(answer);
+    return playUpload(request, hash, guards);
+}
+
+VerifiedUpload playUpload(const HttpRequest& request, const QByteArray& replayHash,
+                          UploadGuards& guards) {
     const SignedBy signedBy = readSignature(request);
     if (!signedBy.key)
         return HttpResponse::error(401, signedBy.refusal);
     const PlayerKey& key = *signedBy.key;
     const QByteArray& body = request.body();
-    const QByteArray hash = sha256Hex(body);
-    if (const std::optional<Added> there = store.findByHash(hash)) {
-        if (there->ownerKey != key.publicKey)
-            return nameTaken();
-        return accepted(200, *there, store.rankByScore(there->result.score));
-    }
-
     const QString& address = request.peerAddress();
     const auto start = MinuteLedger::Clock::now();
     if (const qint64 wait = guards.verificationMs.waitBeforeSpending(address, start); wait > 0)
@@ -77,16 +91,11 @@ VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, Uplo
         return HttpResponse::error(statusOf(verdict.kind), verdict.sentence);
 
     const ProvenResult& proven = verdict.result;
-    return NewResult{key.publicKey,
-                     key.fingerprint(),
-                     proven.name,
-                     proven.passMark,
-                     proven.score,
-                     proven.level,
-                     proven.playerDate,
-                     QDateTime::currentMSecsSinceEpoch(),
-                     hash,
-                     body};
+    return NewResult{key.publicKey,     key.fingerprint(),
+                     proven.name,       proven.passMark,
+                     proven.score,      proven.level,
+                     proven.playerDate, QDateTime::currentMSecsSinceEpoch(),
+                     replayHash,        body};
 }
 
 HttpResponse storeUpload(const NewResult& proven, ResultStore& store) {

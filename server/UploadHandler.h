@@ -20,13 +20,23 @@ struct UploadGuards;
 // waits for a verifier.
 std::optional<HttpResponse> refuseUploadEarly(const HttpRequest& request, UploadGuards& guards);
 
-// What a verifier leaves: the answer already (the same replay again, the
-// verification budget spent, a replay that proves nothing), or a proven
-// result still to be committed.
+// What a verifier leaves: the answer already (the verification budget
+// spent, a replay that proves nothing), or a proven result still to be
+// committed.
 using VerifiedUpload = std::variant<HttpResponse, NewResult>;
 
-// The verifier's part: the look-up of the same replay, the verification
-// budget and the play. The only database work is the look-up.
+// The first part, a writer's: the answer to a replay sent before (its result
+// again, or the name taken when another key sent it), looked up by the hash
+// of the body; nothing when it is new.
+std::optional<HttpResponse> answerSentBefore(const HttpRequest& request,
+                                             const QByteArray& replayHash, ResultStore& store);
+
+// The verifier's part, no database work: the verification budget and the
+// play.
+VerifiedUpload playUpload(const HttpRequest& request, const QByteArray& replayHash,
+                          UploadGuards& guards);
+
+// The look-up and the play one after the other on one store.
 VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards);
 
 // The writer's part: the commit, and the answer made only after it.

@@ -9,6 +9,7 @@
 #include "ListenSocket.h"
 #include "PlayerKey.h"
 #include "ResultStore.h"
+#include "ScoreCountFolder.h"
 #include "ServerOptions.h"
 #include "SystemdNotify.h"
 
@@ -16,8 +17,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 using namespace plimtok::server;
@@ -50,6 +53,11 @@ int serve(const ServerOptions& options) {
         store.migrate();
     }
     const QString address = socket.url();
+    // Made before the server and so ended after it: the last fold comes
+    // after the last upload. SQLite's uploads leave nothing to fold.
+    std::optional<ScoreCountFolder> folder;
+    if (url.kind == DatabaseUrl::Kind::Postgres)
+        folder.emplace(url, std::chrono::seconds(1));
     HttpServer server(socket.release(), options.limits, url);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);

@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace plimtok;
 using namespace plimtok::server;
 
@@ -54,6 +57,21 @@ class ResultStoreTest : public QObject {
     std::unique_ptr<ResultStore> store_;
     int connections_ = 0;
 
+    // The connection of the store the test function was given.
+    QSqlDatabase connection() const {
+        return QSqlDatabase::database("store-" + QString::number(connections_));
+    }
+
+    // What a rank must agree with, counted row by row.
+    qint64 resultsAbove(int score) const {
+        QSqlQuery count(connection());
+        count.prepare("SELECT COUNT(*) FROM results WHERE score > ?");
+        count.addBindValue(score);
+        if (!count.exec() || !count.next())
+            throw std::runtime_error("cannot count the results");
+        return count.value(0).toLongLong();
+    }
+
     std::unique_ptr<ResultStore> connect(const QString& url) {
         auto store = std::make_unique<ResultStore>(DatabaseUrl::parse(url),
                                                    "store-" + QString::number(++connections_));
@@ -75,20 +93,31 @@ class ResultStoreTest : public QObject {
         store_->migrate();
         QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(1));
 
-        QSqlQuery bump(QSqlDatabase::database("store-" + QString::number(connections_)));
+        QSqlQuery bump(connection());
         QVERIFY(bump.exec("UPDATE schema_version SET version = version + 1"));
         QVERIFY_THROWS_EXCEPTION(StoreUnavailable, store_->migrate());
     }
 
-    // A database the first schema made is brought up to date with its rows;
-    // on PostgreSQL the name search gains its trigram index.
-    void aDatabaseOfTheFirstSchemaIsBroughtUpToDate() {
-        store_->add(result(KeyA, "Вася", 10, 3, 1000));
-        QSqlDatabase db = QSqlDatabase::database("store-" + QString::number(connections_));
-        QSqlQuery query(db);
-        QVERIFY(query.exec("UPDATE schema_version SET version = 1"));
-        if (test::TestDatabase::isPostgres())
+    // A database an older schema made is brought up to date with its rows:
+    // on PostgreSQL the name search gains its trigram index, and the counts
+    // the ranks are read from start from the results already there.
+    void aDatabaseOfAnOlderSchemaIsBroughtUpToDate_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+    }
+
+    void aDatabaseOfAnOlderSchemaIsBroughtUpToDate() {
+        QFETCH(int, version);
+        for (const auto& [score, at] : {std::pair{10, 1000}, {10, 1001}, {-3, 1002}, {700, 1003}})
+            store_->add(result(KeyA, "Вася", score, 3, at));
+        QSqlQuery query(connection());
+        // What the older version did not have yet.
+        for (const char* table : {"score_deltas", "score_counts", "score_band_counts"})
+            QVERIFY(query.exec(QString("DROP TABLE ") + table));
+        if (version < 2 && test::TestDatabase::isPostgres())
             QVERIFY(query.exec("DROP INDEX results_by_name"));
+        QVERIFY(query.exec("UPDATE schema_version SET version = " + QString::number(version)));
         store_->migrate();
         QVERIFY(query.exec("SELECT version FROM schema_version"));
         QVERIFY(query.next());
@@ -100,7 +129,10 @@ class ResultStoreTest : public QObject {
             QVERIFY2(query.value(0).toString().contains("gin_trgm_ops"),
                      qPrintable(query.value(0).toString()));
         }
-        QCOMPARE(namesOf(store_->page(ResultOrder::Score, "вас", 1, 50)), QStringList{"Вася"});
+        QCOMPARE(namesOf(store_->page(ResultOrder::Score, "вас", 1, 50)),
+                 QStringList({"Вася", "Вася", "Вася", "Вася"}));
+        for (const int score : {-32768, -3, 9, 10, 699, 700, 32767})
+            QCOMPARE(store_->rankByScore(score), resultsAbove(score) + 1);
     }
 
     void theSameReplayTwiceIsOneRow() {
@@ -237,6 +269,89 @@ class ResultStoreTest : public QObject {
         QVERIFY(writer->withdraw(found(reader->findByHash(first.replayHash)).result.id));
         QVERIFY(!reader->findByHash(first.replayHash));
         QCOMPARE(reader->rankByScore(15), 2);
+    }
+
+    // The rank is summed from counts the uploads and withdrawals append and
+    // a fold moves into counts by score and by band: before a fold, after
+    // one, and with changes on both sides of it, it is the count of the
+    // results above plus one, at the ends of the scores, at the edges of a
+    // band and between.
+    void aRankAgreesWithTheResultsAboveBeforeAndAfterAFold() {
+        const std::vector<int> probes = {-32768, -32767, -32513, -32512, -32511, -257,  -256, -1, 0,
+                                         1,      255,    256,    511,    512,    32766, 32767};
+        const auto ranksAgree = [&](const char* when) {
+            for (const int score : probes)
+                QVERIFY2(store_->rankByScore(score) == resultsAbove(score) + 1,
+                         qPrintable(QString("%1, score %2: rank %3, results above %4")
+                                        .arg(when)
+                                        .arg(score)
+                                        .arg(store_->rankByScore(score))
+                                        .arg(resultsAbove(score))));
+        };
+        std::vector<qint64> ids;
+        qint64 at = 0;
+        const auto addEach = [&](const std::vector<int>& scores) {
+            for (const int score : scores)
+                ids.push_back(store_->add(result(KeyA, "Вася", score, 1, ++at)).result.id);
+        };
+        addEach(probes);
+        addEach({0, 0, 255, 256, -32768, 32767, 100, 100, 100});
+        ranksAgree("unfolded");
+        QVERIFY(store_->withdraw(ids[3]));
+        QVERIFY(store_->withdraw(ids[20]));
+        ranksAgree("withdrawn, unfolded");
+        store_->foldScoreCounts();
+        ranksAgree("folded");
+        // A withdrawal of a folded result, and uploads, after the fold.
+        QVERIFY(store_->withdraw(ids[0]));
+        QVERIFY(store_->withdraw(ids[12]));
+        addEach({-32512, 256, 256, 32767});
+        ranksAgree("changed after a fold");
+        store_->foldScoreCounts();
+        store_->foldScoreCounts();
+        ranksAgree("folded twice");
+        QCOMPARE(store_->rankByScore(32767), 1);
+    }
+
+    // Servers sharing one database fold while others upload: every upload
+    // is counted once, whichever fold it falls beside.
+    void foldsBesideUploadsCountEveryUploadOnce() {
+        const QString url = test::TestDatabase::freshUrl(scratch_.path(), "foldsbeside");
+        const std::unique_ptr<ResultStore> uploader = connect(url);
+        std::atomic<bool> uploading = true;
+        std::atomic<int> foldsFailed = 0;
+        std::vector<std::thread> folders;
+        folders.reserve(2);
+        for (int folder = 0; folder < 2; ++folder)
+            folders.emplace_back([&, folder] {
+                ResultStore store(DatabaseUrl::parse(url), "folder-" + QString::number(folder));
+                while (uploading) {
+                    try {
+                        store.foldScoreCounts();
+                    } catch (const StoreUnavailable& failure) {
+                        qWarning("%s", failure.what());
+                        ++foldsFailed;
+                    }
+                }
+            });
+        for (int i = 0; i < 300; ++i)
+            uploader->add(result(KeyA, "Вася", (i * 37) % 600 - 300, 1, i));
+        uploading = false;
+        for (std::thread& folder : folders)
+            folder.join();
+        QCOMPARE(foldsFailed.load(), 0);
+        uploader->foldScoreCounts();
+        const std::unique_ptr<ResultStore> counter = connect(url);
+        QSqlQuery sums(QSqlDatabase::database("store-" + QString::number(connections_)));
+        QVERIFY(sums.exec("SELECT (SELECT COALESCE(SUM(count), 0) FROM score_counts), "
+                          "(SELECT COALESCE(SUM(count), 0) FROM score_band_counts), "
+                          "(SELECT COUNT(*) FROM score_deltas)"));
+        QVERIFY(sums.next());
+        QCOMPARE(sums.value(0).toLongLong(), 300);
+        QCOMPARE(sums.value(1).toLongLong(), 300);
+        QCOMPARE(sums.value(2).toLongLong(), 0);
+        for (const int score : {-301, -300, 0, 150, 299})
+            QCOMPARE(counter->rankByScore(score), resultsAbove(score) + 1);
     }
 };
 

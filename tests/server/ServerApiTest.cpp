@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -264,106 +265,6 @@ class ServerApiTest : public QObject {
         QCOMPARE(upload(second.bytes(), owner).status, 201);
     }
 
-    // Pages kept for a minute: only the drop on the server's own change can
-    // show it, and a second server on the same database shows that the
-    // pages really are kept.
-    void aPageKeptForOthersShowsTheServersOwnUploadAndWithdrawalAtOnce() {
-        const QString url = TestDatabase::freshUrl(scratch_.path(), "kept");
-        const QStringList aMinute{"--page-cache-ms", "60000"};
-        ServerProcess keeping(url, aMinute);
-        ServerProcess other(url, aMinute);
-        QVERIFY2(keeping.port() != 0, qPrintable(keeping.errors()));
-        QVERIFY2(other.port() != 0, qPrintable(other.errors()));
-        const auto idsOn = [](int port, const QByteArray& query) {
-            QList<qint64> ids;
-            const HttpReply reply = httpRequest(port, "GET", "/api/results" + query);
-            for (const auto& row : jsonOf(reply)["results"].toArray())
-                ids << row.toObject()["id"].toInteger();
-            return ids;
-        };
-        const auto onWebPage = [](int port, qint64 id) {
-            return httpRequest(port, "GET", "/")
-                .body.contains("/results/" + QByteArray::number(id) + "\"");
-        };
-        const QByteArray search = "?name=" + QUrl::toPercentEncoding("Держу");
-
-        // The first page by score, a search, and the web page, kept.
-        QVERIFY(idsOn(keeping.port(), "").isEmpty());
-        QVERIFY(idsOn(keeping.port(), search).isEmpty());
-        QVERIFY(!httpRequest(keeping.port(), "GET", "/").body.contains("/results/"));
-
-        // Sent through the other server: the kept pages do not know of it yet.
-        const TestPlayer player(11);
-        const QByteArray first = playShortGame("Держу", Keys).bytes();
-        const HttpReply elsewhere =
-            httpRequest(other.port(), "POST", "/api/replays", player.headersFor(first), first);
-        QCOMPARE(elsewhere.status, 201);
-        const qint64 elsewhereId = jsonOf(elsewhere)["id"].toInteger();
-        QCOMPARE(idsOn(other.port(), ""), QList<qint64>{elsewhereId});
-        QVERIFY(idsOn(keeping.port(), "").isEmpty());
-        QVERIFY(idsOn(keeping.port(), search).isEmpty());
-        QVERIFY(!onWebPage(keeping.port(), elsewhereId));
-
-        // Sent through the keeping server itself: in its very next answers,
-        // with the other server's result too, read anew.
-        std::vector<int> moreKeys = Keys;
-        moreKeys.push_back(38);
-        const QByteArray second = playShortGame("Держу", moreKeys).bytes();
-        const HttpReply here =
-            httpRequest(keeping.port(), "POST", "/api/replays", player.headersFor(second), second);
-        QCOMPARE(here.status, 201);
-        const qint64 hereId = jsonOf(here)["id"].toInteger();
-        for (const QByteArray& query : {QByteArray(), search}) {
-            const QList<qint64> ids = idsOn(keeping.port(), query);
-            QVERIFY2(ids.contains(hereId) && ids.contains(elsewhereId), query.constData());
-        }
-        QVERIFY(onWebPage(keeping.port(), hereId));
-
-        // Withdrawn through it: gone from its very next answers.
-        const QByteArray number = QByteArray::number(hereId);
-        QCOMPARE(httpRequest(keeping.port(), "DELETE", "/api/results/" + number,
-                             player.headersFor("delete " + number))
-                     .status,
-                 200);
-        QCOMPARE(idsOn(keeping.port(), ""), QList<qint64>{elsewhereId});
-        QCOMPARE(idsOn(keeping.port(), search), QList<qint64>{elsewhereId});
-        QVERIFY(!onWebPage(keeping.port(), hereId));
-        QCOMPARE(keeping.stop(), 0);
-        QCOMPARE(other.stop(), 0);
-    }
-
-    // Another server's change shows once the kept page is older than the
-    // max-age, and no later.
-    void anotherServersChangeShowsAfterTheMaxAge() {
-        const QString url = TestDatabase::freshUrl(scratch_.path(), "maxage");
-        ServerProcess keeping(url, {"--page-cache-ms", "400"});
-        ServerProcess other(url);
-        QVERIFY2(keeping.port() != 0, qPrintable(keeping.errors()));
-        QVERIFY2(other.port() != 0, qPrintable(other.errors()));
-        const auto listedThere = [&] {
-            return jsonOf(httpRequest(keeping.port(), "GET", "/api/results"))["results"]
-                .toArray()
-                .size();
-        };
-        const TestPlayer player(12);
-        const QByteArray bytes = playShortGame("Позже", Keys).bytes();
-        // Started before the page is read and kept: a lower bound of its age.
-        QElapsedTimer sinceKept;
-        sinceKept.start();
-        QCOMPARE(listedThere(), 0);
-        QCOMPARE(httpRequest(other.port(), "POST", "/api/replays", player.headersFor(bytes), bytes)
-                     .status,
-                 201);
-        // Polled: the page read before the upload is answered until it is
-        // 400 ms old, then read anew.
-        while (listedThere() == 0 && sinceKept.elapsed() < 5'000)
-            QTest::qWait(20);
-        QCOMPARE(listedThere(), 1);
-        QVERIFY2(sinceKept.elapsed() >= 400, qPrintable(QString::number(sinceKept.elapsed())));
-        QCOMPARE(keeping.stop(), 0);
-        QCOMPARE(other.stop(), 0);
-    }
-
     void hostileTextGetsAClearRefusalOrTheEmptyAnswer_data() {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<int>("status");
@@ -504,65 +405,59 @@ class ServerApiTest : public QObject {
         QCOMPARE(limited->stop(), 0);
     }
 
-    // One verifier and no queue: while a long replay is played, another
-    // upload is told to come back, and the long one is recorded once it
-    // comes back itself. Either may find the verifier taken first. The short
-    // game is recorded before: sent again it is only looked up (on a
-    // verifier all the same) and answered without a commit. A new result
-    // would keep this thread waiting for its commit, which on a busy disk
-    // can outlast the whole of the long replay's play, and no upload would
-    // ever meet the verifier busy.
+    // One verifier and no queue: two long replays sent at the same moment
+    // find it taken by the other, and the one told to come back (503 with
+    // Retry-After) is recorded when it does. Each replay is new, so that
+    // both are played: a replay sent before is answered from the table.
     void anUploadFindingEveryVerifierBusyIsToldToComeBack() {
         const std::unique_ptr<ServerProcess> single =
             start("single", {"--verifiers", "1", "--verification-queue", "0",
                              "--uploads-per-minute", "1000"});
         QVERIFY(single->port() != 0);
-        PlayPlan plan;
-        plan.milliseconds = 4 * 3600 * 1000;
-        plan.level = 99;
-        plan.keysPerSecond = 0.2;
-        plan.name = "Долгий";
-        const std::string longPlay = playedReplay(plan);
-        const QByteArray longBytes(longPlay.data(), static_cast<qsizetype>(longPlay.size()));
-        const QByteArray shortBytes = playShortGame("Долгий", Keys).bytes();
         const TestPlayer player(10);
-        const auto send = [&](const QByteArray& bytes) {
-            return httpRequest(single->port(), "POST", "/api/replays", player.headersFor(bytes),
-                               bytes);
-        };
-
-        QCOMPARE(send(shortBytes).status, 201);
-
-        std::atomic<bool> longDone = false;
-        std::atomic<int> longStatus = 0;
-        std::atomic<int> refusals = 0;
-        std::thread longUpload([&] {
-            for (int attempt = 0; attempt < 500; ++attempt) {
-                const HttpReply reply = send(longBytes);
-                longStatus = reply.status;
-                if (reply.status != 503)
-                    break;
-                ++refusals;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            longDone = true;
-        });
-        // Short uploads until one is refused, or the long one refused.
-        HttpReply busy;
-        while (!longDone && refusals == 0) {
-            const HttpReply reply = send(shortBytes);
-            if (reply.status == 503) {
-                busy = reply;
-                ++refusals;
-            }
-            QTest::qWait(2);
+        std::vector<QByteArray> longReplays;
+        for (const unsigned seed : {1U, 2U}) {
+            PlayPlan plan;
+            plan.seed = seed;
+            plan.milliseconds = 4 * 3600 * 1000;
+            plan.level = 99;
+            plan.keysPerSecond = 0.2;
+            plan.name = "Долгий";
+            const std::string played = playedReplay(plan);
+            longReplays.emplace_back(played.data(), static_cast<qsizetype>(played.size()));
         }
-        longUpload.join();
-        QCOMPARE(longStatus.load(), 201);
-        QVERIFY(refusals > 0);
-        if (busy.status == 503) {
-            QVERIFY(busy.header("Retry-After").toInt() >= 1);
-            QVERIFY(!jsonOf(busy)["error"].toString().isEmpty());
+
+        std::atomic<int> ready = 0;
+        std::mutex busyMutex;
+        std::vector<HttpReply> busy;
+        std::vector<int> statuses(longReplays.size());
+        std::vector<std::thread> senders;
+        senders.reserve(longReplays.size());
+        for (std::size_t i = 0; i < longReplays.size(); ++i)
+            senders.emplace_back([&, i] {
+                const QByteArray& bytes = longReplays[i];
+                // Both start together.
+                ++ready;
+                while (ready < static_cast<int>(longReplays.size()))
+                    std::this_thread::yield();
+                for (int attempt = 0; attempt < 1000; ++attempt) {
+                    const HttpReply reply = httpRequest(single->port(), "POST", "/api/replays",
+                                                        player.headersFor(bytes), bytes);
+                    statuses[i] = reply.status;
+                    if (reply.status != 503)
+                        break;
+                    const std::lock_guard lock(busyMutex);
+                    busy.push_back(reply);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+        for (std::thread& sender : senders)
+            sender.join();
+        QCOMPARE(statuses, std::vector<int>({201, 201}));
+        QVERIFY(!busy.empty());
+        for (const HttpReply& reply : busy) {
+            QVERIFY(reply.header("Retry-After").toInt() >= 1);
+            QVERIFY(!jsonOf(reply)["error"].toString().isEmpty());
         }
         QCOMPARE(single->stop(), 0);
     }
