@@ -53,8 +53,9 @@ void WindowHost::askPlayerName() {
 
 void WindowHost::saveRating() {
     const std::string line = ratingLineNow(game_.state);
+    ReplayAheadOfSave replay(game_, line);
     SaveRating(RatingFileName, line);
-    keepReplayOfSave(game_, line);
+    replay.keep();
 }
 
 } // namespace plimtok

@@ -81,12 +81,24 @@ void writeReplay(const std::string& folder, const ReplayFile& replay) {
         ::fsync(directory.get());
 }
 
-void keepReplayOfSave(const Game& game, const std::string& line) {
+ReplayAheadOfSave::ReplayAheadOfSave(const Game& game, const std::string& line) {
     try {
-        writeReplay(replayFolderPath(), replayOfSave(game, line));
+        const std::string folder = replayFolderPath();
+        const ReplayFile replay = replayOfSave(game, line);
+        const std::string path = folder + "/" + replayFileName(replay.line);
+        struct stat before {};
+        const bool replacing = ::lstat(path.c_str(), &before) == 0;
+        writeReplay(folder, replay);
+        if (!replacing)
+            added_ = path;
     } catch (const std::exception& error) {
-        std::cerr << "plimtok: the result was saved, its replay was not: " << error.what() << '\n';
+        std::cerr << "plimtok: no replay is kept of this result: " << error.what() << '\n';
     }
+}
+
+ReplayAheadOfSave::~ReplayAheadOfSave() {
+    if (!added_.empty())
+        ::unlink(added_.c_str());
 }
 
 } // namespace plimtok

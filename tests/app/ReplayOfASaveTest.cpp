@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A save from the game's window leaves a replay in the player's state folder
-// that checks the saved line; a replay that cannot be written leaves the save
-// alone and says so on standard error.
+// that checks the saved line, in place before the line is; a replay that
+// cannot be written leaves the save alone and says so on standard error; a
+// save that fails takes its replay away again.
 
 #include "GameFolder.h"
 #include "MainWindow.h"
+#include "PlatformError.h"
 #include "RatingFileCheck.h"
 #include "ReplayFolderPath.h"
+#include "SaveMoments.h"
 #include "WindowTest.h"
 
 #include <QDir>
@@ -41,6 +44,10 @@ void playAShortGame(MainWindow& form, ModalAnswerer& answerer) {
         emit form.parts().tickTimer->timeout();
         emit form.parts().redrawTimer->timeout();
     }
+}
+
+QStringList replayFiles() {
+    return QDir(QString::fromStdString(replayFolderPath())).entryList(QDir::Files);
 }
 
 } // namespace
@@ -97,6 +104,55 @@ class ReplayOfASaveTest : public WindowTest {
         QVERIFY(errors.str().empty());
     }
 
+    // Whoever reads the line the moment it is there (the results window,
+    // --verify, --send) finds its replay: the replay is in place before the
+    // save even takes the game folder's lock.
+    void theReplayIsInPlaceBeforeTheLineIsSaved() {
+        GameFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        playAShortGame(form, answerer);
+        QStringList replaysWhenLocked{"the save never took the lock"};
+        {
+            const SaveMomentWatcher watcher([&](SaveMoment moment) {
+                if (moment == SaveMoment::LockTaken)
+                    replaysWhenLocked = replayFiles();
+            });
+            form.parts().saveResultAction->trigger();
+        }
+        QCOMPARE(replaysWhenLocked.size(), 1);
+        QVERIFY2(replaysWhenLocked[0].endsWith(".plimtok-replay"),
+                 qPrintable(replaysWhenLocked[0]));
+        QCOMPARE(replayFiles(), replaysWhenLocked);
+        std::ostringstream out, errors;
+        QCOMPARE(verifyRatingFile("Rating.dat", replayFolderPath(), out, errors),
+                 int{VerifyAllMatch});
+    }
+
+    // A replay would prove a line that is nowhere: a failed save leaves none.
+    void aSaveThatFailsLeavesNoReplay() {
+        GameFolder folder;
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toUtf8());
+        MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        playAShortGame(form, answerer);
+        answerer.then(ModalAnswerer::ok());
+        {
+            const SaveMomentWatcher watcher([](SaveMoment moment) {
+                if (moment == SaveMoment::BeforeReplace)
+                    throw PlatformError("No space left on device");
+            });
+            form.parts().saveResultAction->trigger();
+        }
+        QCOMPARE(answerer.seen.size(), std::size_t{2}); // the name dialog, the error box
+        QCOMPARE(answerer.seen.back().text, QString("No space left on device."));
+        QCOMPARE(folder.ratingLines().size(), std::size_t{0});
+        QCOMPARE(replayFiles(), QStringList{});
+    }
+
     void aReplayThatCannotBeWrittenLeavesTheSaveAlone() {
         GameFolder folder;
         // A file where the state folder should be.
@@ -109,8 +165,7 @@ class ReplayOfASaveTest : public WindowTest {
         form.parts().saveResultAction->trigger();
         QCOMPARE(folder.ratingLines().size(), std::size_t{1});
         QVERIFY(answerer.seen.empty());
-        QVERIFY2(caught.text().find("the result was saved, its replay was not") !=
-                     std::string::npos,
+        QVERIFY2(caught.text().find("no replay is kept of this result") != std::string::npos,
                  caught.text().c_str());
     }
 };

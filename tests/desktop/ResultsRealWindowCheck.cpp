@@ -125,8 +125,9 @@ class SavingSession : public test::NullHost {
                               ratingDateTimeText(QDateTime(QDate(2026, 12, 16), QTime(20, 41, 7)),
                                                  QLocale::system()),
                               state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
+        ReplayAheadOfSave replay(game, line);
         SaveRating("Rating.dat", line);
-        keepReplayOfSave(game, line);
+        replay.keep();
     }
 };
 

@@ -44,8 +44,9 @@ class SavingHost : public NullHost {
         line =
             formatRatingLine({state.PlayerName, "15.12.2026 22:00:00",
                               state.PassMark == texts::PassMarkPassed, state.Score, state.Level});
+        ReplayAheadOfSave replay(game, line);
         SaveRating(ratingFile_, line);
-        keepReplayOfSave(game, line);
+        replay.keep();
     }
 
   private:
