@@ -406,7 +406,12 @@ class ServerApiTest : public QObject {
 
     // One verifier and no queue: while a long replay is played, another
     // upload is told to come back, and the long one is recorded once it
-    // comes back itself. Either may find the verifier taken first.
+    // comes back itself. Either may find the verifier taken first. The short
+    // game is recorded before: sent again it is only looked up (on a
+    // verifier all the same) and answered without a commit. A new result
+    // would keep this thread waiting for its commit, which on a busy disk
+    // can outlast the whole of the long replay's play, and no upload would
+    // ever meet the verifier busy.
     void anUploadFindingEveryVerifierBusyIsToldToComeBack() {
         const std::unique_ptr<ServerProcess> single =
             start("single", {"--verifiers", "1", "--verification-queue", "0",
@@ -425,6 +430,8 @@ class ServerApiTest : public QObject {
             return httpRequest(single->port(), "POST", "/api/replays", player.headersFor(bytes),
                                bytes);
         };
+
+        QCOMPARE(send(shortBytes).status, 201);
 
         std::atomic<bool> longDone = false;
         std::atomic<int> longStatus = 0;
