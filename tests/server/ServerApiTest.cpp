@@ -265,6 +265,106 @@ class ServerApiTest : public QObject {
         QCOMPARE(upload(second.bytes(), owner).status, 201);
     }
 
+    // Pages kept for a minute: only the drop on the server's own change can
+    // show it, and a second server on the same database shows that the
+    // pages really are kept.
+    void aPageKeptForOthersShowsTheServersOwnUploadAndWithdrawalAtOnce() {
+        const QString url = TestDatabase::freshUrl(scratch_.path(), "kept");
+        const QStringList aMinute{"--page-cache-ms", "60000"};
+        ServerProcess keeping(url, aMinute);
+        ServerProcess other(url, aMinute);
+        QVERIFY2(keeping.port() != 0, qPrintable(keeping.errors()));
+        QVERIFY2(other.port() != 0, qPrintable(other.errors()));
+        const auto idsOn = [](int port, const QByteArray& query) {
+            QList<qint64> ids;
+            const HttpReply reply = httpRequest(port, "GET", "/api/results" + query);
+            for (const auto& row : jsonOf(reply)["results"].toArray())
+                ids << row.toObject()["id"].toInteger();
+            return ids;
+        };
+        const auto onWebPage = [](int port, qint64 id) {
+            return httpRequest(port, "GET", "/")
+                .body.contains("/results/" + QByteArray::number(id) + "\"");
+        };
+        const QByteArray search = "?name=" + QUrl::toPercentEncoding("Держу");
+
+        // The first page by score, a search, and the web page, kept.
+        QVERIFY(idsOn(keeping.port(), "").isEmpty());
+        QVERIFY(idsOn(keeping.port(), search).isEmpty());
+        QVERIFY(!httpRequest(keeping.port(), "GET", "/").body.contains("/results/"));
+
+        // Sent through the other server: the kept pages do not know of it yet.
+        const TestPlayer player(11);
+        const QByteArray first = playShortGame("Держу", Keys).bytes();
+        const HttpReply elsewhere =
+            httpRequest(other.port(), "POST", "/api/replays", player.headersFor(first), first);
+        QCOMPARE(elsewhere.status, 201);
+        const qint64 elsewhereId = jsonOf(elsewhere)["id"].toInteger();
+        QCOMPARE(idsOn(other.port(), ""), QList<qint64>{elsewhereId});
+        QVERIFY(idsOn(keeping.port(), "").isEmpty());
+        QVERIFY(idsOn(keeping.port(), search).isEmpty());
+        QVERIFY(!onWebPage(keeping.port(), elsewhereId));
+
+        // Sent through the keeping server itself: in its very next answers,
+        // with the other server's result too, read anew.
+        std::vector<int> moreKeys = Keys;
+        moreKeys.push_back(38);
+        const QByteArray second = playShortGame("Держу", moreKeys).bytes();
+        const HttpReply here =
+            httpRequest(keeping.port(), "POST", "/api/replays", player.headersFor(second), second);
+        QCOMPARE(here.status, 201);
+        const qint64 hereId = jsonOf(here)["id"].toInteger();
+        for (const QByteArray& query : {QByteArray(), search}) {
+            const QList<qint64> ids = idsOn(keeping.port(), query);
+            QVERIFY2(ids.contains(hereId) && ids.contains(elsewhereId), query.constData());
+        }
+        QVERIFY(onWebPage(keeping.port(), hereId));
+
+        // Withdrawn through it: gone from its very next answers.
+        const QByteArray number = QByteArray::number(hereId);
+        QCOMPARE(httpRequest(keeping.port(), "DELETE", "/api/results/" + number,
+                             player.headersFor("delete " + number))
+                     .status,
+                 200);
+        QCOMPARE(idsOn(keeping.port(), ""), QList<qint64>{elsewhereId});
+        QCOMPARE(idsOn(keeping.port(), search), QList<qint64>{elsewhereId});
+        QVERIFY(!onWebPage(keeping.port(), hereId));
+        QCOMPARE(keeping.stop(), 0);
+        QCOMPARE(other.stop(), 0);
+    }
+
+    // Another server's change shows once the kept page is older than the
+    // max-age, and no later.
+    void anotherServersChangeShowsAfterTheMaxAge() {
+        const QString url = TestDatabase::freshUrl(scratch_.path(), "maxage");
+        ServerProcess keeping(url, {"--page-cache-ms", "400"});
+        ServerProcess other(url);
+        QVERIFY2(keeping.port() != 0, qPrintable(keeping.errors()));
+        QVERIFY2(other.port() != 0, qPrintable(other.errors()));
+        const auto listedThere = [&] {
+            return jsonOf(httpRequest(keeping.port(), "GET", "/api/results"))["results"]
+                .toArray()
+                .size();
+        };
+        const TestPlayer player(12);
+        const QByteArray bytes = playShortGame("Позже", Keys).bytes();
+        // Started before the page is read and kept: a lower bound of its age.
+        QElapsedTimer sinceKept;
+        sinceKept.start();
+        QCOMPARE(listedThere(), 0);
+        QCOMPARE(httpRequest(other.port(), "POST", "/api/replays", player.headersFor(bytes), bytes)
+                     .status,
+                 201);
+        // Polled: the page read before the upload is answered until it is
+        // 400 ms old, then read anew.
+        while (listedThere() == 0 && sinceKept.elapsed() < 5'000)
+            QTest::qWait(20);
+        QCOMPARE(listedThere(), 1);
+        QVERIFY2(sinceKept.elapsed() >= 400, qPrintable(QString::number(sinceKept.elapsed())));
+        QCOMPARE(keeping.stop(), 0);
+        QCOMPARE(other.stop(), 0);
+    }
+
     void hostileTextGetsAClearRefusalOrTheEmptyAnswer_data() {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<int>("status");
