@@ -78,7 +78,7 @@ QStringList scoreCountTables() {
     };
 }
 
-// A score's band, the same in SQL (ScoreBandSql) as here: the line format's
+// A score's band, the same in SQL (scoreBandSql) as here: the line format's
 // scores (-32768 to 32767) fall into bands 0 to 255, and any other integer
 // still into a band that orders as its score does.
 constexpr int ScoreBandWidth = 256;
@@ -91,8 +91,8 @@ QString scoreBandSql(const QString& score) {
 }
 
 // The results above a score: the bands above its own, the scores above it
-// in its band, and the deltas not folded yet. The three sources are the
-// given table aliases' columns band and score.
+// in its band, and the deltas not folded yet. The band and the score are
+// SQL: placeholders, or the columns of the upload being added.
 QString resultsAboveSql(const QString& band, const QString& score) {
     return QString("CAST((SELECT COALESCE(SUM(b.count), 0) FROM score_band_counts b WHERE b.band "
                    "> %1) + (SELECT COALESCE(SUM(s.count), 0) FROM score_counts s WHERE s.band = "

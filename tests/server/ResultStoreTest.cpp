@@ -5,6 +5,7 @@
 // and hostile text kept as text.
 
 #include "ResultStore.h"
+#include "ScoreCountFolder.h"
 #include "ScratchFolder.h"
 #include "TestDatabase.h"
 
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace plimtok;
@@ -352,6 +354,26 @@ class ResultStoreTest : public QObject {
         QCOMPARE(sums.value(2).toLongLong(), 0);
         for (const int score : {-301, -300, 0, 150, 299})
             QCOMPARE(counter->rankByScore(score), resultsAbove(score) + 1);
+    }
+
+    // The server's folder folds on its own thread and connection, and once
+    // more as it ends, so that a server stopped leaves no deltas behind.
+    void theFolderFoldsOnceMoreAsItEnds() {
+        const QString url = test::TestDatabase::freshUrl(scratch_.path(), "folderends");
+        const std::unique_ptr<ResultStore> uploader = connect(url);
+        {
+            const ScoreCountFolder folder(DatabaseUrl::parse(url), std::chrono::hours(1));
+            for (int i = 0; i < 5; ++i)
+                uploader->add(result(KeyA, "Вася", i * 100, 1, i));
+        }
+        QSqlQuery left(connection());
+        QVERIFY(left.exec("SELECT COUNT(*) FROM score_deltas"));
+        QVERIFY(left.next());
+        QCOMPARE(left.value(0).toLongLong(), 0);
+        QVERIFY(left.exec("SELECT SUM(count) FROM score_counts"));
+        QVERIFY(left.next());
+        QCOMPARE(left.value(0).toLongLong(), 5);
+        QCOMPARE(uploader->rankByScore(150), 4);
     }
 };
 
