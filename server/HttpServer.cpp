@@ -4,8 +4,8 @@
 #include "ApiRouter.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
-#include "ReadyAnswer.h"
 #include "PlayerKey.h"
+#include "ReadyAnswer.h"
 #include "RequestLog.h"
 #include "UploadHandler.h"
 
