@@ -30,10 +30,11 @@ ninja -C "$build_dir" -j"$(nproc)" plimtok FrameBench TickBench RatingBench \
 
 # The caller's display when DISPLAY is set; else a virtual X display of our
 # own, with MIT-SHM as a desktop has: Xvfb picks a free display number and
-# tells it through descriptor 3.
+# tells it through descriptor 3; -noreset, or it would reset, and drop a
+# program connecting meanwhile, each time the last one leaves.
 if [ -z "${DISPLAY:-}" ]; then
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
     xvfb_pid=$!
     trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
     for _ in $(seq 100); do

@@ -58,7 +58,10 @@ start_display() {
     command -v Xvfb >/dev/null || skip "Xvfb is not installed, so no real window can open"
     local number_file="$scratch/display-number"
     : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$number_file" >"$scratch/xvfb.log" 2>&1 &
+    # -noreset: by default Xvfb resets when its last client leaves, and drops
+    # any client that connected meanwhile; the readiness check below is such
+    # a last client, so the program started next could find no display.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$number_file" >"$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local deadline=$((SECONDS + 15))
     until [ -s "$number_file" ]; do
