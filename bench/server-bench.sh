@@ -216,8 +216,8 @@ fill_results() {
 INSERT INTO players (public_key, fingerprint)
 SELECT decode(lpad(to_hex(g), 64, '0'), 'hex'), lpad(to_hex(g), 16, '0')
 FROM generate_series(1, 10000) g ON CONFLICT (public_key) DO NOTHING;
-INSERT INTO names (name, player_id)
-SELECT 'Игрок' || p.id, p.id FROM players p ON CONFLICT (name) DO NOTHING;
+INSERT INTO names (name, name_folded, player_id)
+SELECT 'Игрок' || p.id, 'игрок' || p.id, p.id FROM players p ON CONFLICT (name) DO NOTHING;
 WITH filled AS (
     INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, player_date,
                          received_at, replay_hash)
