@@ -68,7 +68,7 @@ class ResultStore {
     static constexpr int SchemaVersion = 4;
     // A name search that matches at most this many names reads their
     // results name by name; one that matches more walks the table's order.
-    static constexpr int NamesReadOneByOne = 256;
+    static constexpr int NamesReadOneByOne = 64;
 
     // Opens lazily: the first call connects, and a call after a failure
     // connects anew.
