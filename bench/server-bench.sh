@@ -216,8 +216,8 @@ fill_results() {
 INSERT INTO players (public_key, fingerprint)
 SELECT decode(lpad(to_hex(g), 64, '0'), 'hex'), lpad(to_hex(g), 16, '0')
 FROM generate_series(1, 10000) g ON CONFLICT (public_key) DO NOTHING;
-INSERT INTO names (name, player_id)
-SELECT 'Игрок' || p.id, p.id FROM players p ON CONFLICT (name) DO NOTHING;
+INSERT INTO names (name, name_folded, player_id)
+SELECT 'Игрок' || p.id, 'игрок' || p.id, p.id FROM players p ON CONFLICT (name) DO NOTHING;
 WITH filled AS (
     INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, player_date,
                          received_at, replay_hash)
@@ -368,9 +368,15 @@ if wants large; then
 
     mark=$(($(wc -l <"$log") + 1))
     name_ms=$(timed name "/api/results?order=score&name=%D0%B3%D1%80%D0%BE%D0%BA4242&page=1")
-    plan=$(last_plan "$mark" 'LIKE')
-    name_db=$(duration_of <<<"$plan")
-    keep_plan "name search, $rows results" "$plan"
+    # A search is two statements: the names that match, then their rows.
+    plan=$(last_plan "$mark" 'FROM names WHERE')
+    rows_plan=$(last_plan "$mark" 'WHERE r\.name_folded')
+    # (no rows are read when no name matches)
+    names_ms=$(duration_of <<<"$plan")
+    rows_ms=$(duration_of <<<"$rows_plan")
+    name_db=$(python3 -c "print(f'{${names_ms:-0} + ${rows_ms:-0}:.3f}')")
+    keep_plan "name search, $rows results: the names" "$plan"
+    keep_plan "name search, $rows results: their rows" "$rows_plan"
 
     # The rank of a new result: one more upload, one statement on
     # PostgreSQL that adds the result and reads its rank from the counts.
@@ -406,7 +412,7 @@ if wants large; then
     figure "first page by score, $rows results, through the server (ms)" "< 20" "$first_ms" "$(verdict "$first_ms" '<' 20)"
     figure "  its query in PostgreSQL (ms)" "" "$first_db" ""
     figure "name search, $rows results, through the server (ms)" "< 20" "$name_ms" "$(verdict "$name_ms" '<' 20)"
-    figure "  its query in PostgreSQL (ms)" "" "$name_db" ""
+    figure "  its two queries in PostgreSQL (ms)" "" "$name_db" ""
     figure "upload of a new result with its rank, $rows results, in PostgreSQL (ms)" "< 20" "${rank_db:-?}" "$(verdict "${rank_db:-1e9}" '<' 20)"
     figure "  rank of a result at the lowest score (ms)" "< 20" "$rank_lowest" "$(verdict "$rank_lowest" '<' 20)"
     figure "  rank of a result at the median score (ms)" "< 20" "$rank_median" "$(verdict "$rank_median" '<' 20)"

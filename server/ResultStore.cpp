@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plimtok::server {
@@ -32,6 +33,17 @@ QString orderBy(ResultOrder order) {
         break;
     }
     return " ORDER BY r.score DESC, r.id ";
+}
+
+// The rows picked first, then each one's fingerprint by its key: joined,
+// PostgreSQL reads all the players into a hash for a page of 50.
+constexpr char RowColumns[] = "r.id, r.player_id, r.name, r.pass_mark, r.score, r.level, "
+                              "r.player_date, r.received_at";
+QString withFingerprints(const QString& rows, ResultOrder order) {
+    return QString("SELECT r.id, r.name, r.pass_mark, r.score, r.level, r.player_date, "
+                   "r.received_at, (SELECT p.fingerprint FROM players p WHERE p.id = "
+                   "r.player_id) FROM (") +
+           rows + ") r" + orderBy(order);
 }
 
 // Version 1. The two databases differ only in the words for a generated key
@@ -272,6 +284,8 @@ void ResultStore::migrate() {
             addNameSearchIndex();
         if (version < 3)
             addScoreCounts();
+        if (version < 4)
+            addFoldedNames();
         Statement clear = prepared("DELETE FROM schema_version");
         exec(*clear);
         Statement write = prepared("INSERT INTO schema_version (version) VALUES (?)");
@@ -318,6 +332,47 @@ void ResultStore::addScoreCounts() {
                  "score_counts GROUP BY band");
 }
 
+// Version 4. A name search looks among the names first: the table of names
+// holds each name folded as the search folds it (by Qt, which the databases
+// cannot do alike, so the names already there are folded here), and the
+// results of a name are read in score order by their own index. On
+// PostgreSQL the names carry the trigram index the results had: with every
+// name sharing most of its trigrams with the others, the results' index
+// walked a posting list as long as the table for each of them.
+void ResultStore::addFoldedNames() {
+    executeFixed("ALTER TABLE names ADD COLUMN name_folded TEXT NOT NULL DEFAULT ''");
+    std::vector<QString> names;
+    {
+        Statement all = prepared("SELECT name FROM names");
+        exec(*all);
+        while (all->next())
+            names.push_back(all->value(0).toString());
+    }
+    Statement fold = prepared("UPDATE names SET name_folded = ? WHERE name = ?");
+    for (const QString& name : names) {
+        fold->addBindValue(name.toCaseFolded());
+        fold->addBindValue(name);
+        exec(*fold);
+    }
+    executeFixed("CREATE INDEX results_by_name_and_score ON results (name_folded, score DESC, id)");
+    if (url_.kind != DatabaseUrl::Kind::Postgres)
+        return;
+    executeFixed("DROP INDEX IF EXISTS results_by_name");
+    executeFixed("SAVEPOINT name_search");
+    QSqlQuery query(database());
+    if (query.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public") &&
+        query.exec("CREATE INDEX names_by_part ON names USING gin (name_folded "
+                   "public.gin_trgm_ops)")) {
+        executeFixed("RELEASE SAVEPOINT name_search");
+        return;
+    }
+    std::fprintf(stderr,
+                 "plimtok-server: no trigram index for the name search (%s); searches read the "
+                 "whole table of names\n",
+                 qPrintable(query.lastError().text()));
+    executeFixed("ROLLBACK TO SAVEPOINT name_search");
+}
+
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
     Statement query = prepared(QString("SELECT ") + ResultColumns + ", p.public_key" +
                                ResultsJoined + "WHERE r.replay_hash = ?");
@@ -358,7 +413,8 @@ std::optional<Added> ResultStore::addAtOnce(const NewResult& result) {
         "ON CONFLICT (public_key) DO NOTHING RETURNING id), "
         "its_player AS (SELECT id FROM known_player UNION ALL SELECT id FROM new_player), "
         "known_owner AS (SELECT n.player_id FROM names n, upload u WHERE n.name = u.name), "
-        "new_owner AS (INSERT INTO names (name, player_id) SELECT u.name, p.id FROM upload u, "
+        "new_owner AS (INSERT INTO names (name, name_folded, player_id) SELECT u.name, "
+        "u.name_folded, p.id FROM upload u, "
         "its_player p WHERE NOT EXISTS (SELECT 1 FROM known_owner) ON CONFLICT (name) DO NOTHING "
         "RETURNING player_id), "
         "its_owner AS (SELECT player_id FROM known_owner UNION ALL SELECT player_id FROM "
@@ -420,9 +476,10 @@ Added ResultStore::addInSteps(const NewResult& result) {
         playerId->finish();
 
         Statement claim =
-            prepared("INSERT INTO names (name, player_id) VALUES (?, ?) ON CONFLICT (name) DO "
-                     "NOTHING");
+            prepared("INSERT INTO names (name, name_folded, player_id) VALUES (?, ?, ?) ON "
+                     "CONFLICT (name) DO NOTHING");
         claim->addBindValue(result.name);
+        claim->addBindValue(result.name.toCaseFolded());
         claim->addBindValue(id);
         exec(*claim);
         Statement owner = prepared("SELECT player_id FROM names WHERE name = ?");
@@ -540,25 +597,95 @@ std::vector<StoredResult> ResultStore::page(ResultOrder order, const QString& na
 
 std::vector<StoredResult> ResultStore::rows(ResultOrder order, const QString& nameContains,
                                             qint64 skipped, int most) {
-    const bool search = !nameContains.isEmpty();
-    // The rows kept first, then each one's fingerprint by its key: joined,
-    // PostgreSQL reads all the players into a hash for a page of 50.
-    Statement query = prepared(
-        QString("SELECT r.id, r.name, r.pass_mark, r.score, r.level, r.player_date, "
-                "r.received_at, (SELECT p.fingerprint FROM players p WHERE p.id = r.player_id) "
-                "FROM (SELECT r.id, r.player_id, r.name, r.pass_mark, r.score, r.level, "
-                "r.player_date, r.received_at FROM results r ") +
-        (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") + orderBy(order) +
-        "LIMIT ? OFFSET ?) r" + orderBy(order));
+    if (nameContains.isEmpty())
+        return rowsOf(order, {}, skipped, most);
+    // A few names: their results are read name by name, each by its index
+    // in the table's order, then merged. Many: the table's own order walked
+    // and each row's name matched, which a pattern that many names share
+    // soon fills a page from.
+    const QString pattern = containsPattern(nameContains);
+    std::vector<QString> names = namesMatching(pattern, NamesReadOneByOne + 1);
+    if (names.empty())
+        return {};
+    if (std::ssize(names) <= NamesReadOneByOne)
+        return rowsOfNames(order, names, skipped, most);
+    return rowsOf(order, pattern, skipped, most);
+}
+
+std::vector<QString> ResultStore::namesMatching(const QString& pattern, int most) {
+    Statement query =
+        prepared("SELECT name_folded FROM names WHERE name_folded LIKE ? ESCAPE '\\' LIMIT ?");
+    query->addBindValue(pattern);
+    query->addBindValue(most);
+    exec(*query);
+    std::vector<QString> names;
+    while (query->next())
+        names.push_back(query->value(0).toString());
+    // Names that differ only in case are one name to the search: each is
+    // read once, or its results would come twice. Counted before the
+    // duplicates go, a full answer still means "many".
+    if (std::ssize(names) < most) {
+        std::ranges::sort(names);
+        const auto [first, last] = std::ranges::unique(names);
+        names.erase(first, last);
+    }
+    return names;
+}
+
+std::vector<StoredResult> ResultStore::rowsOf(ResultOrder order, const QString& pattern,
+                                              qint64 skipped, int most) {
+    const bool search = !pattern.isEmpty();
+    Statement query =
+        prepared(withFingerprints(QString("SELECT ") + RowColumns + " FROM results r " +
+                                      (search ? "WHERE r.name_folded LIKE ? ESCAPE '\\' " : "") +
+                                      orderBy(order) + "LIMIT ? OFFSET ?",
+                                  order));
     if (search)
-        query->addBindValue(containsPattern(nameContains));
+        query->addBindValue(pattern);
     query->addBindValue(most);
     query->addBindValue(skipped);
-    exec(*query);
+    return readRows(*query, most);
+}
+
+std::vector<StoredResult> ResultStore::rowsOfNames(ResultOrder order,
+                                                   const std::vector<QString>& names,
+                                                   qint64 skipped, int most) {
+    // One statement for each power of two of names, so that a few are kept
+    // for all the searches; the slots beyond the names match nothing.
+    int slotCount = 1;
+    while (slotCount < std::ssize(names))
+        slotCount *= 2;
+    QStringList perName;
+    for (int slot = 0; slot < slotCount; ++slot)
+        perName << QString("SELECT * FROM (SELECT %1 FROM results r WHERE r.name_folded = ?%2"
+                           "LIMIT ?) n%3")
+                       .arg(RowColumns, orderBy(order))
+                       .arg(slot);
+    Statement query = prepared(withFingerprints("SELECT * FROM (" + perName.join(" UNION ALL ") +
+                                                    ") r" + orderBy(order) + "LIMIT ? OFFSET ?",
+                                                order));
+    // Each name gives at most the rows up to the end of the page.
+    const qint64 eachName = skipped + most;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        if (slot < std::ssize(names)) {
+            query->addBindValue(names[static_cast<std::size_t>(slot)]);
+            query->addBindValue(eachName);
+        } else {
+            query->addBindValue(QVariant(QMetaType::fromType<QString>()));
+            query->addBindValue(0);
+        }
+    }
+    query->addBindValue(most);
+    query->addBindValue(skipped);
+    return readRows(*query, most);
+}
+
+std::vector<StoredResult> ResultStore::readRows(QSqlQuery& query, int most) {
+    exec(query);
     std::vector<StoredResult> results;
     results.reserve(static_cast<std::size_t>(std::max(0, most)));
-    while (query->next())
-        results.push_back(resultAt(*query));
+    while (query.next())
+        results.push_back(resultAt(query));
     return results;
 }
 

@@ -65,7 +65,10 @@ struct Added {
 // value bound. One store is one connection: a thread keeps its own.
 class ResultStore {
   public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
+    // A name search that matches at most this many names reads their
+    // results name by name; one that matches more walks the table's order.
+    static constexpr int NamesReadOneByOne = 64;
 
     // Opens lazily: the first call connects, and a call after a failure
     // connects anew.
@@ -128,6 +131,17 @@ class ResultStore {
     void createSchema();
     void addNameSearchIndex();
     void addScoreCounts();
+    void addFoldedNames();
+    // Up to `most` folded names that match the LIKE pattern, each once
+    // when fewer than `most` were found.
+    std::vector<QString> namesMatching(const QString& pattern, int most);
+    // The rows in that order, of the names matching the pattern (every row
+    // for an empty pattern), or of the given names.
+    std::vector<StoredResult> rowsOf(ResultOrder order, const QString& pattern, qint64 skipped,
+                                     int most);
+    std::vector<StoredResult> rowsOfNames(ResultOrder order, const std::vector<QString>& names,
+                                          qint64 skipped, int most);
+    std::vector<StoredResult> readRows(QSqlQuery& query, int most);
     // PostgreSQL: the whole upload as one statement, its own transaction.
     std::optional<Added> addAtOnce(const NewResult& result);
     // SQLite: the same steps in a transaction, each a call in process.

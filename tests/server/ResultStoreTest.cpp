@@ -9,7 +9,9 @@
 #include "ScratchFolder.h"
 #include "TestDatabase.h"
 
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -101,38 +103,56 @@ class ResultStoreTest : public QObject {
     }
 
     // A database an older schema made is brought up to date with its rows:
-    // on PostgreSQL the name search gains its trigram index, and the counts
-    // the ranks are read from start from the results already there.
+    // the counts the ranks are read from start from the results already
+    // there, and every name is folded as the search folds it, one whose
+    // results were all withdrawn too; on PostgreSQL the trigram index of
+    // the search moves from the results to the names.
     void aDatabaseOfAnOlderSchemaIsBroughtUpToDate_data() {
         QTest::addColumn<int>("version");
         QTest::newRow("version 1") << 1;
         QTest::newRow("version 2") << 2;
+        QTest::newRow("version 3") << 3;
     }
 
     void aDatabaseOfAnOlderSchemaIsBroughtUpToDate() {
         QFETCH(int, version);
         for (const auto& [score, at] : {std::pair{10, 1000}, {10, 1001}, {-3, 1002}, {700, 1003}})
-            store_->add(result(KeyA, "Вася", score, 3, at));
+            store_->add(result(KeyA, at % 2 == 0 ? "Вася" : "ВАСЯ", score, 3, at));
+        QVERIFY(store_->withdraw(store_->add(result(KeyB, "Petya", 5, 1, 1004)).result.id));
         QSqlQuery query(connection());
         // What the older version did not have yet.
-        for (const char* table : {"score_deltas", "score_counts", "score_band_counts"})
-            QVERIFY(query.exec(QString("DROP TABLE ") + table));
-        if (version < 2 && test::TestDatabase::isPostgres())
-            QVERIFY(query.exec("DROP INDEX results_by_name"));
+        QVERIFY(query.exec("DROP INDEX results_by_name_and_score"));
+        if (test::TestDatabase::isPostgres()) {
+            QVERIFY(query.exec("DROP INDEX names_by_part"));
+            if (version >= 2)
+                QVERIFY(query.exec("CREATE INDEX results_by_name ON results USING gin "
+                                   "(name_folded public.gin_trgm_ops)"));
+        }
+        QVERIFY2(query.exec("ALTER TABLE names DROP COLUMN name_folded"),
+                 qPrintable(query.lastError().text()));
+        if (version < 3)
+            for (const char* table : {"score_deltas", "score_counts", "score_band_counts"})
+                QVERIFY(query.exec(QString("DROP TABLE ") + table));
         QVERIFY(query.exec("UPDATE schema_version SET version = " + QString::number(version)));
         store_->migrate();
         QVERIFY(query.exec("SELECT version FROM schema_version"));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), ResultStore::SchemaVersion);
+        QVERIFY(query.exec("SELECT name, name_folded FROM names ORDER BY name"));
+        QStringList folded;
+        while (query.next())
+            folded << query.value(0).toString() + " " + query.value(1).toString();
+        QCOMPARE(folded, QStringList({"Petya petya", "ВАСЯ вася", "Вася вася"}));
         if (test::TestDatabase::isPostgres()) {
-            QVERIFY(query.exec("SELECT indexdef FROM pg_indexes WHERE indexname = "
-                               "'results_by_name' AND schemaname = current_schema()"));
+            QVERIFY(query.exec("SELECT indexname FROM pg_indexes WHERE indexdef LIKE "
+                               "'%gin_trgm_ops%' AND schemaname = current_schema()"));
             QVERIFY(query.next());
-            QVERIFY2(query.value(0).toString().contains("gin_trgm_ops"),
-                     qPrintable(query.value(0).toString()));
+            QCOMPARE(query.value(0).toString(), QString("names_by_part"));
+            QVERIFY(!query.next());
         }
         QCOMPARE(namesOf(store_->page(ResultOrder::Score, "вас", 1, 50)),
-                 QStringList({"Вася", "Вася", "Вася", "Вася"}));
+                 QStringList({"ВАСЯ", "Вася", "ВАСЯ", "Вася"}));
+        QVERIFY(store_->page(ResultOrder::Score, "pet", 1, 50).empty());
         for (const int score : {-32768, -3, 9, 10, 699, 700, 32767})
             QCOMPARE(store_->rankByScore(score), resultsAbove(score) + 1);
     }
@@ -205,6 +225,75 @@ class ResultStoreTest : public QObject {
         QCOMPARE(namesOf(store_->page(ResultOrder::Score, search, 1, 50)), found);
         // The table is all there afterwards.
         QCOMPARE(store_->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(4));
+    }
+
+    // A search reads the names first and then either each name's rows or
+    // the whole order filtered: either way it answers what a plain scan of
+    // the table would, page after page, ties in the table's order. The
+    // fixture has more names than are read one by one, two of them one
+    // name to the search ("ИГРОК7", "Игрок7"), one with pages of its own,
+    // and ties in every order.
+    void theNameSearchAnswersWhatAScanOfTheTableWould() {
+        const int nameCount = ResultStore::NamesReadOneByOne + 45;
+        qint64 at = 0;
+        int row = 0;
+        const auto addRow = [&](const QByteArray& key, const QString& name) {
+            ++row;
+            QCOMPARE(store_->add(result(key, name, row * 37 % 11, row % 5, ++at / 3)).outcome,
+                     Added::Outcome::Added);
+        };
+        for (int i = 0; i < nameCount; ++i) {
+            addRow(KeyA, QString("Игрок%1").arg(i));
+            if (i % 7 == 0)
+                addRow(KeyA, QString("Игрок%1").arg(i));
+        }
+        addRow(KeyB, "ИГРОК7");
+        addRow(KeyB, "ИГРОК7");
+        // A name with more results than a page: each name read alone must
+        // give the rows up to the end of the page asked for, not one page.
+        for (int i = 0; i < 3 * 7; ++i)
+            addRow(KeyA, "Игрок12");
+        const auto foldedNames = [&](const std::vector<StoredResult>& rows) {
+            QSet<QString> names;
+            for (const StoredResult& stored : rows)
+                names.insert(stored.name.toCaseFolded());
+            return names.size();
+        };
+
+        struct Case {
+            const char* search;
+            bool manyNames;
+        };
+        for (const auto& [search, manyNames] :
+             {Case{"игрок1", false}, Case{"рок7", false}, Case{"ИГРОК", true}, Case{"ок", true},
+              Case{"zzz", false}})
+            for (const ResultOrder order :
+                 {ResultOrder::Score, ResultOrder::Level, ResultOrder::Date}) {
+                std::vector<StoredResult> expected;
+                for (const StoredResult& stored : store_->page(order, {}, 1, 100'000))
+                    if (stored.name.toCaseFolded().contains(QString(search).toCaseFolded()))
+                        expected.push_back(stored);
+                QVERIFY2((foldedNames(expected) > ResultStore::NamesReadOneByOne) == manyNames,
+                         search);
+                constexpr int PageSize = 7;
+                const qint64 pages = std::ssize(expected) / PageSize + 2;
+                for (qint64 page = 1; page <= pages; ++page) {
+                    QStringList want;
+                    QStringList got;
+                    for (qint64 i = (page - 1) * PageSize;
+                         i < std::min<qint64>(page * PageSize, std::ssize(expected)); ++i)
+                        want << QString::number(expected[static_cast<std::size_t>(i)].id);
+                    for (const StoredResult& stored :
+                         store_->page(order, QString::fromUtf8(search), page, PageSize))
+                        got << QString::number(stored.id);
+                    QVERIFY2(got == want, qPrintable(QString("\"%1\", order %2, page %3: %4 "
+                                                             "where a scan gives %5")
+                                                         .arg(QString::fromUtf8(search))
+                                                         .arg(static_cast<int>(order))
+                                                         .arg(page)
+                                                         .arg(got.join(' '), want.join(' '))));
+                }
+            }
     }
 
     void aWithdrawnResultTakesItsReplayWithIt() {
