@@ -284,8 +284,10 @@ void ResultStore::migrate() {
             addNameSearchIndex();
         if (version < 3)
             addScoreCounts();
-        if (version < 4)
+        if (version < 4) {
             addFoldedNames();
+            keepReplaysAsSent();
+        }
         Statement clear = prepared("DELETE FROM schema_version");
         exec(*clear);
         Statement write = prepared("INSERT INTO schema_version (version) VALUES (?)");
@@ -371,6 +373,15 @@ void ResultStore::addFoldedNames() {
                  "whole table of names\n",
                  qPrintable(query.lastError().text()));
     executeFixed("ROLLBACK TO SAVEPOINT name_search");
+}
+
+// Also version 4. A replay is zlib's output already: PostgreSQL's own
+// compression of a long value could not make it smaller, and trying cost
+// each upload's commit some tenth of the database's time. Stored as sent,
+// out of line (SQLite never compresses).
+void ResultStore::keepReplaysAsSent() {
+    if (url_.kind == DatabaseUrl::Kind::Postgres)
+        executeFixed("ALTER TABLE replays ALTER COLUMN bytes SET STORAGE EXTERNAL");
 }
 
 std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {

@@ -132,6 +132,7 @@ class ResultStore {
     void addNameSearchIndex();
     void addScoreCounts();
     void addFoldedNames();
+    void keepReplaysAsSent();
     // Up to `most` folded names that match the LIKE pattern, each once
     // when fewer than `most` were found.
     std::vector<QString> namesMatching(const QString& pattern, int most);

@@ -124,6 +124,7 @@ class ResultStoreTest : public QObject {
         QVERIFY(query.exec("DROP INDEX results_by_name_and_score"));
         if (test::TestDatabase::isPostgres()) {
             QVERIFY(query.exec("DROP INDEX names_by_part"));
+            QVERIFY(query.exec("ALTER TABLE replays ALTER COLUMN bytes SET STORAGE EXTENDED"));
             if (version >= 2)
                 QVERIFY(query.exec("CREATE INDEX results_by_name ON results USING gin "
                                    "(name_folded public.gin_trgm_ops)"));
@@ -149,6 +150,11 @@ class ResultStoreTest : public QObject {
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toString(), QString("names_by_part"));
             QVERIFY(!query.next());
+            // Replays, zlib's output already, are not compressed again.
+            QVERIFY(query.exec("SELECT attstorage FROM pg_attribute WHERE attrelid = "
+                               "'replays'::regclass AND attname = 'bytes'"));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QString("e"));
         }
         QCOMPARE(namesOf(store_->page(ResultOrder::Score, "вас", 1, 50)),
                  QStringList({"ВАСЯ", "Вася", "ВАСЯ", "Вася"}));
