@@ -636,9 +636,10 @@ std::vector<QString> ResultStore::namesMatching(const QString& pattern, int most
     // read once, or its results would come twice. Counted before the
     // duplicates go, a full answer still means "many".
     if (std::ssize(names) < most) {
-        std::ranges::sort(names);
-        const auto [first, last] = std::ranges::unique(names);
-        names.erase(first, last);
+        // The iterator forms: the fuzzers' clang cannot take this
+        // library's ranges over a vector of QString.
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
     }
     return names;
 }
