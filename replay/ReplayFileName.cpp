@@ -13,6 +13,10 @@ std::string replayFileName(std::string_view line) {
     return std::string(hex) + std::string(ReplayExtension);
 }
 
+std::string replayPathIn(const std::string& folder, std::string_view line) {
+    return folder + "/" + replayFileName(line);
+}
+
 bool namedAsReplay(std::string_view fileName) {
     return fileName.size() > ReplayExtension.size() && fileName.ends_with(ReplayExtension);
 }

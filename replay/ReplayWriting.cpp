@@ -60,7 +60,7 @@ void writeReplay(const std::string& folder, const ReplayFile& replay) {
     if (folder.empty())
         throw PlatformError("neither XDG_STATE_HOME nor HOME names a folder");
     makeFolders(folder);
-    const std::string path = folder + "/" + replayFileName(replay.line);
+    const std::string path = replayPathIn(folder, replay.line);
     std::string temporary = path + ".XXXXXX";
     const FileDescriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0)
@@ -85,7 +85,7 @@ ReplayAheadOfSave::ReplayAheadOfSave(const Game& game, const std::string& line) 
     try {
         const std::string folder = replayFolderPath();
         const ReplayFile replay = replayOfSave(game, line);
-        const std::string path = folder + "/" + replayFileName(replay.line);
+        const std::string path = replayPathIn(folder, replay.line);
         struct stat before {};
         const bool replacing = ::lstat(path.c_str(), &before) == 0;
         writeReplay(folder, replay);
