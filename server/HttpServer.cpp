@@ -148,15 +148,22 @@ struct HttpServerCallbacks {
             if (std::optional<HttpResponse> refusal =
                     refuseUploadEarly(state.request, server.guards_))
                 return sendNoted(state, *refusal, connection);
-            if (server.lookUpOnWriters_) {
+            QByteArray hash = sha256Hex(state.request.body());
+            if (!server.guards_.stored.mayBeStored(hash)) {
+                pool = server.verifiers_.get();
+                job = [&server, &state, connection,
+                       hash = std::move(hash)](ResultStore& /*unused*/) {
+                    playThenHandOver(server, state, connection, hash);
+                };
+            } else if (server.lookUpOnWriters_) {
                 pool = server.writers_.get();
-                job = [&server, &state, connection](ResultStore& store) {
-                    lookUpThenHandOver(server, state, connection, store);
+                job = [&server, &state, connection, hash = std::move(hash)](ResultStore& store) {
+                    lookUpThenHandOver(server, state, connection, store, hash);
                 };
             } else {
                 pool = server.verifiers_.get();
-                job = [&server, &state, connection](ResultStore& store) {
-                    lookUpThenPlay(server, state, connection, store);
+                job = [&server, &state, connection, hash = std::move(hash)](ResultStore& store) {
+                    lookUpThenPlay(server, state, connection, store, hash);
                 };
             }
         } else {
@@ -202,18 +209,20 @@ struct HttpServerCallbacks {
         }
     }
 
-    // A writer looks the replay up by its hash: one sent before is answered
-    // from the table, a new one goes to a verifier. The look-up, a round
-    // trip to PostgreSQL, keeps no verifier from playing.
+    // A writer looks up a replay the server remembers stored: found, it is
+    // answered from the table; gone since (withdrawn), it goes to a
+    // verifier. The look-up, a round trip to PostgreSQL, keeps no verifier
+    // from playing.
     static void lookUpThenHandOver(HttpServer& server, HttpServer::Connection& state,
-                                   MHD_Connection* connection, ResultStore& store) {
+                                   MHD_Connection* connection, ResultStore& store,
+                                   const QByteArray& hash) {
         try {
-            QByteArray hash = sha256Hex(state.request.body());
-            if (std::optional<HttpResponse> answer = answerSentBefore(state.request, hash, store)) {
+            if (std::optional<HttpResponse> answer =
+                    answerSentBefore(state.request, hash, store, server.guards_.stored)) {
                 state.answer = std::move(*answer);
             } else {
                 WorkerPool::Job play = [&server, &state, connection,
-                                        hash = std::move(hash)](ResultStore& /*unused*/) {
+                                        hash](ResultStore& /*unused*/) {
                     playThenHandOver(server, state, connection, hash);
                 };
                 if (server.verifiers_->tryPost(std::move(play)))
@@ -229,11 +238,10 @@ struct HttpServerCallbacks {
     // SQLite's look-up is a call in process: the verifier makes it itself
     // rather than wait for its one writer.
     static void lookUpThenPlay(HttpServer& server, HttpServer::Connection& state,
-                               MHD_Connection* connection, ResultStore& store) {
-        QByteArray hash;
+                               MHD_Connection* connection, ResultStore& store,
+                               const QByteArray& hash) {
         try {
-            hash = sha256Hex(state.request.body());
-            state.answer = answerSentBefore(state.request, hash, store);
+            state.answer = answerSentBefore(state.request, hash, store, server.guards_.stored);
         } catch (...) {
             state.answer = answerToFailure(std::current_exception());
         }
@@ -257,7 +265,8 @@ struct HttpServerCallbacks {
                 WorkerPool::Job commit = [&server, &state, connection,
                                           proven = std::get<NewResult>(std::move(verified))](
                                              ResultStore& writerStore) {
-                    state.answer = answerGuarded([&] { return storeUpload(proven, writerStore); });
+                    state.answer = answerGuarded(
+                        [&] { return storeUpload(proven, writerStore, server.guards_.stored); });
                     // A new result: the pages kept go before anyone hears of it.
                     if (state.answer->status() == 201)
                         server.pages_.tableChanged();

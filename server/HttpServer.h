@@ -18,7 +18,8 @@ namespace plimtok::server {
 // over many connections, so a slow client holds up no other; a complete
 // request waits for a worker with the connection suspended. Uploads go to
 // one verifier a core, which hands a proven one to a writer for its commit
-// (on PostgreSQL a writer looks them up first); reads go to readers of their
+// (one the server remembers stored is looked up first, on PostgreSQL by a
+// writer); reads go to readers of their
 // own; each queue is bounded. A page of the table read a moment ago is
 // answered at once from the cache, without a reader.
 class HttpServer {
@@ -40,8 +41,9 @@ class HttpServer {
     ServerLimits limits_;
     UploadGuards guards_;
     AnswerCache pages_;
-    // Where an upload is looked up by its hash before it is played: on a
-    // writer (PostgreSQL, a round trip) or on the verifier itself (SQLite).
+    // Where an upload the server remembers stored is looked up by its hash
+    // before it is played: on a writer (PostgreSQL, a round trip) or on the
+    // verifier itself (SQLite).
     bool lookUpOnWriters_;
     std::unique_ptr<WorkerPool> verifiers_;
     std::unique_ptr<WorkerPool> writers_;

@@ -6,6 +6,7 @@
 #include "ReplayVerdict.h"
 #include "ResultJson.h"
 #include "ResultStore.h"
+#include "StoredReplays.h"
 #include "UploadGuards.h"
 
 #include <QDateTime>
@@ -49,10 +50,13 @@ std::optional<HttpResponse> refuseUploadEarly(const HttpRequest& request, Upload
 }
 
 std::optional<HttpResponse> answerSentBefore(const HttpRequest& request,
-                                             const QByteArray& replayHash, ResultStore& store) {
+                                             const QByteArray& replayHash, ResultStore& store,
+                                             StoredReplays& stored) {
     const SignedBy signedBy = readSignature(request);
     if (!signedBy.key)
         return HttpResponse::error(401, signedBy.refusal);
+    if (!stored.mayBeStored(replayHash))
+        return std::nullopt;
     const std::optional<Added> there = store.findByHash(replayHash);
     if (!there)
         return std::nullopt;
@@ -63,7 +67,7 @@ std::optional<HttpResponse> answerSentBefore(const HttpRequest& request,
 
 VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {
     const QByteArray hash = sha256Hex(request.body());
-    if (std::optional<HttpResponse> answer = answerSentBefore(request, hash, store))
+    if (std::optional<HttpResponse> answer = answerSentBefore(request, hash, store, guards.stored))
         return *std::move(answer);
     return playUpload(request, hash, guards);
 }
@@ -98,8 +102,10 @@ VerifiedUpload playUpload(const HttpRequest& request, const QByteArray& replayHa
                      replayHash,        body};
 }
 
-HttpResponse storeUpload(const NewResult& proven, ResultStore& store) {
+HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredReplays& stored) {
     const Added added = store.add(proven);
+    if (added.outcome != Added::Outcome::NameTaken)
+        stored.remember(proven.replayHash);
     switch (added.outcome) {
     case Added::Outcome::NameTaken:
         return nameTaken();
@@ -119,7 +125,7 @@ HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store
     VerifiedUpload verified = verifyUpload(request, store, guards);
     if (const auto* answer = std::get_if<HttpResponse>(&verified))
         return *answer;
-    return storeUpload(std::get<NewResult>(verified), store);
+    return storeUpload(std::get<NewResult>(verified), store, guards.stored);
 }
 
 HttpResponse handleUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards) {

@@ -10,6 +10,7 @@
 namespace plimtok::server {
 
 class HttpRequest;
+class StoredReplays;
 struct UploadGuards;
 
 // POST /api/replays: a signed replay, played by the server to its save and
@@ -27,9 +28,12 @@ using VerifiedUpload = std::variant<HttpResponse, NewResult>;
 
 // The first part, a writer's: the answer to a replay sent before (its result
 // again, or the name taken when another key sent it), looked up by the hash
-// of the body; nothing when it is new.
+// of the body; nothing when it is new. Only a replay the server remembers
+// stored is looked up (StoredReplays); the caller may ask stored itself
+// first, to send any other straight to a verifier.
 std::optional<HttpResponse> answerSentBefore(const HttpRequest& request,
-                                             const QByteArray& replayHash, ResultStore& store);
+                                             const QByteArray& replayHash, ResultStore& store,
+                                             StoredReplays& stored);
 
 // The verifier's part, no database work: the verification budget and the
 // play.
@@ -40,7 +44,7 @@ VerifiedUpload playUpload(const HttpRequest& request, const QByteArray& replayHa
 VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, UploadGuards& guards);
 
 // The writer's part: the commit, and the answer made only after it.
-HttpResponse storeUpload(const NewResult& proven, ResultStore& store);
+HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredReplays& stored);
 
 // Both parts on one store, one after the other.
 HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,

@@ -365,6 +365,54 @@ class ServerApiTest : public QObject {
         QCOMPARE(other.stop(), 0);
     }
 
+    // A server remembers only the replays it stored or found itself: one
+    // another server stored is played again, and its commit finds the row,
+    // so the answer is the one a look-up gives. A replay remembered but
+    // withdrawn since is played and stored anew.
+    void aReplayAnotherServerStoredIsAnsweredFromItsRow() {
+        const QString url = TestDatabase::freshUrl(scratch_.path(), "two");
+        ServerProcess storing(url);
+        ServerProcess other(url);
+        QVERIFY2(storing.port() != 0, qPrintable(storing.errors()));
+        QVERIFY2(other.port() != 0, qPrintable(other.errors()));
+        const auto send = [](const ServerProcess& server, const QByteArray& bytes,
+                             const TestPlayer& player) {
+            return httpRequest(server.port(), "POST", "/api/replays", player.headersFor(bytes),
+                               bytes);
+        };
+        const TestPlayer owner(13);
+        const TestPlayer copier(14);
+        const QByteArray bytes = playShortGame("Двое", Keys).bytes();
+        const HttpReply stored = send(storing, bytes, owner);
+        QCOMPARE(stored.status, 201);
+        const qint64 id = jsonOf(stored)["id"].toInteger();
+
+        QCOMPARE(send(other, bytes, copier).status, 409);
+        for (int time = 0; time < 2; ++time) {
+            const HttpReply again = send(other, bytes, owner);
+            QCOMPARE(again.status, 200);
+            QCOMPARE(jsonOf(again)["id"].toInteger(), id);
+            QCOMPARE(jsonOf(again)["rank"].toInteger(), 1);
+        }
+        QCOMPARE(jsonOf(httpRequest(other.port(), "GET",
+                                    "/api/results?name=" + QUrl::toPercentEncoding("Двое")))
+                     ["results"]
+                         .toArray()
+                         .size(),
+                 1);
+
+        const QByteArray number = QByteArray::number(id);
+        QCOMPARE(httpRequest(other.port(), "DELETE", "/api/results/" + number,
+                             owner.headersFor("delete " + number))
+                     .status,
+                 200);
+        const HttpReply anew = send(other, bytes, owner);
+        QCOMPARE(anew.status, 201);
+        QVERIFY(jsonOf(anew)["id"].toInteger() != id);
+        QCOMPARE(storing.stop(), 0);
+        QCOMPARE(other.stop(), 0);
+    }
+
     void hostileTextGetsAClearRefusalOrTheEmptyAnswer_data() {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<int>("status");

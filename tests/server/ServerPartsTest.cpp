@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The server's parts that need no socket and no database: a replay's work
-// bounded before it is played, the per-address budgets and their waits, and
-// the options from the command line over the configuration file.
+// bounded before it is played, the per-address budgets and their waits, the
+// memory of replays stored, and the options from the command line over the
+// configuration file.
 
 #include "DatabaseUrl.h"
 #include "GameRecording.h"
 #include "MinuteLedger.h"
+#include "PlayerKey.h"
 #include "ReplayFile.h"
 #include "ReplayVerdict.h"
 #include "RulesVersion.h"
 #include "SavedGame.h"
 #include "ServerOptions.h"
+#include "StoredReplays.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +104,30 @@ class ServerPartsTest : public QObject {
         QCOMPARE(milliseconds.waitBeforeSpending("::1", start + std::chrono::seconds(10)), 50);
         QCOMPARE(milliseconds.waitBeforeSpending("::1", start + std::chrono::seconds(30)), 30);
         QCOMPARE(milliseconds.waitBeforeSpending("::1", start + std::chrono::seconds(70)), 0);
+    }
+
+    // Remembered hashes are known; a hash that takes a remembered one's slot
+    // makes the memory forget it, never confuse the two.
+    void theMemoryOfStoredReplaysForgetsButNeverMistakes() {
+        const QByteArray first = sha256Hex("first replay");
+        const QByteArray second = sha256Hex("second replay");
+        StoredReplays many;
+        QVERIFY(!many.mayBeStored(first));
+        many.remember(first);
+        QVERIFY(many.mayBeStored(first));
+        QVERIFY(!many.mayBeStored(second));
+
+        StoredReplays oneSlot(1);
+        oneSlot.remember(first);
+        oneSlot.remember(second);
+        QVERIFY(oneSlot.mayBeStored(second));
+        QVERIFY(!oneSlot.mayBeStored(first));
+        // An empty slot is not a hash of zeros.
+        const QByteArray zeros(64, '0');
+        StoredReplays fresh;
+        QVERIFY(!fresh.mayBeStored(zeros));
+        fresh.remember(zeros);
+        QVERIFY(fresh.mayBeStored(zeros));
     }
 
     void theCommandLineWinsOverTheConfigurationFile() {
