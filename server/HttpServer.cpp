@@ -262,16 +262,17 @@ struct HttpServerCallbacks {
             if (auto* answer = std::get_if<HttpResponse>(&verified)) {
                 state.answer = std::move(*answer);
             } else {
-                WorkerPool::Job commit = [&server, &state, connection,
-                                          proven = std::get<NewResult>(std::move(verified))](
-                                             ResultStore& writerStore) {
-                    state.answer = answerGuarded(
-                        [&] { return storeUpload(proven, writerStore, server.guards_.stored); });
-                    // A new result: the pages kept go before anyone hears of it.
-                    if (state.answer->status() == 201)
-                        server.pages_.tableChanged();
-                    MHD_resume_connection(connection);
-                };
+                WorkerPool::Job commit =
+                    [&server, &state, connection,
+                     proven = std::get<NewResult>(std::move(verified))](ResultStore& writerStore) {
+                        state.answer = answerGuarded([&] {
+                            return storeUpload(proven, writerStore, server.guards_.stored);
+                        });
+                        // A new result: the pages kept go before anyone hears of it.
+                        if (state.answer->status() == 201)
+                            server.pages_.tableChanged();
+                        MHD_resume_connection(connection);
+                    };
                 if (server.writers_->tryPost(std::move(commit)))
                     return;
                 state.answer = busy("Сервер занят записью других результатов; повторите позже.");

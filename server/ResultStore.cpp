@@ -192,6 +192,7 @@ QSqlDatabase& ResultStore::database() {
     }
     statements_.clear();
     ++connectionNumber_;
+    owners_.forget();
     if (!database_.open())
         fail("cannot open the database " + url_.shown(), database_.lastError().text());
     if (url_.kind == DatabaseUrl::Kind::Sqlite) {
@@ -208,9 +209,10 @@ QSqlDatabase& ResultStore::database() {
 
 void ResultStore::fail(const QString& what, const QString& error) {
     // The connection may be broken: the next call connects anew, and
-    // prepares its statements anew.
+    // prepares its statements anew, and learns its players anew.
     statements_.clear();
     ++connectionNumber_;
+    owners_.forget();
     if (database_.isValid())
         database_.close();
     throw StoreUnavailable((what + ": " + error).toStdString());
@@ -397,6 +399,13 @@ std::optional<Added> ResultStore::findByHash(const QByteArray& replayHash) {
 Added ResultStore::add(const NewResult& result) {
     if (url_.kind == DatabaseUrl::Kind::Sqlite)
         return addInSteps(result);
+    if (const std::optional<qint64> player = owners_.playerOf(result.publicKey)) {
+        if (const std::optional<qint64> owner = owners_.ownerOf(result.name)) {
+            if (*owner != *player)
+                return Added{Added::Outcome::NameTaken, {}, {}};
+            return addForKnownOwner(result, *player);
+        }
+    }
     // A player or a name another upload added meanwhile is in none of the
     // statement's snapshot; committed by now, the next try sees it.
     for (int attempt = 0; attempt < 3; ++attempt)
@@ -453,21 +462,64 @@ std::optional<Added> ResultStore::addAtOnce(const NewResult& result) {
         fail("an upload's statement gave no row", {});
     if (upload->isNull(0) || upload->isNull(1))
         return std::nullopt;
-    if (upload->value(0).toLongLong() != upload->value(1).toLongLong())
+    const qint64 player = upload->value(0).toLongLong();
+    const qint64 owner = upload->value(1).toLongLong();
+    owners_.learn(result.publicKey, player, result.name, owner);
+    if (player != owner)
         return Added{Added::Outcome::NameTaken, {}, {}};
-    if (upload->isNull(2)) {
-        // The same replay was committed by another request meanwhile.
-        upload->finish();
-        std::optional<Added> there = findByHash(result.replayHash);
-        if (!there)
-            fail("a replay both there and not there", {});
-        return there;
-    }
+    if (upload->isNull(2))
+        return alreadyThere(*upload, result.replayHash);
     return Added{Added::Outcome::Added,
                  {upload->value(2).toLongLong(), result.name, result.passMark, result.score,
                   result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
                  result.publicKey,
                  upload->value(3).toLongLong() + 1};
+}
+
+// The result, its replay and its count, and the rank read in the same
+// snapshot, for a player and a name whose owner this writer has seen
+// committed.
+Added ResultStore::addForKnownOwner(const NewResult& result, qint64 player) {
+    Statement upload = prepared(
+        "WITH upload AS (SELECT CAST(? AS BIGINT) AS player_id, CAST(? AS TEXT) AS name, "
+        "CAST(? AS TEXT) AS name_folded, CAST(? AS TEXT) AS pass_mark, CAST(? AS INTEGER) AS "
+        "score, CAST(? AS INTEGER) AS band, CAST(? AS INTEGER) AS level, CAST(? AS TEXT) AS "
+        "player_date, CAST(? AS BIGINT) AS received_at, CAST(? AS TEXT) AS replay_hash, "
+        "CAST(? AS BYTEA) AS bytes), "
+        "added AS (INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, "
+        "player_date, received_at, replay_hash) SELECT player_id, name, name_folded, pass_mark, "
+        "score, level, player_date, received_at, replay_hash FROM upload ON CONFLICT "
+        "(replay_hash) DO NOTHING RETURNING id, score), "
+        "kept_replay AS (INSERT INTO replays (result_id, bytes) SELECT a.id, u.bytes FROM added a, "
+        "upload u), "
+        "counted AS (INSERT INTO score_deltas (score, delta) SELECT score, 1 FROM added) "
+        "SELECT (SELECT id FROM added), " +
+        resultsAboveSql("u.band", "u.score") + " FROM upload u");
+    for (const QVariant& value :
+         {QVariant(player), QVariant(result.name), QVariant(result.name.toCaseFolded()),
+          QVariant(result.passMark), QVariant(result.score), QVariant(scoreBand(result.score)),
+          QVariant(result.level), QVariant(result.playerDate), QVariant(result.receivedAtMs),
+          QVariant(QString::fromLatin1(result.replayHash)), QVariant(result.replayBytes)})
+        upload->addBindValue(value);
+    exec(*upload);
+    if (!upload->next())
+        fail("an upload's statement gave no row", {});
+    if (upload->isNull(0))
+        return alreadyThere(*upload, result.replayHash);
+    return Added{Added::Outcome::Added,
+                 {upload->value(0).toLongLong(), result.name, result.passMark, result.score,
+                  result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
+                 result.publicKey,
+                 upload->value(1).toLongLong() + 1};
+}
+
+// The same replay was committed by another request meanwhile.
+Added ResultStore::alreadyThere(QSqlQuery& insert, const QByteArray& replayHash) {
+    insert.finish();
+    std::optional<Added> there = findByHash(replayHash);
+    if (!there)
+        fail("a replay both there and not there", {});
+    return *there;
 }
 
 Added ResultStore::addInSteps(const NewResult& result) {
@@ -513,14 +565,8 @@ Added ResultStore::addInSteps(const NewResult& result) {
               QVariant(QString::fromLatin1(result.replayHash))})
             insert->addBindValue(value);
         exec(*insert);
-        if (!insert->next()) {
-            // The same replay was committed by another request meanwhile.
-            insert->finish();
-            std::optional<Added> there = findByHash(result.replayHash);
-            if (!there)
-                fail("a replay both there and not there", {});
-            return *there;
-        }
+        if (!insert->next())
+            return alreadyThere(*insert, result.replayHash);
         const qint64 resultId = insert->value(0).toLongLong();
         insert->finish();
         Statement replay = prepared("INSERT INTO replays (result_id, bytes) VALUES (?, ?)");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DatabaseUrl.h"
+#include "KnownOwners.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
@@ -145,6 +146,10 @@ class ResultStore {
     std::vector<StoredResult> readRows(QSqlQuery& query, int most);
     // PostgreSQL: the whole upload as one statement, its own transaction.
     std::optional<Added> addAtOnce(const NewResult& result);
+    // The same for a player and a name known committed: the result alone.
+    Added addForKnownOwner(const NewResult& result, qint64 player);
+    // A replay found already there by the insert of its result.
+    Added alreadyThere(QSqlQuery& insert, const QByteArray& replayHash);
     // SQLite: the same steps in a transaction, each a call in process.
     Added addInSteps(const NewResult& result);
     // A result of this score added (1) or withdrawn (-1), in the
@@ -160,6 +165,7 @@ class ResultStore {
     // Counts the connections opened: a statement prepared on an earlier
     // one is not kept.
     int connectionNumber_ = 0;
+    KnownOwners owners_;
 };
 
 // A name search as a LIKE pattern: any case, with %, _ and \ taken literally.

@@ -182,6 +182,8 @@ class ResultStoreTest : public QObject {
         // Its owner sends more under it; names differing in case are others.
         QCOMPARE(store_->add(result(KeyA, "Вася", 20, 4, 3000)).outcome, Added::Outcome::Added);
         QCOMPARE(store_->add(result(KeyB, "вася", 5, 1, 4000)).outcome, Added::Outcome::Added);
+        // Refused again once the connection has seen both keys at work.
+        QCOMPARE(store_->add(result(KeyB, "Вася", 98, 9, 5000)).outcome, Added::Outcome::NameTaken);
         const QString fingerprintA = KeyA.toHex().left(16);
         QCOMPARE(store_->namesOf(fingerprintA), std::vector<QString>{"Вася"});
         QCOMPARE(store_->resultsOf(fingerprintA, 10).size(), std::size_t(2));
@@ -387,9 +389,14 @@ class ResultStoreTest : public QObject {
         };
         std::vector<qint64> ids;
         qint64 at = 0;
+        // Each upload's own rank, read in its statement, agrees too.
         const auto addEach = [&](const std::vector<int>& scores) {
-            for (const int score : scores)
-                ids.push_back(store_->add(result(KeyA, "Вася", score, 1, ++at)).result.id);
+            for (const int score : scores) {
+                const qint64 above = resultsAbove(score);
+                const Added added = store_->add(result(KeyA, "Вася", score, 1, ++at));
+                QCOMPARE(added.rank, above + 1);
+                ids.push_back(added.result.id);
+            }
         };
         addEach(probes);
         addEach({0, 0, 255, 256, -32768, 32767, 100, 100, 100});

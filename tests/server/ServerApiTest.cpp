@@ -394,12 +394,12 @@ class ServerApiTest : public QObject {
             QCOMPARE(jsonOf(again)["id"].toInteger(), id);
             QCOMPARE(jsonOf(again)["rank"].toInteger(), 1);
         }
-        QCOMPARE(jsonOf(httpRequest(other.port(), "GET",
-                                    "/api/results?name=" + QUrl::toPercentEncoding("Двое")))
-                     ["results"]
-                         .toArray()
-                         .size(),
-                 1);
+        QCOMPARE(
+            jsonOf(httpRequest(other.port(), "GET",
+                               "/api/results?name=" + QUrl::toPercentEncoding("Двое")))["results"]
+                .toArray()
+                .size(),
+            1);
 
         const QByteArray number = QByteArray::number(id);
         QCOMPARE(httpRequest(other.port(), "DELETE", "/api/results/" + number,
