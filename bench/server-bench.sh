@@ -18,8 +18,14 @@
 # the scratch folder, and everything started is stopped at the end.
 #
 #   bench/server-bench.sh [--parts uploads,page,large] [--uploads N]
-#                         [--rows N] [--page-rows N] [--seconds S]
+#                         [--players N] [--rows N] [--page-rows N] [--seconds S]
+#                         [--writers N]
 #                         [--server-cores LIST] [--load-cores LIST]
+#
+# --players: how many keys the uploads are signed by, each sending under a
+# name of its own (64 by default; as many as the uploads and the warm-up
+# make every upload a new player's). --writers: the server's --writers
+# in the PostgreSQL upload run (its own default when not given).
 #
 # Figures go to standard output as a table and, with the plans, into
 # build-bench/server-bench/ (figures.txt, plans.txt).
@@ -31,6 +37,8 @@ scratch=$build_dir/server-bench
 
 parts=uploads,page,large
 uploads=20000
+players=64
+writer_option=()
 rows=10000000
 page_rows=1000000
 seconds=10
@@ -41,6 +49,8 @@ while [ $# -gt 0 ]; do
     case $1 in
     --parts) parts=$2 ;;
     --uploads) uploads=$2 ;;
+    --players) players=$2 ;;
+    --writers) writer_option=(--writers "$2") ;;
     --rows) rows=$2 ;;
     --page-rows) page_rows=$2 ;;
     --seconds) seconds=$2 ;;
@@ -149,7 +159,7 @@ stop_server() {
 # upload_run LABEL: the load generator's line of figures, kept in upload_line.
 upload_run() {
     upload_line=$(taskset -c "$load_cores" "$upload_load" --server "http://127.0.0.1:$port" \
-        --uploads "$uploads" --warm-up 1000 --clients 64 --players 64 --play-seconds 300 \
+        --uploads "$uploads" --warm-up 1000 --clients 64 --players "$players" --play-seconds 300 \
         --seconds "$((seconds * 6))" --threads 4 2>"$scratch/upload-$1.err") || {
         echo "The $1 upload run met refusals or failures: $upload_line" >&2
         tail -n 5 "$scratch/upload-$1.err" >&2
@@ -161,7 +171,7 @@ field() { sed -n "s/.*\b$2=\([^ ]*\).*/\1/p" <<<"$1"; }
 if wants uploads; then
     echo "== uploads" >&2
     start_postgres
-    start_server "$pg_url"
+    start_server "$pg_url" "${writer_option[@]}"
     upload_run postgresql
     stop_server
     pg_rate=$(field "$upload_line" per_second)

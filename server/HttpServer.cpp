@@ -9,6 +9,7 @@
 #include "RequestLog.h"
 #include "UploadHandler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <microhttpd.h>
 #include <optional>
@@ -36,12 +37,21 @@ int cores() {
 }
 
 // SQLite takes one writer at a time: more would only wait on its lock, each
-// in its own backing-off sleep, and make the slowest answers slower.
+// in its own backing-off sleep, and make the slowest answers slower. On
+// PostgreSQL a writer commits what came while it was busy in one
+// statement: a few writers keep the disk busy with larger commits, where
+// many would each commit one upload and the database's cores would go to
+// the statements' own cost.
 int writers(const ServerLimits& limits, const DatabaseUrl& url) {
     if (limits.writers > 0)
         return limits.writers;
-    return url.kind == DatabaseUrl::Kind::Sqlite ? 1 : 32;
+    return url.kind == DatabaseUrl::Kind::Sqlite ? 1 : 2 * cores();
 }
+
+// Proven uploads a writer commits in one statement at most: enough to
+// share one commit among the many that come while the writers are busy,
+// few enough that the statement stays short.
+constexpr std::size_t MostCommittedAtOnce = 16;
 
 // Queued answers beyond the workers' own; readers are quick, so their queue
 // is as long as the connections are many.
@@ -262,18 +272,15 @@ struct HttpServerCallbacks {
             if (auto* answer = std::get_if<HttpResponse>(&verified)) {
                 state.answer = std::move(*answer);
             } else {
-                WorkerPool::Job commit =
-                    [&server, &state, connection,
-                     proven = std::get<NewResult>(std::move(verified))](ResultStore& writerStore) {
-                        state.answer = answerGuarded([&] {
-                            return storeUpload(proven, writerStore, server.guards_.stored);
-                        });
-                        // A new result: the pages kept go before anyone hears of it.
-                        if (state.answer->status() == 201)
-                            server.pages_.tableChanged();
-                        MHD_resume_connection(connection);
-                    };
-                if (server.writers_->tryPost(std::move(commit)))
+                const auto ticket = server.commits_.put(
+                    {std::get<NewResult>(std::move(verified)), &state, connection});
+                if (server.writers_->tryPost([&server](ResultStore& writerStore) {
+                        commitWaiting(server, writerStore);
+                    }))
+                    return;
+                // No writer's job for it: answered here, unless a writer
+                // already took it with others.
+                if (!server.commits_.takeBack(ticket))
                     return;
                 state.answer = busy("Сервер занят записью других результатов; повторите позже.");
             }
@@ -281,6 +288,27 @@ struct HttpServerCallbacks {
             state.answer = answerToFailure(std::current_exception());
         }
         MHD_resume_connection(connection);
+    }
+
+    // A writer commits the proven uploads waiting, many in one statement
+    // when the writers were busy while they came, and answers each.
+    static void commitWaiting(HttpServer& server, ResultStore& store) {
+        std::vector<HttpServer::WaitingCommit> waiting = server.commits_.take(MostCommittedAtOnce);
+        if (waiting.empty())
+            return;
+        std::vector<NewResult> proven;
+        proven.reserve(waiting.size());
+        for (HttpServer::WaitingCommit& commit : waiting)
+            proven.push_back(std::move(commit.result));
+        std::vector<HttpResponse> answers = storeUploads(proven, store, server.guards_.stored);
+        // A new result: the pages kept go before anyone hears of it.
+        if (std::any_of(answers.begin(), answers.end(),
+                        [](const HttpResponse& answer) { return answer.status() == 201; }))
+            server.pages_.tableChanged();
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            waiting[i].state->answer = std::move(answers[i]);
+            MHD_resume_connection(waiting[i].connection);
+        }
     }
 
     static HttpResponse busy(const QString& sentence) {

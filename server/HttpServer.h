@@ -2,7 +2,9 @@
 #pragma once
 
 #include "AnswerCache.h"
+#include "CommitQueue.h"
 #include "DatabaseUrl.h"
+#include "ResultStore.h"
 #include "ServerLimits.h"
 #include "UploadGuards.h"
 #include "WorkerPool.h"
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+struct MHD_Connection;
 struct MHD_Daemon;
 
 namespace plimtok::server {
@@ -45,6 +48,14 @@ class HttpServer {
     // before it is played: on a writer (PostgreSQL, a round trip) or on the
     // verifier itself (SQLite).
     bool lookUpOnWriters_;
+    // A proven upload waiting for its commit, and where to answer once the
+    // commit is done.
+    struct WaitingCommit {
+        NewResult result;
+        Connection* state;
+        MHD_Connection* connection;
+    };
+    CommitQueue<WaitingCommit> commits_;
     std::unique_ptr<WorkerPool> verifiers_;
     std::unique_ptr<WorkerPool> writers_;
     std::unique_ptr<WorkerPool> readers_;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace plimtok::server {
 
@@ -111,6 +115,12 @@ QString resultsAboveSql(const QString& band, const QString& score) {
                    "%1 AND s.score > %2) + (SELECT COALESCE(SUM(d.delta), 0) FROM score_deltas "
                    "d WHERE d.score > %2) AS BIGINT)")
         .arg(band, score);
+}
+
+// Whether `above`, added in the same commit as `below`, ranks above it.
+bool addedAbove(const Added& above, const Added& below) {
+    return above.outcome == Added::Outcome::Added && below.outcome == Added::Outcome::Added &&
+           above.result.score > below.result.score;
 }
 
 } // namespace
@@ -513,6 +523,120 @@ Added ResultStore::addForKnownOwner(const NewResult& result, qint64 player) {
                  upload->value(1).toLongLong() + 1};
 }
 
+std::vector<Added> ResultStore::addAll(const std::vector<NewResult>& results) {
+    std::vector<Added> outcomes;
+    outcomes.reserve(results.size());
+    if (url_.kind == DatabaseUrl::Kind::Sqlite) {
+        // One commit, one sync of the log, for them all. Each rank was read
+        // with the results before it in the call added, not those after.
+        return inTransaction([&] {
+            for (const NewResult& result : results)
+                outcomes.push_back(addSteps(result));
+            for (std::size_t i = 0; i < outcomes.size(); ++i)
+                for (std::size_t j = i + 1; j < outcomes.size(); ++j)
+                    if (addedAbove(outcomes[j], outcomes[i]))
+                        ++outcomes[i].rank;
+            return outcomes;
+        });
+    }
+    std::vector<std::optional<Added>> added(results.size());
+    std::vector<std::size_t> known;
+    std::vector<qint64> players;
+    std::unordered_set<QByteArray> replays;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const NewResult& result = results[i];
+        const std::optional<qint64> player = owners_.playerOf(result.publicKey);
+        const std::optional<qint64> owner =
+            player ? owners_.ownerOf(result.name) : std::optional<qint64>();
+        if (!owner)
+            continue;
+        if (*owner != *player)
+            added[i] = Added{Added::Outcome::NameTaken, {}, {}};
+        else if (replays.insert(result.replayHash).second) {
+            known.push_back(i);
+            players.push_back(*player);
+        }
+    }
+    if (known.size() > 1)
+        addAllForKnownOwners(results, known, players, added);
+    // The rest, and a replay sent twice in the call: one by one, after.
+    for (std::size_t i = 0; i < results.size(); ++i)
+        outcomes.push_back(added[i] ? *std::move(added[i]) : add(results[i]));
+    return outcomes;
+}
+
+void ResultStore::addAllForKnownOwners(const std::vector<NewResult>& results,
+                                       const std::vector<std::size_t>& which,
+                                       const std::vector<qint64>& players,
+                                       std::vector<std::optional<Added>>& into) {
+    // The rows travel as one bound JSON value, the replays in base64.
+    QJsonArray rows;
+    for (std::size_t k = 0; k < which.size(); ++k) {
+        const NewResult& result = results[which[k]];
+        rows.append(QJsonObject{
+            {"n", static_cast<qint64>(k)},
+            {"player_id", players[k]},
+            {"name", result.name},
+            {"name_folded", result.name.toCaseFolded()},
+            {"pass_mark", result.passMark},
+            {"score", result.score},
+            {"band", scoreBand(result.score)},
+            {"level", result.level},
+            {"player_date", result.playerDate},
+            {"received_at", result.receivedAtMs},
+            {"replay_hash", QString::fromLatin1(result.replayHash)},
+            {"bytes", QString::fromLatin1(result.replayBytes.toBase64())},
+        });
+    }
+    Statement upload = prepared(
+        "WITH upload AS (SELECT * FROM json_to_recordset(CAST(? AS JSON)) AS u(n INTEGER, "
+        "player_id BIGINT, name TEXT, name_folded TEXT, pass_mark TEXT, score INTEGER, band "
+        "INTEGER, level INTEGER, player_date TEXT, received_at BIGINT, replay_hash TEXT, bytes "
+        "TEXT)), "
+        "added AS (INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, "
+        "player_date, received_at, replay_hash) SELECT player_id, name, name_folded, pass_mark, "
+        "score, level, player_date, received_at, replay_hash FROM upload ORDER BY n ON CONFLICT "
+        "(replay_hash) DO NOTHING RETURNING id, replay_hash), "
+        "kept_replay AS (INSERT INTO replays (result_id, bytes) SELECT a.id, decode(u.bytes, "
+        "'base64') FROM added a JOIN upload u ON u.replay_hash = a.replay_hash), "
+        "counted AS (INSERT INTO score_deltas (score, delta) SELECT u.score, 1 FROM added a JOIN "
+        "upload u ON u.replay_hash = a.replay_hash) "
+        "SELECT u.n, a.id, " +
+        resultsAboveSql("u.band", "u.score") +
+        " FROM upload u LEFT JOIN added a ON a.replay_hash = u.replay_hash ORDER BY u.n");
+    upload->addBindValue(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    exec(*upload);
+    std::vector<std::size_t> foundThere;
+    for (std::size_t k = 0; k < which.size(); ++k) {
+        if (!upload->next() || upload->value(0).toLongLong() != static_cast<qint64>(k))
+            fail("an upload's statement gave other rows than its uploads", {});
+        const NewResult& result = results[which[k]];
+        if (upload->isNull(1)) {
+            foundThere.push_back(which[k]);
+            continue;
+        }
+        into[which[k]] =
+            Added{Added::Outcome::Added,
+                  {upload->value(1).toLongLong(), result.name, result.passMark, result.score,
+                   result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
+                  result.publicKey,
+                  upload->value(2).toLongLong() + 1};
+    }
+    upload->finish();
+    // Each rank was read before any of the statement's results was added.
+    for (const std::size_t i : which)
+        for (const std::size_t j : which)
+            if (into[i] && into[j] && addedAbove(*into[j], *into[i]))
+                ++into[i]->rank;
+    // Committed by another request meanwhile.
+    for (const std::size_t i : foundThere) {
+        std::optional<Added> there = findByHash(results[i].replayHash);
+        if (!there)
+            fail("a replay both there and not there", {});
+        into[i] = *std::move(there);
+    }
+}
+
 // The same replay was committed by another request meanwhile.
 Added ResultStore::alreadyThere(QSqlQuery& insert, const QByteArray& replayHash) {
     insert.finish();
@@ -523,7 +647,11 @@ Added ResultStore::alreadyThere(QSqlQuery& insert, const QByteArray& replayHash)
 }
 
 Added ResultStore::addInSteps(const NewResult& result) {
-    return inTransaction([&] {
+    return inTransaction([&] { return addSteps(result); });
+}
+
+Added ResultStore::addSteps(const NewResult& result) {
+    {
         // A write first, so that SQLite takes its write lock at once.
         Statement player = prepared("INSERT INTO players (public_key, fingerprint) VALUES (?, ?) "
                                     "ON CONFLICT (public_key) DO NOTHING");
@@ -579,7 +707,7 @@ Added ResultStore::addInSteps(const NewResult& result) {
                       result.playerDate, result.receivedAtMs, result.fingerprint},
                      result.publicKey,
                      rankByScore(result.score)};
-    });
+    }
 }
 
 void ResultStore::countScore(int score, int change) {

@@ -85,6 +85,12 @@ class ResultStore {
     std::optional<Added> findByHash(const QByteArray& replayHash);
     // Committed before it returns.
     Added add(const NewResult& result);
+    // Several at once, each outcome in the order given, all committed before
+    // it returns: on SQLite in one transaction, on PostgreSQL those whose
+    // player and name this connection knows in one statement, the others
+    // one by one. A rank counts the results of the same call above it too.
+    // A failure fails them all, and none is then committed.
+    std::vector<Added> addAll(const std::vector<NewResult>& results);
     // 1 for the best score; ties share the better rank. Read from the counts
     // by score, a sum over a few hundred rows whatever the table's size.
     qint64 rankByScore(int score);
@@ -148,10 +154,18 @@ class ResultStore {
     std::optional<Added> addAtOnce(const NewResult& result);
     // The same for a player and a name known committed: the result alone.
     Added addForKnownOwner(const NewResult& result, qint64 player);
+    // Many such results, distinct replays, as one statement; each outcome
+    // into the slot of its index in `into`.
+    void addAllForKnownOwners(const std::vector<NewResult>& results,
+                              const std::vector<std::size_t>& which,
+                              const std::vector<qint64>& players,
+                              std::vector<std::optional<Added>>& into);
     // A replay found already there by the insert of its result.
     Added alreadyThere(QSqlQuery& insert, const QByteArray& replayHash);
     // SQLite: the same steps in a transaction, each a call in process.
     Added addInSteps(const NewResult& result);
+    // The steps alone, in the transaction already begun.
+    Added addSteps(const NewResult& result);
     // A result of this score added (1) or withdrawn (-1), in the
     // transaction that adds or withdraws it: a delta row on PostgreSQL, the
     // counts themselves on SQLite.

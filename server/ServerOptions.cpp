@@ -43,7 +43,8 @@ const NumberOption NumberOptions[] = {
     {"verification-queue", "Uploads waiting for a verifier; beyond, 503 (64).", 0, 1'000'000,
      nullptr, &ServerLimits::verificationQueue},
     {"writers",
-     "Uploads looked up and proven ones committed at once, a connection each (0: 32, 1 on SQLite).",
+     "Writers committing proven uploads, many in one statement, a connection each (0: two a "
+     "core, 1 on SQLite).",
      0, 1024, nullptr, &ServerLimits::writers},
     {"page-cache-ms",
      "A page of the table is answered as read up to N ms ago; this server's own uploads and "

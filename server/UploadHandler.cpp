@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UploadHandler.h"
 
+#include "ApiRouter.h"
 #include "HttpRequest.h"
 #include "PlayerKey.h"
 #include "ReplayVerdict.h"
@@ -102,8 +103,11 @@ VerifiedUpload playUpload(const HttpRequest& request, const QByteArray& replayHa
                      replayHash,        body};
 }
 
-HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredReplays& stored) {
-    const Added added = store.add(proven);
+namespace {
+
+// The answer to an upload once its outcome is committed.
+HttpResponse answerToAdded(const NewResult& proven, const Added& added, ResultStore& store,
+                           StoredReplays& stored) {
     if (added.outcome != Added::Outcome::NameTaken)
         stored.remember(proven.replayHash);
     switch (added.outcome) {
@@ -112,12 +116,34 @@ HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredRepl
     case Added::Outcome::AlreadyThere:
         if (added.ownerKey != proven.publicKey)
             return nameTaken();
-        return accepted(200, added, store.rankByScore(added.result.score));
+        return answerGuarded(
+            [&] { return accepted(200, added, store.rankByScore(added.result.score)); });
     case Added::Outcome::Added:
         break;
     }
     // Committed: from here on nothing may turn the answer into a failure.
     return accepted(201, added, added.rank);
+}
+
+} // namespace
+
+HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredReplays& stored) {
+    return answerToAdded(proven, store.add(proven), store, stored);
+}
+
+std::vector<HttpResponse> storeUploads(const std::vector<NewResult>& proven, ResultStore& store,
+                                       StoredReplays& stored) {
+    std::vector<Added> added;
+    try {
+        added = store.addAll(proven);
+    } catch (...) {
+        return std::vector<HttpResponse>(proven.size(), answerToFailure(std::current_exception()));
+    }
+    std::vector<HttpResponse> answers;
+    answers.reserve(proven.size());
+    for (std::size_t i = 0; i < proven.size(); ++i)
+        answers.push_back(answerToAdded(proven[i], added[i], store, stored));
+    return answers;
 }
 
 HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace plimtok::server {
 
@@ -45,6 +46,10 @@ VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, Uplo
 
 // The writer's part: the commit, and the answer made only after it.
 HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredReplays& stored);
+// The same for many, committed at once (ResultStore::addAll), each answer in
+// the order given; a failure is every one's answer.
+std::vector<HttpResponse> storeUploads(const std::vector<NewResult>& proven, ResultStore& store,
+                                       StoredReplays& stored);
 
 // Both parts on one store, one after the other.
 HttpResponse verifyAndStoreUpload(const HttpRequest& request, ResultStore& store,

@@ -189,6 +189,58 @@ class ResultStoreTest : public QObject {
         QCOMPARE(store_->resultsOf(fingerprintA, 10).size(), std::size_t(2));
     }
 
+    // Many uploads committed at once, as a writer commits those that came
+    // while it was busy: each outcome as if sent alone, each replay kept
+    // byte for byte, and each rank the one the table gives once all are in.
+    void manyUploadsAtOnceAreEachAsIfSentAlone() {
+        const QString url = test::TestDatabase::freshUrl(scratch_.path(), "manyatonce");
+        const std::unique_ptr<ResultStore> writer = connect(url);
+        const std::unique_ptr<ResultStore> other = connect(url);
+        const QByteArray keyC(32, 'c');
+        // The writer has seen these keys and names at work.
+        const Added before = writer->add(result(KeyA, "Вася", 50, 1, 1));
+        QCOMPARE(writer->add(result(KeyB, "Петя", 5, 1, 2)).outcome, Added::Outcome::Added);
+        // Committed meanwhile by another connection.
+        const NewResult elsewhere = result(KeyB, "Петя", 60, 2, 3);
+        const Added stored = other->add(elsewhere);
+
+        // The new player's and the new name's come last in the table, so
+        // that each rank is the table's once all are in.
+        std::vector<NewResult> batch = {
+            result(KeyA, "Вася", 10, 2, 10),  result(KeyB, "Петя", 70, 3, 11),
+            result(KeyA, "Вася", 70, 4, 12),  result(KeyB, "Вася", 99, 5, 13),
+            result(KeyA, "Новый", -5, 6, 14), result(keyC, "Гость", -9, 7, 15),
+            result(KeyA, "Вася", 50, 1, 1),   elsewhere,
+        };
+        batch.push_back(batch[0]);
+        batch[1].replayBytes = QByteArray("\0\xff\x01\"\\ replay\n", 12);
+        const std::vector<Added> added = writer->addAll(batch);
+
+        using Outcome = Added::Outcome;
+        const std::vector<Outcome> outcomes = {
+            Outcome::Added,        Outcome::Added,        Outcome::Added,
+            Outcome::NameTaken,    Outcome::Added,        Outcome::Added,
+            Outcome::AlreadyThere, Outcome::AlreadyThere, Outcome::AlreadyThere};
+        QCOMPARE(added.size(), outcomes.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            QVERIFY2(added[i].outcome == outcomes[i], qPrintable(QString::number(i)));
+            if (outcomes[i] != Outcome::Added)
+                continue;
+            QCOMPARE(added[i].rank, resultsAbove(batch[i].score) + 1);
+            const StoredResult row = found(writer->find(added[i].result.id));
+            QCOMPARE(row.name, batch[i].name);
+            QCOMPARE(row.score, batch[i].score);
+            QCOMPARE(row.level, batch[i].level);
+            QCOMPARE(found(writer->replayOf(row.id)), batch[i].replayBytes);
+        }
+        QCOMPARE(added[6].result.id, before.result.id);
+        QCOMPARE(added[7].result.id, stored.result.id);
+        QCOMPARE(added[8].result.id, added[0].result.id);
+        QCOMPARE(writer->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(8));
+        for (const int score : {-32768, -9, 0, 10, 50, 69, 70, 99})
+            QCOMPARE(writer->rankByScore(score), resultsAbove(score) + 1);
+    }
+
     void eachOrderPutsTheBestOrNewestFirst() {
         store_->add(result(KeyA, "a", 30, 1, 5000));
         store_->add(result(KeyA, "b", 10, 9, 7000));

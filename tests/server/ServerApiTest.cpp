@@ -610,6 +610,52 @@ class ServerApiTest : public QObject {
         QCOMPARE(single->stop(), 0);
     }
 
+    // Uploads that come while the one writer commits are committed together:
+    // each client is answered with its own result, and the table holds
+    // each once.
+    void uploadsCommittedTogetherAnswerEachTheirOwn() {
+        const std::unique_ptr<ServerProcess> single =
+            start("together", {"--writers", "1", "--uploads-per-minute", "1000"});
+        QVERIFY(single->port() != 0);
+        constexpr int Clients = 24;
+        std::vector<QByteArray> replays;
+        for (int i = 0; i < Clients; ++i) {
+            std::vector<int> keys = Keys;
+            keys.resize(static_cast<std::size_t>(4 + i % 8));
+            replays.push_back(playShortGame("Вместе" + std::to_string(i), keys).bytes());
+        }
+        std::vector<HttpReply> replies(Clients);
+        std::atomic<int> ready = 0;
+        std::vector<std::thread> senders;
+        for (int i = 0; i < Clients; ++i)
+            senders.emplace_back([&, i] {
+                const TestPlayer player(100 + i % 3);
+                const QByteArray& bytes = replays[static_cast<std::size_t>(i)];
+                ++ready;
+                while (ready < Clients)
+                    std::this_thread::yield();
+                replies[static_cast<std::size_t>(i)] = httpRequest(
+                    single->port(), "POST", "/api/replays", player.headersFor(bytes), bytes);
+            });
+        for (std::thread& sender : senders)
+            sender.join();
+        QSet<qint64> ids;
+        for (int i = 0; i < Clients; ++i) {
+            const HttpReply& reply = replies[static_cast<std::size_t>(i)];
+            QCOMPARE(reply.status, 201);
+            const QJsonObject answer = jsonOf(reply);
+            const QString name = "Вместе" + QString::number(i);
+            QCOMPARE(answer["result"].toObject()["name"].toString(), name);
+            const qint64 id = answer["id"].toInteger();
+            ids.insert(id);
+            const HttpReply replay = httpRequest(
+                single->port(), "GET", "/api/results/" + QByteArray::number(id) + "/replay");
+            QCOMPARE(replay.body, replays[static_cast<std::size_t>(i)]);
+        }
+        QCOMPARE(ids.size(), Clients);
+        QCOMPARE(single->stop(), 0);
+    }
+
     // A client that trickles its body is dropped after the request timeout,
     // holding up nobody meanwhile; an address past its connections is
     // refused more.
