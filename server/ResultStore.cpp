@@ -546,22 +546,27 @@ std::vector<Added> ResultStore::addAll(const std::vector<NewResult>& results) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const NewResult& result = results[i];
         const std::optional<qint64> player = owners_.playerOf(result.publicKey);
-        const std::optional<qint64> owner =
-            player ? owners_.ownerOf(result.name) : std::optional<qint64>();
+        if (!player)
+            continue;
+        const std::optional<qint64> owner = owners_.ownerOf(result.name);
         if (!owner)
             continue;
-        if (*owner != *player)
+        if (owner.value() != player.value())
             added[i] = Added{Added::Outcome::NameTaken, {}, {}};
         else if (replays.insert(result.replayHash).second) {
             known.push_back(i);
-            players.push_back(*player);
+            players.push_back(player.value());
         }
     }
     if (known.size() > 1)
         addAllForKnownOwners(results, known, players, added);
     // The rest, and a replay sent twice in the call: one by one, after.
-    for (std::size_t i = 0; i < results.size(); ++i)
-        outcomes.push_back(added[i] ? *std::move(added[i]) : add(results[i]));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (std::optional<Added>& done = added[i]; done.has_value())
+            outcomes.push_back(std::move(done).value());
+        else
+            outcomes.push_back(add(results[i]));
+    }
     return outcomes;
 }
 
@@ -607,6 +612,7 @@ void ResultStore::addAllForKnownOwners(const std::vector<NewResult>& results,
     upload->addBindValue(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
     exec(*upload);
     std::vector<std::size_t> foundThere;
+    std::vector<std::pair<std::size_t, Added>> addedHere;
     for (std::size_t k = 0; k < which.size(); ++k) {
         if (!upload->next() || upload->value(0).toLongLong() != static_cast<qint64>(k))
             fail("an upload's statement gave other rows than its uploads", {});
@@ -615,19 +621,22 @@ void ResultStore::addAllForKnownOwners(const std::vector<NewResult>& results,
             foundThere.push_back(which[k]);
             continue;
         }
-        into[which[k]] =
+        addedHere.emplace_back(
+            which[k],
             Added{Added::Outcome::Added,
                   {upload->value(1).toLongLong(), result.name, result.passMark, result.score,
                    result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
                   result.publicKey,
-                  upload->value(2).toLongLong() + 1};
+                  upload->value(2).toLongLong() + 1});
     }
     upload->finish();
     // Each rank was read before any of the statement's results was added.
-    for (const std::size_t i : which)
-        for (const std::size_t j : which)
-            if (into[i] && into[j] && addedAbove(*into[j], *into[i]))
-                ++into[i]->rank;
+    for (auto& [index, below] : addedHere)
+        for (const auto& [otherIndex, above] : addedHere)
+            if (addedAbove(above, below))
+                ++below.rank;
+    for (auto& [index, added] : addedHere)
+        into[index] = std::move(added);
     // Committed by another request meanwhile.
     for (const std::size_t i : foundThere) {
         std::optional<Added> there = findByHash(results[i].replayHash);

@@ -31,6 +31,16 @@ HttpResponse nameTaken() {
     return HttpResponse::error(409, "Имя занято другим игроком");
 }
 
+// A name is a key of the tables' indexes, and PostgreSQL refuses an index
+// entry beyond a third of a page (2,704 bytes): a longer name, folded or
+// not, is refused before it reaches either database, with its reason.
+constexpr qsizetype MostNameBytes = 1000;
+
+bool nameFitsTheTable(const QString& name) {
+    return name.toUtf8().size() <= MostNameBytes &&
+           name.toCaseFolded().toUtf8().size() <= MostNameBytes;
+}
+
 int statusOf(ReplayVerdictKind kind) {
     return kind == ReplayVerdictKind::NotAReplay ? 400 : 422;
 }
@@ -96,6 +106,10 @@ VerifiedUpload playUpload(const HttpRequest& request, const QByteArray& replayHa
         return HttpResponse::error(statusOf(verdict.kind), verdict.sentence);
 
     const ProvenResult& proven = verdict.result;
+    if (!nameFitsTheTable(proven.name))
+        return HttpResponse::error(422, QString("Имя длиннее %1 байт в UTF-8: сервер не хранит "
+                                                "таких имён.")
+                                            .arg(MostNameBytes));
     return NewResult{key.publicKey,     key.fingerprint(),
                      proven.name,       proven.passMark,
                      proven.score,      proven.level,

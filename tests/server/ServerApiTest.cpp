@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
+#include <random>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -94,7 +95,8 @@ class ServerApiTest : public QObject {
     void initTestCase() {
         QVERIFY(scratch_.isValid());
         ServerProcess::openToServer(scratch_.path());
-        server_ = start("api");
+        // More uploads a minute than the default: this suite sends more.
+        server_ = start("api", {"--uploads-per-minute", "200"});
         port_ = server_->port();
         QVERIFY(port_ != 0);
     }
@@ -470,7 +472,22 @@ class ServerApiTest : public QObject {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<int>("status");
         QTest::newRow("SQL") << QByteArray("Robert'); DROP TABLE results; -- %_\\") << 201;
-        QTest::newRow("10,000 characters") << QByteArray(10'000, 'W') << 201;
+        // A name is a key of the indexes: up to 1,000 bytes it is stored,
+        // beyond it refused, however well it would compress. Letters drawn
+        // at random do not compress: 3,000 of them are no index entry
+        // PostgreSQL takes.
+        std::minstd_rand draw(2027);
+        const auto randomLetters = [&](int count) {
+            QByteArray letters;
+            for (int i = 0; i < count; ++i)
+                letters += QString(QChar(0x410 + static_cast<int>(draw() % 64))).toUtf8();
+            return letters;
+        };
+        const QByteArray letters = randomLetters(500);
+        QTest::newRow("1,000 bytes of letters") << letters << 201;
+        QTest::newRow("1,001 bytes") << letters + "W" << 422;
+        QTest::newRow("3,000 letters") << randomLetters(3000) << 422;
+        QTest::newRow("10,000 characters") << QByteArray(10'000, 'W') << 422;
         QTest::newRow("%00 as text") << QByteArray("%00") << 201;
         QTest::newRow("-1") << QByteArray("-1") << 201;
         QTest::newRow("99999999999999999999") << QByteArray("99999999999999999999") << 201;
@@ -627,6 +644,7 @@ class ServerApiTest : public QObject {
         std::vector<HttpReply> replies(Clients);
         std::atomic<int> ready = 0;
         std::vector<std::thread> senders;
+        senders.reserve(Clients);
         for (int i = 0; i < Clients; ++i)
             senders.emplace_back([&, i] {
                 const TestPlayer player(100 + i % 3);
