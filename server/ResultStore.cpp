@@ -523,27 +523,45 @@ Added ResultStore::addForKnownOwner(const NewResult& result, qint64 player) {
                  upload->value(1).toLongLong() + 1};
 }
 
-std::vector<Added> ResultStore::addAll(const std::vector<NewResult>& results) {
-    std::vector<Added> outcomes;
-    outcomes.reserve(results.size());
+std::vector<ResultStore::Outcome> ResultStore::addAll(const std::vector<NewResult>& results) {
     if (url_.kind == DatabaseUrl::Kind::Sqlite) {
         // One commit, one sync of the log, for them all. Each rank was read
         // with the results before it in the call added, not those after.
-        return inTransaction([&] {
-            for (const NewResult& result : results)
-                outcomes.push_back(addSteps(result));
-            for (std::size_t i = 0; i < outcomes.size(); ++i)
-                for (std::size_t j = i + 1; j < outcomes.size(); ++j)
-                    if (addedAbove(outcomes[j], outcomes[i]))
-                        ++outcomes[i].rank;
-            return outcomes;
-        });
+        std::vector<Added> added;
+        try {
+            inTransaction([&] {
+                for (const NewResult& result : results)
+                    added.push_back(addSteps(result));
+                return 0;
+            });
+        } catch (...) {
+            return std::vector<Outcome>(results.size(), std::current_exception());
+        }
+        for (std::size_t i = 0; i < added.size(); ++i)
+            for (std::size_t j = i + 1; j < added.size(); ++j)
+                if (addedAbove(added[j], added[i]))
+                    ++added[i].rank;
+        return {std::make_move_iterator(added.begin()), std::make_move_iterator(added.end())};
     }
-    std::vector<std::optional<Added>> added(results.size());
+    // Once the database failed in this call, the uploads not committed yet
+    // fail with it rather than wait on it one by one.
+    std::exception_ptr away;
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (!owners_.playerOf(results[i].publicKey) || !owners_.ownerOf(results[i].name))
+            unknown.push_back(i);
+    if (unknown.size() > 1) {
+        try {
+            claimOwners(results, unknown);
+        } catch (...) {
+            away = std::current_exception();
+        }
+    }
+    std::vector<std::optional<Outcome>> outcomes(results.size());
     std::vector<std::size_t> known;
     std::vector<qint64> players;
     std::unordered_set<QByteArray> replays;
-    for (std::size_t i = 0; i < results.size(); ++i) {
+    for (std::size_t i = 0; i < results.size() && !away; ++i) {
         const NewResult& result = results[i];
         const std::optional<qint64> player = owners_.playerOf(result.publicKey);
         if (!player)
@@ -552,28 +570,111 @@ std::vector<Added> ResultStore::addAll(const std::vector<NewResult>& results) {
         if (!owner)
             continue;
         if (owner.value() != player.value())
-            added[i] = Added{Added::Outcome::NameTaken, {}, {}};
+            outcomes[i] = Added{Added::Outcome::NameTaken, {}, {}};
         else if (replays.insert(result.replayHash).second) {
             known.push_back(i);
             players.push_back(player.value());
         }
     }
-    if (known.size() > 1)
-        addAllForKnownOwners(results, known, players, added);
-    // The rest, and a replay sent twice in the call: one by one, after.
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (std::optional<Added>& done = added[i]; done.has_value())
-            outcomes.push_back(std::move(done).value());
-        else
-            outcomes.push_back(add(results[i]));
+    if (known.size() > 1) {
+        try {
+            addAllForKnownOwners(results, known, players, outcomes);
+        } catch (...) {
+            away = std::current_exception();
+        }
     }
-    return outcomes;
+    // The rest, and a replay sent twice in the call: one by one, after.
+    std::vector<Outcome> done;
+    done.reserve(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (std::optional<Outcome>& outcome = outcomes[i]; outcome.has_value()) {
+            done.push_back(std::move(outcome).value());
+            continue;
+        }
+        if (!away) {
+            try {
+                done.emplace_back(add(results[i]));
+                continue;
+            } catch (...) {
+                away = std::current_exception();
+            }
+        }
+        done.emplace_back(away);
+    }
+    return done;
+}
+
+// Each claim its own statement and commit, in the order of the keys and of
+// the names, so that writers claiming at once never wait on each other in
+// a circle. A name's first key is the first in the order the uploads came.
+void ResultStore::claimOwners(const std::vector<NewResult>& results,
+                              const std::vector<std::size_t>& which) {
+    QJsonArray keys;
+    for (const std::size_t i : which)
+        keys.append(QJsonObject{
+            {"public_key", QString::fromLatin1(results[i].publicKey.toBase64())},
+            {"fingerprint", results[i].fingerprint},
+        });
+    Statement claimPlayers = prepared(
+        "WITH claim AS (SELECT DISTINCT decode(public_key, 'base64') AS public_key, fingerprint "
+        "FROM json_to_recordset(CAST(? AS JSON)) AS c(public_key TEXT, fingerprint TEXT)), "
+        "added AS (INSERT INTO players (public_key, fingerprint) SELECT public_key, fingerprint "
+        "FROM claim ORDER BY public_key ON CONFLICT (public_key) DO NOTHING RETURNING id, "
+        "public_key) "
+        "SELECT id, public_key FROM added UNION ALL SELECT p.id, p.public_key FROM players p "
+        "JOIN claim c ON c.public_key = p.public_key");
+    claimPlayers->addBindValue(
+        QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)));
+    exec(*claimPlayers);
+    QHash<QByteArray, qint64> playerByKey;
+    while (claimPlayers->next())
+        playerByKey.insert(claimPlayers->value(1).toByteArray(),
+                           claimPlayers->value(0).toLongLong());
+    claimPlayers->finish();
+
+    QJsonArray names;
+    for (std::size_t n = 0; n < which.size(); ++n) {
+        const NewResult& result = results[which[n]];
+        const auto player = playerByKey.constFind(result.publicKey);
+        if (player == playerByKey.constEnd())
+            continue;
+        names.append(QJsonObject{
+            {"n", static_cast<qint64>(n)},
+            {"name", result.name},
+            {"name_folded", result.name.toCaseFolded()},
+            {"player_id", *player},
+        });
+    }
+    Statement claimNames = prepared(
+        "WITH claim AS (SELECT DISTINCT ON (name) name, name_folded, player_id FROM "
+        "json_to_recordset(CAST(? AS JSON)) AS c(n INTEGER, name TEXT, name_folded TEXT, "
+        "player_id BIGINT) ORDER BY name, n), "
+        "added AS (INSERT INTO names (name, name_folded, player_id) SELECT name, name_folded, "
+        "player_id FROM claim ORDER BY name ON CONFLICT (name) DO NOTHING RETURNING name, "
+        "player_id) "
+        "SELECT name, player_id FROM added UNION ALL SELECT n.name, n.player_id FROM names n "
+        "JOIN claim c ON c.name = n.name");
+    claimNames->addBindValue(
+        QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
+    exec(*claimNames);
+    QHash<QString, qint64> ownerByName;
+    while (claimNames->next())
+        ownerByName.insert(claimNames->value(0).toString(), claimNames->value(1).toLongLong());
+    claimNames->finish();
+
+    for (const std::size_t i : which) {
+        const NewResult& result = results[i];
+        const auto player = playerByKey.constFind(result.publicKey);
+        const auto owner = ownerByName.constFind(result.name);
+        if (player != playerByKey.constEnd() && owner != ownerByName.constEnd())
+            owners_.learn(result.publicKey, *player, result.name, *owner);
+    }
 }
 
 void ResultStore::addAllForKnownOwners(const std::vector<NewResult>& results,
                                        const std::vector<std::size_t>& which,
                                        const std::vector<qint64>& players,
-                                       std::vector<std::optional<Added>>& into) {
+                                       std::vector<std::optional<Outcome>>& into) {
     // The rows travel as one bound JSON value, the replays in base64.
     QJsonArray rows;
     for (std::size_t k = 0; k < which.size(); ++k) {
@@ -637,12 +738,17 @@ void ResultStore::addAllForKnownOwners(const std::vector<NewResult>& results,
                 ++below.rank;
     for (auto& [index, added] : addedHere)
         into[index] = std::move(added);
-    // Committed by another request meanwhile.
+    // Committed by another request meanwhile: each looked up on its own,
+    // after the commit of the others, which no failure here may undo.
     for (const std::size_t i : foundThere) {
-        std::optional<Added> there = findByHash(results[i].replayHash);
-        if (!there)
-            fail("a replay both there and not there", {});
-        into[i] = *std::move(there);
+        try {
+            std::optional<Added> there = findByHash(results[i].replayHash);
+            if (!there)
+                fail("a replay both there and not there", {});
+            into[i] = *std::move(there);
+        } catch (...) {
+            into[i] = std::current_exception();
+        }
     }
 }
 

@@ -9,10 +9,12 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace plimtok::server {
@@ -89,8 +91,11 @@ class ResultStore {
     // it returns: on SQLite in one transaction, on PostgreSQL those whose
     // player and name this connection knows in one statement, the others
     // one by one. A rank counts the results of the same call above it too.
-    // A failure fails them all, and none is then committed.
-    std::vector<Added> addAll(const std::vector<NewResult>& results);
+    // An upload not committed has the failure instead: on SQLite all of
+    // them, on PostgreSQL those of the statement that failed and every one
+    // after it; what was committed before keeps its outcome.
+    using Outcome = std::variant<Added, std::exception_ptr>;
+    std::vector<Outcome> addAll(const std::vector<NewResult>& results);
     // 1 for the best score; ties share the better rank. Read from the counts
     // by score, a sum over a few hundred rows whatever the table's size.
     qint64 rankByScore(int score);
@@ -154,12 +159,16 @@ class ResultStore {
     std::optional<Added> addAtOnce(const NewResult& result);
     // The same for a player and a name known committed: the result alone.
     Added addForKnownOwner(const NewResult& result, qint64 player);
+    // The players and names of many uploads claimed where new, two
+    // statements for them all, and learnt; one another transaction claims
+    // meanwhile is left unlearnt, for its upload to claim it alone.
+    void claimOwners(const std::vector<NewResult>& results, const std::vector<std::size_t>& which);
     // Many such results, distinct replays, as one statement; each outcome
     // into the slot of its index in `into`.
     void addAllForKnownOwners(const std::vector<NewResult>& results,
                               const std::vector<std::size_t>& which,
                               const std::vector<qint64>& players,
-                              std::vector<std::optional<Added>>& into);
+                              std::vector<std::optional<Outcome>>& into);
     // A replay found already there by the insert of its result.
     Added alreadyThere(QSqlQuery& insert, const QByteArray& replayHash);
     // SQLite: the same steps in a transaction, each a call in process.

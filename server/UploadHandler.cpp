@@ -147,16 +147,15 @@ HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredRepl
 
 std::vector<HttpResponse> storeUploads(const std::vector<NewResult>& proven, ResultStore& store,
                                        StoredReplays& stored) {
-    std::vector<Added> added;
-    try {
-        added = store.addAll(proven);
-    } catch (...) {
-        return std::vector<HttpResponse>(proven.size(), answerToFailure(std::current_exception()));
-    }
+    std::vector<ResultStore::Outcome> outcomes = store.addAll(proven);
     std::vector<HttpResponse> answers;
     answers.reserve(proven.size());
-    for (std::size_t i = 0; i < proven.size(); ++i)
-        answers.push_back(answerToAdded(proven[i], added[i], store, stored));
+    for (std::size_t i = 0; i < proven.size(); ++i) {
+        if (const auto* added = std::get_if<Added>(&outcomes[i]))
+            answers.push_back(answerToAdded(proven[i], *added, store, stored));
+        else
+            answers.push_back(answerToFailure(std::get<std::exception_ptr>(outcomes[i])));
+    }
     return answers;
 }
 

@@ -47,7 +47,8 @@ VerifiedUpload verifyUpload(const HttpRequest& request, ResultStore& store, Uplo
 // The writer's part: the commit, and the answer made only after it.
 HttpResponse storeUpload(const NewResult& proven, ResultStore& store, StoredReplays& stored);
 // The same for many, committed at once (ResultStore::addAll), each answer in
-// the order given; a failure is every one's answer.
+// the order given: a failure is the answer of each upload it kept from its
+// commit, never of one committed.
 std::vector<HttpResponse> storeUploads(const std::vector<NewResult>& proven, ResultStore& store,
                                        StoredReplays& stored);
 

@@ -212,15 +212,21 @@ class ResultStoreTest : public QObject {
             result(KeyA, "Новый", -5, 6, 14), result(keyC, "Гость", -9, 7, 15),
             result(KeyA, "Вася", 50, 1, 1),   elsewhere,
         };
+        // Two new keys claiming one new name in the same call: the first
+        // to come owns it.
+        batch.push_back(result(QByteArray(32, 'd'), "Новенький", -20, 1, 16));
+        batch.push_back(result(QByteArray(32, 'e'), "Новенький", -30, 1, 17));
         batch.push_back(batch[0]);
         batch[1].replayBytes = QByteArray("\0\xff\x01\"\\ replay\n", 12);
-        const std::vector<Added> added = writer->addAll(batch);
+        std::vector<Added> added;
+        for (const ResultStore::Outcome& outcome : writer->addAll(batch))
+            added.push_back(std::get<Added>(outcome));
 
         using Outcome = Added::Outcome;
         const std::vector<Outcome> outcomes = {
-            Outcome::Added,        Outcome::Added,        Outcome::Added,
-            Outcome::NameTaken,    Outcome::Added,        Outcome::Added,
-            Outcome::AlreadyThere, Outcome::AlreadyThere, Outcome::AlreadyThere};
+            Outcome::Added, Outcome::Added,     Outcome::Added,        Outcome::NameTaken,
+            Outcome::Added, Outcome::Added,     Outcome::AlreadyThere, Outcome::AlreadyThere,
+            Outcome::Added, Outcome::NameTaken, Outcome::AlreadyThere};
         QCOMPARE(added.size(), outcomes.size());
         for (std::size_t i = 0; i < outcomes.size(); ++i) {
             QVERIFY2(added[i].outcome == outcomes[i], qPrintable(QString::number(i)));
@@ -235,10 +241,62 @@ class ResultStoreTest : public QObject {
         }
         QCOMPARE(added[6].result.id, before.result.id);
         QCOMPARE(added[7].result.id, stored.result.id);
-        QCOMPARE(added[8].result.id, added[0].result.id);
-        QCOMPARE(writer->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(8));
-        for (const int score : {-32768, -9, 0, 10, 50, 69, 70, 99})
+        QCOMPARE(added[10].result.id, added[0].result.id);
+        QCOMPARE(writer->page(ResultOrder::Score, {}, 1, 50).size(), std::size_t(9));
+        QCOMPARE(writer->namesOf(QByteArray(32, 'd').toHex().left(16)),
+                 std::vector<QString>{"Новенький"});
+        for (const int score : {-32768, -30, -20, -9, 0, 10, 50, 69, 70, 99})
             QCOMPARE(writer->rankByScore(score), resultsAbove(score) + 1);
+    }
+
+    // A failure is the outcome of the uploads it kept from their commit,
+    // and of none committed before it: on PostgreSQL the known players'
+    // statement commits before the new player's upload fails; on SQLite the
+    // one transaction fails whole. The failure is a trigger of the test's
+    // own, refusing a score of 666.
+    void aFailureFailsOnlyTheUploadsItKeptFromTheirCommit() {
+        QSqlQuery trigger(connection());
+        const QStringList refusing =
+            test::TestDatabase::isPostgres()
+                ? QStringList{"CREATE FUNCTION refuse_666() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$$ BEGIN IF NEW.score = 666 THEN RAISE EXCEPTION 'refused'; END "
+                              "IF; RETURN NEW; END $$",
+                              "CREATE TRIGGER refuse BEFORE INSERT ON results FOR EACH ROW "
+                              "EXECUTE FUNCTION refuse_666()"}
+                : QStringList{"CREATE TRIGGER refuse BEFORE INSERT ON results WHEN NEW.score = "
+                              "666 BEGIN SELECT RAISE(ABORT, 'refused'); END"};
+        for (const QString& statement : refusing)
+            QVERIFY2(trigger.exec(statement), qPrintable(trigger.lastError().text()));
+        const auto failed = [](const ResultStore::Outcome& outcome) {
+            return std::holds_alternative<std::exception_ptr>(outcome);
+        };
+        const auto rows = [&] { return store_->page(ResultOrder::Score, {}, 1, 50).size(); };
+        QCOMPARE(store_->add(result(KeyA, "Вася", 1, 1, 1)).outcome, Added::Outcome::Added);
+
+        const std::vector<ResultStore::Outcome> first =
+            store_->addAll({result(KeyA, "Вася", 10, 1, 2), result(KeyA, "Вася", 20, 1, 3),
+                            result(KeyB, "Петя", 666, 1, 4)});
+        QVERIFY(failed(first[2]));
+        if (test::TestDatabase::isPostgres()) {
+            for (const std::size_t i : {0, 1}) {
+                QVERIFY(!failed(first[i]));
+                const Added& added = std::get<Added>(first[i]);
+                QCOMPARE(added.outcome, Added::Outcome::Added);
+                QVERIFY(store_->find(added.result.id));
+            }
+            QCOMPARE(rows(), std::size_t(3));
+        } else {
+            QVERIFY(failed(first[0]) && failed(first[1]));
+            QCOMPARE(rows(), std::size_t(1));
+        }
+
+        // The one statement of known players failing: none of it is there.
+        const std::size_t before = rows();
+        store_->add(result(KeyA, "Вася", 2, 1, 5));
+        const std::vector<ResultStore::Outcome> second =
+            store_->addAll({result(KeyA, "Вася", 30, 1, 6), result(KeyA, "Вася", 666, 1, 7)});
+        QVERIFY(failed(second[0]) && failed(second[1]));
+        QCOMPARE(rows(), before + 1);
     }
 
     void eachOrderPutsTheBestOrNewestFirst() {
