@@ -19,6 +19,7 @@
 #include "UploadHandler.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -343,6 +344,28 @@ class ServerAdminTest : public QObject {
 
     // systemd's notification socket, as Type=notify gives one: READY=1
     // comes only once the port takes connections.
+    // Told no database, the server keeps its table in the data folder
+    // (XDG_DATA_HOME), making the folders it needs.
+    void withNoDatabaseNamedTheTableIsMadeInTheDataFolder() {
+        const QString data = scratch_.filePath("no-data-yet/share");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", data);
+        process.setProcessEnvironment(environment);
+        process.start(ServerProcess::binary(),
+                      QStringList{"--listen", "127.0.0.1:0"} + ServerProcess::unprivileged());
+        QVERIFY(process.waitForReadyRead(20'000) || process.canReadLine());
+        const QByteArray line = process.readLine().trimmed();
+        QVERIFY2(line.startsWith("listening on http://127.0.0.1:"),
+                 qPrintable(line + process.readAllStandardError()));
+        const int port = line.mid(line.lastIndexOf(':') + 1).toInt();
+        QCOMPARE(httpRequest(port, "GET", "/api/results").status, 200);
+        QVERIFY(QFileInfo(data + "/plimtok/server.sqlite").isFile());
+        process.terminate();
+        QVERIFY(process.waitForFinished(15'000));
+        QCOMPARE(process.exitCode(), 0);
+    }
+
     void theServerTellsSystemdItIsReadyOnlyOnceItListens() {
         const int notify = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
