@@ -117,6 +117,15 @@ QString resultsAboveSql(const QString& band, const QString& score) {
         .arg(band, score);
 }
 
+// A result just committed under this id, as the upload sent it.
+Added addedAs(const NewResult& result, qint64 id, qint64 rank) {
+    return Added{Added::Outcome::Added,
+                 {id, result.name, result.passMark, result.score, result.level, result.playerDate,
+                  result.receivedAtMs, result.fingerprint},
+                 result.publicKey,
+                 rank};
+}
+
 // Whether `above`, added in the same commit as `below`, ranks above it.
 bool addedAbove(const Added& above, const Added& below) {
     return above.outcome == Added::Outcome::Added && below.outcome == Added::Outcome::Added &&
@@ -479,11 +488,7 @@ std::optional<Added> ResultStore::addAtOnce(const NewResult& result) {
         return Added{Added::Outcome::NameTaken, {}, {}};
     if (upload->isNull(2))
         return alreadyThere(*upload, result.replayHash);
-    return Added{Added::Outcome::Added,
-                 {upload->value(2).toLongLong(), result.name, result.passMark, result.score,
-                  result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
-                 result.publicKey,
-                 upload->value(3).toLongLong() + 1};
+    return addedAs(result, upload->value(2).toLongLong(), upload->value(3).toLongLong() + 1);
 }
 
 // The result, its replay and its count, and the rank read in the same
@@ -516,11 +521,7 @@ Added ResultStore::addForKnownOwner(const NewResult& result, qint64 player) {
         fail("an upload's statement gave no row", {});
     if (upload->isNull(0))
         return alreadyThere(*upload, result.replayHash);
-    return Added{Added::Outcome::Added,
-                 {upload->value(0).toLongLong(), result.name, result.passMark, result.score,
-                  result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
-                 result.publicKey,
-                 upload->value(1).toLongLong() + 1};
+    return addedAs(result, upload->value(0).toLongLong(), upload->value(1).toLongLong() + 1);
 }
 
 std::vector<ResultStore::Outcome> ResultStore::addAll(const std::vector<NewResult>& results) {
@@ -722,13 +723,8 @@ void ResultStore::addAllForKnownOwners(const std::vector<NewResult>& results,
             foundThere.push_back(which[k]);
             continue;
         }
-        addedHere.emplace_back(
-            which[k],
-            Added{Added::Outcome::Added,
-                  {upload->value(1).toLongLong(), result.name, result.passMark, result.score,
-                   result.level, result.playerDate, result.receivedAtMs, result.fingerprint},
-                  result.publicKey,
-                  upload->value(2).toLongLong() + 1});
+        addedHere.emplace_back(which[k], addedAs(result, upload->value(1).toLongLong(),
+                                                 upload->value(2).toLongLong() + 1));
     }
     upload->finish();
     // Each rank was read before any of the statement's results was added.
@@ -817,11 +813,7 @@ Added ResultStore::addSteps(const NewResult& result) {
         replay->addBindValue(result.replayBytes);
         exec(*replay);
         countScore(result.score, 1);
-        return Added{Added::Outcome::Added,
-                     {resultId, result.name, result.passMark, result.score, result.level,
-                      result.playerDate, result.receivedAtMs, result.fingerprint},
-                     result.publicKey,
-                     rankByScore(result.score)};
+        return addedAs(result, resultId, rankByScore(result.score));
     }
 }
 
