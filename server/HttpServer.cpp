@@ -300,7 +300,13 @@ struct HttpServerCallbacks {
         proven.reserve(waiting.size());
         for (HttpServer::WaitingCommit& commit : waiting)
             proven.push_back(std::move(commit.result));
-        std::vector<HttpResponse> answers = storeUploads(proven, store, server.guards_.stored);
+        std::vector<HttpResponse> answers;
+        try {
+            answers = storeUploads(proven, store, server.guards_.stored);
+        } catch (...) {
+            // Out of memory making the answers: no client is left waiting.
+            answers.assign(waiting.size(), answerToFailure(std::current_exception()));
+        }
         // A new result: the pages kept go before anyone hears of it.
         if (std::any_of(answers.begin(), answers.end(),
                         [](const HttpResponse& answer) { return answer.status() == 201; }))

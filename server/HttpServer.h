@@ -20,11 +20,11 @@ namespace plimtok::server {
 // The HTTP side: libmicrohttpd reads requests on a few threads, each a loop
 // over many connections, so a slow client holds up no other; a complete
 // request waits for a worker with the connection suspended. Uploads go to
-// one verifier a core, which hands a proven one to a writer for its commit
-// (one the server remembers stored is looked up first, on PostgreSQL by a
-// writer); reads go to readers of their
-// own; each queue is bounded. A page of the table read a moment ago is
-// answered at once from the cache, without a reader.
+// one verifier a core (one the server remembers stored is looked up first,
+// on PostgreSQL by a writer), which hands a proven one to the writers, who
+// commit those waiting many at a time; reads go to readers of their own;
+// each queue is bounded. A page of the table read a moment ago is answered
+// at once from the cache, without a reader.
 class HttpServer {
   public:
     // Takes the listening socket; throws std::runtime_error when the HTTP
