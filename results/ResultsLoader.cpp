@@ -35,6 +35,7 @@ void ResultsLoader::start() {
                                     [this](const std::shared_ptr<const ResultTable>& table) {
                                         emit firstBlockLoaded(table);
                                     }};
+        const std::lock_guard lock(handOver_);
         result_ = loadResultsFile(path_, limits_, &firstBlock, &last_);
     });
     // QThread::finished comes from the thread; queued, it runs here.
@@ -46,9 +47,13 @@ void ResultsLoader::finish() {
     thread_->wait();
     delete thread_;
     thread_ = nullptr;
-    LoadedResults result = std::move(result_);
-    result_ = {};
-    last_ = result;
+    LoadedResults result;
+    {
+        const std::lock_guard lock(handOver_);
+        result = std::move(result_);
+        result_ = {};
+        last_ = result;
+    }
     // A change during the read: show what was read, and read again, from
     // where this read ended if the file only grew.
     if (again_)

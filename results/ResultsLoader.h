@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <mutex>
 #include <string>
 
 class QThread;
@@ -52,6 +53,11 @@ class ResultsLoader : public QObject {
     bool readBefore_ = false;
     QThread* thread_ = nullptr;
     bool again_ = false;
+    // Held by the thread while it reads and by finish() while it takes the
+    // result. QThread::wait() already orders the two, but on a futex that
+    // ThreadSanitizer cannot see (Debian's Qt is not built for it); the
+    // mutex makes the hand-over one it sees, and costs one uncontended lock.
+    std::mutex handOver_;
     LoadedResults result_; // written by the thread, read after it finished
     LoadedResults last_;   // the last read that gave a table
 };
