@@ -22,7 +22,9 @@
 #   art       the art generator builds and draws the shipped pictures: the
 #             bitmaps byte for byte, the icons up to a step of rounding
 #   sanitize  the suite again under AddressSanitizer and
-#             UndefinedBehaviorSanitizer, packaging checks left out
+#             UndefinedBehaviorSanitizer, packaging checks left out; the
+#             results tier and the server's threads test under
+#             ThreadSanitizer
 #   fuzz      every fuzzer for 15 s, as many at once as there are cores
 #   package   the Debian package built from debian/ in a copy of the tree
 #             (build-package/), checked by lintian, by the suite's package
@@ -223,13 +225,17 @@ stage_sanitize() {
     LSAN_OPTIONS=suppressions=$PWD/tests/faults/lsan-qt.supp:print_suppressions=0 \
         ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE packaging
     # The results tier, whose window checks replays on threads of its own,
-    # and the check benchmark, under ThreadSanitizer.
+    # the check benchmark, and the server's own threads in one process (its
+    # other tests start it as a program, which the sanitizer cannot follow
+    # across a fork), under ThreadSanitizer.
     configure build-tsan --preset tsan
     local results_tests
     mapfile -t results_tests < <(ctest --test-dir build-tsan -N -L results | awk '/Test +#/ {print $3}')
-    ninja -C build-tsan -j"$jobs" "${results_tests[@]}" ResultsCheckBench
+    ninja -C build-tsan -j"$jobs" "${results_tests[@]}" ResultsCheckBench serverThreadsTest
     TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$PWD/tests/results/tsan-qt.supp \
         ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L results
+    TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$PWD/tests/results/tsan-qt.supp \
+        ctest --test-dir build-tsan --output-on-failure -R '^serverThreadsTest$'
     TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$PWD/tests/results/tsan-qt.supp \
         build-tsan/bench/ResultsCheckBench 200 60
 }
