@@ -762,59 +762,57 @@ Added ResultStore::addInSteps(const NewResult& result) {
 }
 
 Added ResultStore::addSteps(const NewResult& result) {
-    {
-        // A write first, so that SQLite takes its write lock at once.
-        Statement player = prepared("INSERT INTO players (public_key, fingerprint) VALUES (?, ?) "
-                                    "ON CONFLICT (public_key) DO NOTHING");
-        player->addBindValue(result.publicKey);
-        player->addBindValue(result.fingerprint);
-        exec(*player);
-        Statement playerId = prepared("SELECT id FROM players WHERE public_key = ?");
-        playerId->addBindValue(result.publicKey);
-        exec(*playerId);
-        if (!playerId->next())
-            fail("the player just added is not there", {});
-        const qint64 id = playerId->value(0).toLongLong();
-        playerId->finish();
+    // A write first, so that SQLite takes its write lock at once.
+    Statement player = prepared("INSERT INTO players (public_key, fingerprint) VALUES (?, ?) "
+                                "ON CONFLICT (public_key) DO NOTHING");
+    player->addBindValue(result.publicKey);
+    player->addBindValue(result.fingerprint);
+    exec(*player);
+    Statement playerId = prepared("SELECT id FROM players WHERE public_key = ?");
+    playerId->addBindValue(result.publicKey);
+    exec(*playerId);
+    if (!playerId->next())
+        fail("the player just added is not there", {});
+    const qint64 id = playerId->value(0).toLongLong();
+    playerId->finish();
 
-        Statement claim =
-            prepared("INSERT INTO names (name, name_folded, player_id) VALUES (?, ?, ?) ON "
-                     "CONFLICT (name) DO NOTHING");
-        claim->addBindValue(result.name);
-        claim->addBindValue(result.name.toCaseFolded());
-        claim->addBindValue(id);
-        exec(*claim);
-        Statement owner = prepared("SELECT player_id FROM names WHERE name = ?");
-        owner->addBindValue(result.name);
-        exec(*owner);
-        if (!owner->next())
-            fail("the name just claimed is not there", {});
-        if (owner->value(0).toLongLong() != id)
-            return Added{Added::Outcome::NameTaken, {}, {}};
-        owner->finish();
+    Statement claim =
+        prepared("INSERT INTO names (name, name_folded, player_id) VALUES (?, ?, ?) ON "
+                 "CONFLICT (name) DO NOTHING");
+    claim->addBindValue(result.name);
+    claim->addBindValue(result.name.toCaseFolded());
+    claim->addBindValue(id);
+    exec(*claim);
+    Statement owner = prepared("SELECT player_id FROM names WHERE name = ?");
+    owner->addBindValue(result.name);
+    exec(*owner);
+    if (!owner->next())
+        fail("the name just claimed is not there", {});
+    if (owner->value(0).toLongLong() != id)
+        return Added{Added::Outcome::NameTaken, {}, {}};
+    owner->finish();
 
-        Statement insert =
-            prepared("INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, "
-                     "player_date, received_at, replay_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                     "ON CONFLICT (replay_hash) DO NOTHING RETURNING id");
-        for (const QVariant& value :
-             {QVariant(id), QVariant(result.name), QVariant(result.name.toCaseFolded()),
-              QVariant(result.passMark), QVariant(result.score), QVariant(result.level),
-              QVariant(result.playerDate), QVariant(result.receivedAtMs),
-              QVariant(QString::fromLatin1(result.replayHash))})
-            insert->addBindValue(value);
-        exec(*insert);
-        if (!insert->next())
-            return alreadyThere(*insert, result.replayHash);
-        const qint64 resultId = insert->value(0).toLongLong();
-        insert->finish();
-        Statement replay = prepared("INSERT INTO replays (result_id, bytes) VALUES (?, ?)");
-        replay->addBindValue(resultId);
-        replay->addBindValue(result.replayBytes);
-        exec(*replay);
-        countScore(result.score, 1);
-        return addedAs(result, resultId, rankByScore(result.score));
-    }
+    Statement insert =
+        prepared("INSERT INTO results (player_id, name, name_folded, pass_mark, score, level, "
+                 "player_date, received_at, replay_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                 "ON CONFLICT (replay_hash) DO NOTHING RETURNING id");
+    for (const QVariant& value :
+         {QVariant(id), QVariant(result.name), QVariant(result.name.toCaseFolded()),
+          QVariant(result.passMark), QVariant(result.score), QVariant(result.level),
+          QVariant(result.playerDate), QVariant(result.receivedAtMs),
+          QVariant(QString::fromLatin1(result.replayHash))})
+        insert->addBindValue(value);
+    exec(*insert);
+    if (!insert->next())
+        return alreadyThere(*insert, result.replayHash);
+    const qint64 resultId = insert->value(0).toLongLong();
+    insert->finish();
+    Statement replay = prepared("INSERT INTO replays (result_id, bytes) VALUES (?, ?)");
+    replay->addBindValue(resultId);
+    replay->addBindValue(result.replayBytes);
+    exec(*replay);
+    countScore(result.score, 1);
+    return addedAs(result, resultId, rankByScore(result.score));
 }
 
 void ResultStore::countScore(int score, int change) {
